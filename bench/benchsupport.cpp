@@ -226,6 +226,11 @@ double median(QList<double> values)
 
 void drawRowsAsPdf(QSqlQuery &q, const QList<double> &widths, const QString &pdf)
 {
+    drawRowsAsPdf(q, widths, pdf, [](const QSqlQuery &r, int c) { return r.value(c).toString(); });
+}
+
+void drawRowsAsPdf(QSqlQuery &q, const QList<double> &widths, const QString &pdf, const CellText &cell)
+{
     QPdfWriter writer(pdf);
     writer.setResolution(1200);
     QPainter p(&writer);
@@ -242,7 +247,7 @@ void drawRowsAsPdf(QSqlQuery &q, const QList<double> &widths, const QString &pdf
         double x = 15;
         const double y = (20 + onPage * 4.5) * mm;
         for (int c = 0; c < widths.size(); ++c) {
-            p.drawText(QPointF(x * mm, y), q.value(c).toString());
+            p.drawText(QPointF(x * mm, y), cell(q, c));
             x += widths.at(c);
         }
         ++onPage;

@@ -223,6 +223,9 @@ struct NoDialogs : Report::ReportDialogs
 // The rows `q` has still to give drawn as a bare list on a QPdfWriter: their texts with QPainter,
 // one column per width (in millimetres), 58 rows a page.
 void drawRowsAsPdf(QSqlQuery &q, const QList<double> &widths, const QString &pdf);
+// The same with each cell's text given by `cell` (the row as `q` stands on it, the column).
+using CellText = std::function<QString(const QSqlQuery &q, int column)>;
+void drawRowsAsPdf(QSqlQuery &q, const QList<double> &widths, const QString &pdf, const CellText &cell);
 // The floor of a list printed as PDF: the rows of `select` read and their texts drawn with
 // QPainter on a QPdfWriter in one loop, one column per width (in millimetres), 58 rows a page.
 double pdfFloorMs(const QSqlDatabase &db, const QString &select, const QList<double> &widths, const QString &pdf);

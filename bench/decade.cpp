@@ -970,10 +970,11 @@ struct UmsaetzeAb : AusUmsaetze
 
 // The floor of a list job: the list's query read bare and its lines drawn by a bare writer, a
 // line a row with one text a column: on a QPdfWriter, 58 rows a page, or as the rows and cells of
-// the spreadsheet's XML.
+// the spreadsheet's XML. `cell` gives a cell's text where it is not the column's value.
 double listenBodenMs(const QString &sql, const QVariantList &werte, const QList<double> &breiten, bool pdf,
-                     const QString &datei)
+                     const QString &datei, const CellText &cell = {})
 {
+    const CellText text = cell ? cell : [](const QSqlQuery &r, int c) { return r.value(c).toString(); };
     QElapsedTimer t;
     t.start();
     QSqlQuery q(PlantDb::plantDatabase());
@@ -982,7 +983,7 @@ double listenBodenMs(const QString &sql, const QVariantList &werte, const QList<
         return -1;
     const int spalten = int(breiten.size());
     if (pdf) {
-        drawRowsAsPdf(q, breiten, datei);
+        drawRowsAsPdf(q, breiten, datei, text);
     } else {
         QFile f(datei);
         if (!f.open(QIODevice::WriteOnly))
@@ -997,7 +998,7 @@ double listenBodenMs(const QString &sql, const QVariantList &werte, const QList<
             for (int c = 0; c < spalten; ++c) {
                 x.writeStartElement(QStringLiteral("Cell"));
                 x.writeStartElement(QStringLiteral("Data"));
-                x.writeCharacters(q.value(c).toString());
+                x.writeCharacters(text(q, c));
                 x.writeEndElement();
                 x.writeEndElement();
             }
@@ -1006,6 +1007,36 @@ double listenBodenMs(const QString &sql, const QVariantList &werte, const QList<
         x.writeEndDocument();
     }
     return t.nsecsElapsed() / 1e6;
+}
+
+// The filling list's floor: the movements of the window's condition in the job's order, the
+// template's seven columns, the article and the mixer by their names, as the window has them
+// from its lists before the print starts.
+double fillingListFloorMs(bool pdf)
+{
+    AusBefuellungen w;
+    w.show();
+    w.cmdAlle_Click();
+    const SqlFilter f = w.GlobalerFilter();
+    QHash<qint64, QString> artikel, mischer;
+    for (const auto &[tabelle, namen] : {std::pair{"Artikel", &artikel}, std::pair{"Lagerstellen", &mischer}}) {
+        QSqlQuery q(PlantDb::plantDatabase());
+        Db::query(q, QStringLiteral("SELECT Lnummer, bezeichnung FROM ") + QLatin1String(tabelle));
+        while (q.next())
+            namen->insert(q.value(0).toLongLong(), q.value(1).toString());
+    }
+    return listenBodenMs(QStringLiteral("SELECT Datum, Zeit, Vorgang, Artikel, Lagerstelle, mengeist, TM FROM "
+                                        "Bewegungen WHERE ") +
+                             f.sql() + QStringLiteral(" ORDER BY Vorgang, Datum, Lnummer"),
+                         f.binds(), {20, 15, 15, 50, 35, 22, 14}, pdf,
+                         QDir(File::inProgramFolder(File::Exporte)).filePath(QStringLiteral("boden.tmp")),
+                         [&](const QSqlQuery &q, int c) {
+                             if (c == 3)
+                                 return artikel.value(q.value(c).toLongLong());
+                             if (c == 4)
+                                 return mischer.value(q.value(c).toLongLong());
+                             return q.value(c).toString();
+                         });
 }
 
 // The four long lists of all years written as PDF and as XLS, as a user prints them: the time,
@@ -1093,18 +1124,8 @@ QList<Figur> listeMessung(const char *name, bool schnell)
                                   QDir(File::inProgramFolder(File::Exporte)).filePath(QStringLiteral("boden.tmp")));
             leeren();
         }
-        // The filling list's floor: the movements of the window's condition in the job's order,
-        // the template's seven columns (the article and the mixer by their keys).
         if constexpr (std::is_same_v<W, AusBefuellungen>) {
-            W w;
-            w.show();
-            w.cmdAlle_Click();
-            const SqlFilter f = w.GlobalerFilter();
-            boden = listenBodenMs(QStringLiteral("SELECT Datum, Zeit, Vorgang, Artikel, Lagerstelle, mengeist, TM FROM "
-                                                 "Bewegungen WHERE ") +
-                                      f.sql() + QStringLiteral(" ORDER BY Vorgang, Datum"),
-                                  f.binds(), {20, 15, 15, 50, 35, 22, 14}, modus == Ausgabemodus::Pdf,
-                                  QDir(File::inProgramFolder(File::Exporte)).filePath(QStringLiteral("boden.tmp")));
+            boden = fillingListFloorMs(modus == Ausgabemodus::Pdf);
             leeren();
         }
         // The turnover list's floor: its query (the period alone restricts it) in the template's
@@ -1901,7 +1922,11 @@ QList<Figur> journalCpuMessung(const QString &folder, const QString &datei)
     if (listen.isEmpty())
         return {};
     QList<Figur> f;
+    // FERMO_BENCH_NODE=NAME measures that node alone (for a profiler's run).
+    const QString nur = qEnvironmentVariable("FERMO_BENCH_NODE");
     for (const QString &k : knoten) {
+        if (!nur.isEmpty() && k != nur)
+            continue;
         const QString von = k == listen.first() ? listen.last() : listen.first();
         const double ms = threadCpuMs(
             [&] {

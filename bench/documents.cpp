@@ -513,6 +513,8 @@ int editorPdfBench(const QString &folder)
     }
     const QDir exporte(File::inProgramFolder(File::Exporte));
     int dateien = 0;
+    // The floor draws the pages the export wrote.
+    frmAus9().ListLabel1.keepDocument(true);
     resetPeakMemory();
     const double exportMs = timeMs(
         [&] {

@@ -17,6 +17,7 @@
 #include "registry.h"
 
 #include "platform/db.h"
+#include "platform/freememory.h"
 
 #include <QApplication>
 #include <QSqlDatabase>
@@ -78,6 +79,8 @@ int run(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    // The heap as the program sets it.
+    keepHeapSteady();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

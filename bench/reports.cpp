@@ -282,6 +282,8 @@ int reportOutputBench(const QString &folder)
 
     int pages = 0;
     int rc = 0;
+    // The pages counted after the preview's turn.
+    frmAus9().ListLabel1.keepDocument(true);
     const double jobMs = timeMs(
         [&] {
             rc = containerJob(tpl, Ausgabemodus::Vorschau, {},
@@ -426,6 +428,8 @@ int containerListBench(const QString &folder)
                    {20, 20, 60, 25, 25, 25}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
     int rc = 1;
     int printed = 0;
+    // The lines counted after the file is written.
+    frmAus9().ListLabel1.keepDocument(true);
     resetPeakMemory();
     const double jobMs = timeMs(
         [&] {

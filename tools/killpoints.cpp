@@ -58,6 +58,7 @@
 #include "plant/sichern.h"
 #include "plant/sicherung.h"
 #include "plant/upgrade.h"
+#include "platform/filelock.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -1417,6 +1418,28 @@ Pfad gestoppteSicherung(const QString &name, const QString &wo, const QString &s
     return p;
 }
 
+// A plant at structure version 0 that `ausfuehren` brings up to the current version; a failed
+// run keeps the steps done before the failing one.
+Pfad upgradePfad(QString name, QString was, std::function<bool(const QString &datei)> ausfuehren)
+{
+    return {std::move(name),
+            std::move(was),
+            [](const QString &datei) {
+                QFile::remove(datei);
+                if (const DbError e = Upgrade::createPlantAtVersion(datei, 0, QStringLiteral("alt")))
+                    scheitern(e.text);
+                Db::close(QStringLiteral("alt"));
+            },
+            std::move(ausfuehren),
+            false,
+            true,
+            true,
+            false,
+            false,
+            {},
+            true};
+}
+
 const QList<Pfad> &pfade()
 {
     static const QList<Pfad> p{
@@ -1614,22 +1637,20 @@ const QList<Pfad> &pfade()
              exec(PlantDb::plantDatabase(), QStringLiteral("DELETE FROM Bewegungen WHERE Lnummer % 2 = 0"));
          },
          [](const QString &) { return !DatenbankKompaktieren(); }, true, false},
-        {QStringLiteral("upgrade"),
-         QStringLiteral("the upgrade chain from structure version 0"),
-         [](const QString &datei) {
-             QFile::remove(datei);
-             if (const DbError e = Upgrade::createPlantAtVersion(datei, 0, QStringLiteral("alt")))
-                 scheitern(e.text);
-             Db::close(QStringLiteral("alt"));
-         },
-         [](const QString &datei) { return Upgrade::DatenbankAnpassen1(datei) == Upgrade::Outcome::Completed; },
-         false,
-         true,
-         true,
-         false,
-         false,
-         {},
-         true},
+        upgradePfad(QStringLiteral("upgrade"), QStringLiteral("the upgrade chain from structure version 0"),
+                    [](const QString &datei) {
+                        return Upgrade::DatenbankAnpassen1(datei) == Upgrade::Outcome::Completed;
+                    }),
+        upgradePfad(QStringLiteral("upgrade-in-place"),
+                    QStringLiteral("the opening's upgrade from structure version 0 of a plant another workstation "
+                                   "has open"),
+                    [](const QString &datei) {
+                        // The other workstation's hold on the plant: the chain runs on the plant itself.
+                        FileLock anderswo(FileLock::lockFileFor(QFileInfo(datei).absoluteFilePath()));
+                        if (anderswo.lock(FileLock::Mode::Shared) != FileLock::Result::Locked)
+                            scheitern(QStringLiteral("the plant cannot be held open"));
+                        return BetriebOeffnen();
+                    }),
         {QStringLiteral("opening"), QStringLiteral("a plant opened whose last commit was cut off (its rollback)"),
          unterbrochen, [](const QString &) { return BetriebOeffnen(); }, false, false},
     };

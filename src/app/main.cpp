@@ -1,3 +1,4 @@
+#include "platform/freememory.h"
 #include "platform/globals.h"
 #include "shell/start.h"
 #include "ui/keyboardconventions.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    keepHeapSteady();
     QApplication app(argc, argv);
     // The program-data folder is <user data location>/fermo/<title>, named as the settings file is.
     QApplication::setOrganizationName(QStringLiteral("fermo"));

@@ -553,21 +553,33 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
         for (; gesehen < m_rows.size() && (m_read.isEmpty() || m_read[gesehen / BlockRows]); ++gesehen)
             if (equal(m_rows[gesehen]))
                 return gesehen;
+        // A number the list does not hold (the key of a row of another list) reads nothing more;
+        // one it holds reads the chunk its place in the order names.
+        const bool betrag = m_currency.value(c);
+        const bool nummer = wanted.typeId() != QMetaType::QString && !wanted.isNull() &&
+                            betrag == (wanted.metaType() == QMetaType::fromType<Currency>());
+        const QVariantList binds =
+            nummer ? m_binds + QVariantList{betrag ? QVariant(wanted.value<Currency>().raw()) : wanted} : QVariantList();
+        const QString feld = quoted(m_fields.fieldName(c));
+        const qsizetype order = nummer ? orderByPosition(m_sql) : -1;
+        std::optional<std::pair<int, int>> bereich;
+        // Of a list whose count waits, a number it does not hold leaves the count waiting: the
+        // place of the number in the order tells so in one look-up.
+        if (m_countOpen && order >= 0) {
+            bereich = orderRange(order, feld, binds);
+            if (bereich && bereich->second == 0)
+                return -1;
+        }
         // Every row seen is the whole list only once the list's count is known.
         readCount();
         if (gesehen == m_rows.size())
             return -1;
-        // A number the list does not hold (the key of a row of another list) reads nothing more;
-        // one it holds reads the chunk its place in the order names.
-        const bool betrag = m_currency.value(c);
-        if (wanted.typeId() != QMetaType::QString && !wanted.isNull() &&
-            betrag == (wanted.metaType() == QMetaType::fromType<Currency>())) {
-            const QVariantList binds = m_binds + QVariantList{betrag ? QVariant(wanted.value<Currency>().raw()) : wanted};
-            const QString feld = quoted(m_fields.fieldName(c));
+        if (nummer) {
             QSqlQuery q(m_db);
             q.setForwardOnly(true);
-            const qsizetype order = orderByPosition(m_sql);
-            if (const auto bereich = order >= 0 ? orderRange(order, feld, binds) : std::nullopt) {
+            if (!bereich && order >= 0)
+                bereich = orderRange(order, feld, binds);
+            if (bereich) {
                 // The first row holding the value stands among the rows of its order, after
                 // those ordered before it.
                 const auto [vor, gleiche] = *bereich;
@@ -853,35 +865,53 @@ std::optional<std::pair<int, int>> DataControl::orderRange(qsizetype order, cons
     const auto glieder = orderTerms(m_sql, order);
     if (!glieder)
         return std::nullopt;
-    // Each term compared as the order compares it: column with column of the same kind, so
-    // that neither value is converted, Nulls first when ascending and last when descending.
-    QStringList werte, vor, equal;
-    for (qsizetype i = 0; i < glieder->size(); ++i) {
-        const OrderTerm &t = (*glieder)[i];
+    QStringList spalten;
+    for (const OrderTerm &t : *glieder) {
         if (fieldIndex(t.name) < 0)
             return std::nullopt;
-        const QString b = QStringLiteral("fermo_b.") + quoted(t.name);
-        const QString z = QStringLiteral("fermo_z.fermo_%1").arg(i);
-        werte << QStringLiteral("%1 AS fermo_%2").arg(quoted(t.name)).arg(i);
-        const QString davor = t.descending ? QStringLiteral("((%2 IS NULL AND %1 IS NOT NULL) OR %1 > %2)").arg(b, z)
-                                           : QStringLiteral("(%2 IS NOT NULL AND (%1 IS NULL OR %1 < %2))").arg(b, z);
-        vor << (equal.isEmpty() ? davor : equal.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + davor);
-        equal << QStringLiteral("%1 IS %2").arg(b, z);
+        spalten << quoted(t.name);
     }
     const QString basis = m_sql.left(order);
-    QSqlQuery &q = keptStatement(
-        QStringLiteral("WITH fermo_z AS (SELECT %1 FROM (%2) WHERE %3 = ? %4 LIMIT 1) "
-                       "SELECT (SELECT count(*) FROM fermo_z), coalesce(sum(%5), 0), coalesce(sum(%6), 0) "
-                       "FROM (%2) AS fermo_b, fermo_z")
-            .arg(werte.join(u','), basis, feld, m_sql.mid(order), vor.join(QStringLiteral(" OR ")),
-                 equal.join(QStringLiteral(" AND "))),
-        binds + m_binds);
-    const auto fertig = qScopeGuard([&q] { q.finish(); });
-    if (!q.next())
+    // The row's values of the order's terms, looked up by the value first.
+    QVariantList werte;
+    {
+        QSqlQuery &q = keptStatement(QStringLiteral("SELECT %1 FROM (%2) WHERE %3 = ? %4 LIMIT 1")
+                                         .arg(spalten.join(u','), basis, feld, m_sql.mid(order)),
+                                     binds);
+        const auto fertig = qScopeGuard([&q] { q.finish(); });
+        if (!q.next())
+            return std::pair{0, 0};
+        for (int i = 0; i < spalten.size(); ++i)
+            werte << q.value(i);
+    }
+    // Then each row's terms compared with those values, bound: as the order compares them, Nulls
+    // first when ascending and last when descending. A value read from the column is held as
+    // the column holds it, so that binding it converts nothing.
+    QStringList vor, equal;
+    QVariantList vorWerte, gleichWerte;
+    for (qsizetype i = 0; i < glieder->size(); ++i) {
+        const OrderTerm &t = (*glieder)[i];
+        const QString b = QStringLiteral("fermo_b.") + quoted(t.name);
+        const QString davor = t.descending ? QStringLiteral("((? IS NULL AND %1 IS NOT NULL) OR %1 > ?)").arg(b)
+                                           : QStringLiteral("(? IS NOT NULL AND (%1 IS NULL OR %1 < ?))").arg(b);
+        vor << (equal.isEmpty() ? davor : equal.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + davor);
+        vorWerte << gleichWerte << werte[i] << werte[i];
+        equal << QStringLiteral("%1 IS ?").arg(b);
+        gleichWerte << werte[i];
+    }
+    // Counted apart: a row before it mostly answers at its first term, and the rows equal to
+    // it are found through an index on the order where there is one.
+    const auto zaehlen = [&](const QString &bedingung, const QVariantList &werte_) {
+        QSqlQuery &q = keptStatement(
+            QStringLiteral("SELECT count(*) FROM (%1) AS fermo_b WHERE %2").arg(basis, bedingung), m_binds + werte_);
+        const auto fertig = qScopeGuard([&q] { q.finish(); });
+        return q.next() ? std::optional<int>(q.value(0).toInt()) : std::nullopt;
+    };
+    const std::optional<int> davor = zaehlen(vor.join(QStringLiteral(" OR ")), vorWerte);
+    const std::optional<int> gleich = zaehlen(equal.join(QStringLiteral(" AND ")), gleichWerte);
+    if (!davor || !gleich)
         return std::nullopt;
-    if (q.value(0).toInt() == 0)
-        return std::pair{0, 0};
-    return std::pair{q.value(1).toInt(), q.value(2).toInt()};
+    return std::pair{*davor, *gleich};
 }
 
 void DataControl::readRange(int ab, int bis) const

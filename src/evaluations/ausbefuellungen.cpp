@@ -182,8 +182,9 @@ std::optional<ReportFilter> AusBefuellungen::auswahl()
     const SqlFilter f = GlobalerFilter();
     if (KeineDaten == 1)
         return std::nullopt;
-    return ReportFilter::bedingung(QStringLiteral(" WHERE ") + f.sql() + QStringLiteral(" ORDER BY Vorgang, Datum"),
-                                   f.binds());
+    // The movements of one document and day in the order they were written.
+    return ReportFilter::bedingung(
+        QStringLiteral(" WHERE ") + f.sql() + QStringLiteral(" ORDER BY Vorgang, Datum, Lnummer"), f.binds());
 }
 
 void AusBefuellungen::variablen()
@@ -202,6 +203,13 @@ void AusBefuellungen::rowDeclared(const QString &prefix, const RowCopy &rows)
     e.defineField(QStringLiteral("Bewegungen.MischerBezeichnung"),
                   m_mischernamen.value(rows.field(QStringLiteral("lagerstelle")).toLongLong()),
                   Report::ValueType::Text);
+}
+
+std::optional<QStringList> AusBefuellungen::columnsRead(const QString &table) const
+{
+    if (table != u"Bewegungen")
+        return std::nullopt;
+    return QStringList{QStringLiteral("artikel"), QStringLiteral("lagerstelle")};
 }
 
 QWidget *AusBefuellungen::ersteAuswahl()

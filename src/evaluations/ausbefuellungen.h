@@ -33,6 +33,8 @@ public:
 
     // The printed rows carry the names of their article and mixer besides the keys.
     void rowDeclared(const QString &prefix, const RowCopy &rows) override;
+    // It reads the keys of article and mixer of each movement.
+    std::optional<QStringList> columnsRead(const QString &table) const override;
 
 protected:
     QString berichtsfilter() const override;

@@ -86,18 +86,17 @@ QWidget *AusUmsaetze::ersteAuswahl()
 
 void AusUmsaetze::FilterlistenFuellen()
 {
-    for (FilterList *l : {lstKundengruppen, lstKunden, lstArtikelgruppen, lstArtikel})
-        l->clear();
     const Umsatzauswahl::Period z{optEingangsrechnung->isChecked(), txtDatumVon->value(), txtDatumBis->value()};
     const QSqlDatabase db = PlantDb::plantDatabase();
     try {
-        fuellen(lstKundengruppen, Umsatzauswahl::kundengruppen(db, z));
+        // A list read under the same change stamp is the one on show: its entries stay.
+        lstKundengruppen->replaceEntries(Umsatzauswahl::kundengruppen(db, z));
         lstKundengruppen->selectAll();
-        fuellen(lstKunden, Umsatzauswahl::kunden(db, z));
+        lstKunden->replaceEntries(Umsatzauswahl::kunden(db, z));
         lstKunden->selectAll();
-        fuellen(lstArtikelgruppen, Umsatzauswahl::artikelgruppen(db, z));
+        lstArtikelgruppen->replaceEntries(Umsatzauswahl::artikelgruppen(db, z));
         lstArtikelgruppen->selectAll();
-        fuellen(lstArtikel, Umsatzauswahl::artikel(db, z));
+        lstArtikel->replaceEntries(Umsatzauswahl::artikel(db, z));
         lstArtikel->selectAll();
     } catch (const DbError &e) {
         for (FilterList *l : {lstKundengruppen, lstKunden, lstArtikelgruppen, lstArtikel})

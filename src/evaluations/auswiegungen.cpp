@@ -137,16 +137,17 @@ void AusWiegungen::chkart_Click(int index)
 
 void AusWiegungen::FilterlistenFuellen()
 {
-    for (FilterList *l : listen)
-        l->clear();
     const QSqlDatabase db = PlantDb::plantDatabase();
     const SqlFilter periode = Wiegungsauswahl::zeitraum(txtDatumVon->value(), txtDatumBis->value());
+    // The lists not filled when a read fails stay empty.
+    qsizetype gefuellt = 0;
     try {
         const QList<Wiegungsauswahl::Liste> &l = Wiegungsauswahl::listen();
         for (int i = 0; i < l.size(); ++i) {
-            for (const Stammauswahl::Eintrag &e : Wiegungsauswahl::verwendet(db, l[i], periode))
-                listen[i]->addEntry(e.text, e.schluessel);
+            // A list read under the same change stamp is the one on show: its entries stay.
+            listen[i]->replaceEntries(Wiegungsauswahl::verwendet(db, l[i], periode));
             listen[i]->selectAll();
+            gefuellt = i + 1;
         }
         const Wiegungsauswahl::Range b = Wiegungsauswahl::tmBereich(db, periode);
         txtTMVon->setValue(b.von);
@@ -156,6 +157,8 @@ void AusWiegungen::FilterlistenFuellen()
         chkEin->setChecked(r.ein);
         chkAus->setChecked(r.aus);
     } catch (const DbError &e) {
+        for (qsizetype i = gefuellt; i < listen.size(); ++i)
+            listen[i]->clear();
         reportError(QStringLiteral("anzeige"), e);
     }
 }

@@ -26,6 +26,11 @@ namespace PlantCheck {
 
 namespace {
 
+DbError checkStopped()
+{
+    return DbError::make(DbError::Kind::Other, SQLITE_INTERRUPT, QStringLiteral("Die Prüfung wurde abgebrochen"));
+}
+
 const QString Abschnitt = QStringLiteral("Seitenprüfung");
 
 // What tells the file as it was from any later change: its inode, size and status-change time
@@ -171,17 +176,22 @@ DbError PageCheck::wait(Progress *fortschritt)
         return m_result;
     // A stretch of the check that reads no new page shows how long the check has been at work.
     StepProgress schritt(fortschritt, QStringLiteral("Die Datenbank wird geprüft"), 0, 99);
-    const auto melden = [&] { schritt.tick(double(l.done) / l.gesamt); };
-    melden();
+    const auto melden = [&] { return schritt.tick(double(l.done) / l.gesamt); };
+    bool weiter = melden();
     // The box hears of the check every few hundredths of a second, and the caller goes on as soon
-    // as it is done.
-    for (std::unique_lock g(l.sperre); !l.ende.wait_for(g, std::chrono::milliseconds(40), [&] { return l.fertig; });) {
+    // as it is done; a stop asked for there ends the check.
+    for (std::unique_lock g(l.sperre);
+         weiter && !l.ende.wait_for(g, std::chrono::milliseconds(40), [&] { return l.fertig; });) {
         g.unlock();
-        melden();
+        weiter = melden();
         g.lock();
     }
+    if (!weiter)
+        l.leser.interrupt();
     l.thread.join();
     l.leser.onProgress(0, {});
+    if (!weiter)
+        return m_result = checkStopped();
     if (l.fehler)
         m_result = l.fehler;
     else if (l.zeile.value(0).toString() != u"ok")
@@ -194,6 +204,11 @@ DbError PageCheck::wait(Progress *fortschritt)
         trust(l.pfad, l.vorher);
     }
     return m_result;
+}
+
+bool stopped(const DbError &e)
+{
+    return e.kind == DbError::Kind::Other && e.code == SQLITE_INTERRUPT;
 }
 
 bool damaged(const DbError &e)

@@ -26,7 +26,8 @@ public:
     // while it stays so); an error when the file cannot be read at all.
     DbError start(const QString &path, const QString &vorher);
     // Waits until the check is done, `fortschritt` hearing how far it has got: a damage, any other
-    // error of reading, or none. Asked again, the same.
+    // error of reading, or none. Asked again, the same. A stop asked for in `fortschritt` ends the
+    // check unfinished: the error is then one for which `stopped` holds.
     DbError wait(Progress *fortschritt = nullptr);
 
 private:
@@ -38,6 +39,8 @@ private:
 // A file that is no database at all, a truncated one, one whose pages are damaged, or a database
 // that is not a plant.
 bool damaged(const DbError &e);
+// The check was stopped before it found anything.
+bool stopped(const DbError &e);
 
 // Checks the plant file `path`, open on `db` (opening refuses an empty, foreign or truncated
 // file), without changing it: it must hold the table Betrieb2 and read the first rows of

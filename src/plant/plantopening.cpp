@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -523,6 +524,15 @@ DbError copyPages(const QString &plant, const QString &kopie, const QString &nam
 // The outcome of the check of every page where it still runs: none when the file is sound,
 // Damaged, or the message of a file that cannot be read and its outcome. Its box shows only once
 // the wait takes longer than a moment.
+std::optional<Upgrade::Outcome> checkOutcome(const DbError &e, const QString &pfad)
+{
+    if (damaged(e))
+        return Upgrade::Outcome::Damaged;
+    if (e)
+        return Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, 0, e, pfad});
+    return std::nullopt;
+}
+
 std::optional<Upgrade::Outcome> awaitPageCheck(PlantCheck::PageCheck *pruefung, const QString &pfad)
 {
     if (!pruefung)
@@ -532,11 +542,142 @@ std::optional<Upgrade::Outcome> awaitPageCheck(PlantCheck::PageCheck *pruefung, 
         LateProgress box(QStringLiteral("Betrieb öffnen"));
         e = pruefung->wait(&box);
     }
-    if (damaged(e))
-        return Upgrade::Outcome::Damaged;
-    if (e)
-        return Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, 0, e, pfad});
-    return std::nullopt;
+    return checkOutcome(e, pfad);
+}
+
+// The upgrade of the plant at `pfad` was stopped and left the plant as it was: the program ends,
+// since the plant cannot be used before its upgrade.
+Upgrade::Outcome upgradeStoppedMessage(const QString &pfad)
+{
+    dialogs().message(QStringLiteral("Die Anpassung des Betriebes %1 wurde abgebrochen; die Datenbank ist "
+                                     "unverändert. Das Programm wird beendet.")
+                          .arg(QFileInfo(pfad).fileName()),
+                      g().MeldungTitel5, Dialogs::Icon::Information);
+    return Upgrade::Outcome::EndProgram;
+}
+
+// Every commit of a transaction on the connection first asks `beforeCommit`, which turns it into a
+// rollback by answering false. The connection has no such hook afterwards.
+class CommitHook
+{
+public:
+    CommitHook(const QSqlDatabase &db, std::function<bool()> beforeCommit)
+        : m_h(Db::rawHandle(db)), m_beforeCommit(std::move(beforeCommit))
+    {
+        if (m_h)
+            sqlite3_commit_hook(m_h, &CommitHook::call, this);
+    }
+    ~CommitHook()
+    {
+        if (m_h)
+            sqlite3_commit_hook(m_h, nullptr, nullptr);
+    }
+    CommitHook(const CommitHook &) = delete;
+    CommitHook &operator=(const CommitHook &) = delete;
+
+private:
+    static int call(void *self) { return static_cast<CommitHook *>(self)->m_beforeCommit() ? 0 : 1; }
+    sqlite3 *m_h;
+    std::function<bool()> m_beforeCommit;
+};
+
+// The chain on the plant itself (another workstation has it open) under the box "Betrieb
+// anpassen". Its steps go into one transaction whose changes stay in memory, so that nothing
+// reaches the file before the check of every page, where it still runs, found the plant sound;
+// then the waiting rebuilds, the key checks and the commit, whose journal and pages are written
+// to the disk in pieces, each told, before the engine's own syncs. "Abbrechen" at any point
+// before the commit is through rolls the transaction back: the plant stays the very file it was,
+// the other workstation keeps working on it, and the program ends with the message of a stopped
+// upgrade. Once committed, the upgrade runs to its end.
+Upgrade::Outcome upgradeInPlace(const QString &pfad, PlantCheck::PageCheck *pruefung)
+{
+    const QSqlDatabase db = PlantDb::plantDatabase();
+    enum class Phase { Chain, Commit, Committed };
+    Phase phase = Phase::Chain;
+    bool gestoppt = false;
+    DbError pruefFehler;
+    std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Betrieb anpassen"), true);
+    const QString anpassenText = QStringLiteral("Datenbank anpassen");
+    const QString pruefenText = QStringLiteral("Betrieb prüfen");
+    const QString speichernText = QStringLiteral("Änderungen speichern");
+    box->report(anpassenText, 0);
+    // No page is spilled to the file before the check found the plant sound. The engine takes the
+    // switch of spilling itself only outside a transaction, its threshold (in pages) anywhere:
+    // the threshold is what the chain lowers once the check is through.
+    Db::exec(db, QStringLiteral("PRAGMA cache_spill = %1").arg(std::numeric_limits<int>::max()));
+    StepProgress anpassen(&*box, anpassenText, 0, 70);
+    StepProgress speichern(&*box, speichernText, 75, 90);
+    const double seiten = std::max<double>(1, double(QFileInfo(pfad).size()) / 4096);
+    Db::StatementTicks *ticks = nullptr;
+    // The chain's statements tick: the bar moves by the pages read against the plant's, and a
+    // stop interrupts the statement, which the chain then gives up on without a message.
+    // Once committed, what follows (the widened fields) goes on to its end: the box still moves.
+    struct Unstoppable : Progress
+    {
+        Progress *box;
+        explicit Unstoppable(Progress *b) : box(b) {}
+        void report(const QString &text, int percent) override { box->report(text, percent); }
+        bool stopRequested() override { return false; }
+    } danach(&*box);
+    StepProgress abschliessen(&danach, speichernText, 95, 100);
+    Db::StatementTicks ticken(db, [&] {
+        const double anteil = std::min(0.99, double(ticks ? ticks->pagesRead() : 0) / seiten);
+        if (phase == Phase::Committed)
+            return abschliessen.tick(anteil);
+        gestoppt = !(phase == Phase::Chain ? anpassen : speichern).tick(anteil);
+        return !gestoppt;
+    });
+    ticks = &ticken;
+    // Asked by the chain before it commits and before it reports a failure: the wait for the
+    // check, after which the commit begins.
+    const auto aufgeben = [&] {
+        if (gestoppt || pruefFehler)
+            return true;
+        if (phase != Phase::Chain)
+            return false;
+        if (pruefung) {
+            box->report(pruefenText, 70);
+            PartProgress teil(&*box, pruefenText, 70, 75);
+            const DbError e = pruefung->wait(&teil);
+            gestoppt = PlantCheck::stopped(e) || box->stopRequested();
+            if (e && !PlantCheck::stopped(e))
+                pruefFehler = e;
+            if (gestoppt || pruefFehler)
+                return true;
+        }
+        phase = Phase::Commit;
+        Db::exec(db, QStringLiteral("PRAGMA cache_spill = 1"));
+        box->report(speichernText, 75);
+        gestoppt = box->stopRequested();
+        return gestoppt;
+    };
+    // The journal the commit syncs first, then the pages it writes into the plant: in pieces,
+    // so that the engine's syncs find little left to write.
+    const CommitHook haken(db, [&] {
+        if (phase != Phase::Commit)
+            return true;
+        StepProgress journal(&*box, speichernText, 90, 95);
+        StepProgress seitenSchreiben(&*box, QStringLiteral("Datenbank schreiben"), 95, 100);
+        if (!flushInPieces(pfad + QStringLiteral("-journal"), journal))
+            return !(gestoppt = true);
+        // Best effort: pages the engine cannot write now (a reader of another workstation holds
+        // the file) are written by the commit itself.
+        sqlite3_db_cacheflush(Db::rawHandle(db));
+        if (!flushInPieces(pfad, seitenSchreiben))
+            return !(gestoppt = true);
+        phase = Phase::Committed;
+        return true;
+    });
+    const Upgrade::Outcome o = Upgrade::DatenbankAnpassen1(db, pfad, Upgrade::addedFieldChanges(db), aufgeben);
+    // A chain that never asked (it found no step due) still waits for the check.
+    aufgeben();
+    box.reset();
+    Db::exec(db, QStringLiteral("PRAGMA cache_spill = 1"));
+    if (gestoppt && phase != Phase::Committed)
+        return upgradeStoppedMessage(pfad);
+    if (pruefFehler)
+        return checkOutcome(pruefFehler, pfad).value_or(Upgrade::Outcome::EndProgram);
+    return o;
 }
 
 } // namespace
@@ -557,46 +698,39 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
     DbError e;
     const std::unique_ptr<FileLock> allein = PlantDb::lockExclusive(pfad, &e);
     const QString ordner = allein ? File::temporaryFolder() : QString();
-    // The chain's last transaction gives the plant the added fields too. It works while the plant
-    // is still being checked, its changes held in memory: nothing reaches the file before the
-    // check found it sound, which the chain waits for before it commits (a file found damaged
-    // keeps nothing of it).
-    if (!allein || ordner.isEmpty()) {
-        const QSqlDatabase db = PlantDb::plantDatabase();
-        if (!pruefung)
-            return aufDerAnlage(Upgrade::addedFieldChanges(db));
-        std::optional<Upgrade::Outcome> geprueft;
-        bool gewartet = false;
-        const auto beschaedigt = [&] {
-            if (!std::exchange(gewartet, true)) {
-                geprueft = awaitPageCheck(pruefung, pfad);
-                Db::exec(db, QStringLiteral("PRAGMA cache_spill = ON"));
-            }
-            return geprueft.has_value();
-        };
-        if (DbError e = Db::exec(db, QStringLiteral("PRAGMA cache_spill = OFF")))
-            return aufDerAnlage(Upgrade::addedFieldChanges(db));
-        const Upgrade::Outcome o = Upgrade::DatenbankAnpassen1(db, pfad, Upgrade::addedFieldChanges(db), beschaedigt);
-        if (beschaedigt())
-            return *geprueft;
-        return o;
-    }
+    // The chain's last transaction gives the plant the added fields too.
+    if (!allein || ordner.isEmpty())
+        return upgradeInPlace(pfad, pruefung);
     // The copy is upgraded while the plant is still being checked; before anything is said of a
     // failure, and before the copy replaces the plant, the check must have found it sound.
     // Whether it did not: `geprueft` then holds the outcome.
     std::optional<Upgrade::Outcome> geprueft;
-    const auto beschaedigt = [&] {
-        if (pruefung)
-            geprueft = awaitPageCheck(std::exchange(pruefung, nullptr), pfad);
-        return geprueft.has_value();
-    };
-    const qint64 zaehler = changeCounter(pfad);
-    const QString kopie = QDir(ordner).filePath(QStringLiteral("ANPASSUNG.SIC"));
-    const QString name = QStringLiteral("fermo_anpassen");
     // The copy and the chain on it show their box, and "Abbrechen" there leaves the plant as it
     // was: the copy goes, and the program ends, since the plant cannot be used before it is
     // upgraded.
     std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Betrieb anpassen"), true);
+    // While the box stands, the wait for the check is one of its steps, and a stop there is the
+    // upgrade's stop.
+    bool pruefungGestoppt = false;
+    const auto beschaedigt = [&] {
+        if (PlantCheck::PageCheck *p = std::exchange(pruefung, nullptr)) {
+            if (box) {
+                const QString pruefenText = QStringLiteral("Betrieb prüfen");
+                box->report(pruefenText, 95);
+                PartProgress teil(&*box, pruefenText, 95, 95);
+                const DbError e = p->wait(&teil);
+                pruefungGestoppt = PlantCheck::stopped(e) || box->stopRequested();
+                if (!pruefungGestoppt)
+                    geprueft = checkOutcome(e, pfad);
+            } else {
+                geprueft = awaitPageCheck(p, pfad);
+            }
+        }
+        return pruefungGestoppt || geprueft.has_value();
+    };
+    const qint64 zaehler = changeCounter(pfad);
+    const QString kopie = QDir(ordner).filePath(QStringLiteral("ANPASSUNG.SIC"));
+    const QString name = QStringLiteral("fermo_anpassen");
     box->report(QStringLiteral("Datenbank kopieren"), 0);
     bool gestoppt = false;
     const auto abgebrochen = [&] {
@@ -605,11 +739,7 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
         box.reset();
         // The check of every page the opening started goes with the opening: nothing of the
         // plant is used.
-        dialogs().message(QStringLiteral("Die Anpassung des Betriebes %1 wurde abgebrochen; die Datenbank ist "
-                                         "unverändert. Das Programm wird beendet.")
-                              .arg(QFileInfo(pfad).fileName()),
-                          g().MeldungTitel5, Dialogs::Icon::Information);
-        return Upgrade::Outcome::EndProgram;
+        return upgradeStoppedMessage(pfad);
     };
     {
         StepProgress kopieren(&*box, QStringLiteral("Datenbank kopieren"), 0, 30);
@@ -653,7 +783,7 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
         // A stop up to here, the added fields' statements among them, leaves nothing of the copy.
         gestoppt = anpassen.stopped();
     }
-    if (gestoppt)
+    if (gestoppt || (beschaedigt() && pruefungGestoppt))
         return abgebrochen();
     Db::close(name);
     // A damaged plant, or one that could not be read through, keeps nothing of the copy.

@@ -18,7 +18,9 @@ bool BetriebOeffnen();
 // it, where it also gets the added fields and speed indexes; the plant is only read until the
 // copy, synced, replaces it in one step (as the compaction does), and the plant connection is
 // opened anew on its next use. Where another workstation has the plant open, the chain runs on
-// the plant itself. `pruefung`, the check of every page of the plant where it still runs, is
+// the plant itself, in one transaction under the same box, and a stop there rolls it back. In
+// both, a stop leaves the plant as it was and ends the program with its message. `pruefung`, the
+// check of every page of the plant where it still runs, is
 // awaited before anything writes to the plant or a failure is reported: a plant it finds
 // damaged keeps nothing of the chain, and the outcome is Damaged without a message.
 Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pruefung = nullptr);

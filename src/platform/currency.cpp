@@ -186,8 +186,13 @@ QString Currency::toString(int decimals, bool grouping) const
     }
     QString out = negative ? QStringLiteral("-") + digits : digits;
     if (decimals > 0) {
-        const QString f = QStringLiteral("%1").arg(qulonglong(frac), 4, 10, QChar(u'0'));
-        out += u',' + f.left(decimals);
+        // The four decimals with their leading zeros, of which the first `decimals`.
+        char16_t f[4];
+        unsigned v = unsigned(frac);
+        for (int i = 3; i >= 0; --i, v /= 10)
+            f[i] = char16_t(u'0' + v % 10);
+        out += u',';
+        out.append(reinterpret_cast<const QChar *>(f), decimals);
     }
     return out;
 }

@@ -270,6 +270,20 @@ QString dateFromText(const QString &yyyymmdd)
 
 QString timeFromText(const QString &hhmmss)
 {
+    // Six digits of a valid time are written digit by digit, as datum() does: the lists write
+    // this for every timed cell of every row.
+    if (hhmmss.size() == 6) {
+        char16_t d[6];
+        bool digits = true;
+        for (int i = 0; i < 6 && digits; ++i) {
+            d[i] = hhmmss[i].unicode();
+            digits = d[i] >= u'0' && d[i] <= u'9';
+        }
+        if (digits && (d[0] - u'0') * 10 + (d[1] - u'0') < 24 && d[2] < u'6' && d[4] < u'6') {
+            const char16_t out[8] = {d[0], d[1], u':', d[2], d[3], u':', d[4], d[5]};
+            return QString(reinterpret_cast<const QChar *>(out), 8);
+        }
+    }
     const QTime t = QTime::fromString(hhmmss, QStringLiteral("HHmmss"));
     return t.isValid() && hhmmss.size() == 6 ? zeit(t) : hhmmss;
 }

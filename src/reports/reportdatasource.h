@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 class RowCopy;
 
@@ -40,4 +43,9 @@ public:
     // `Berechnung`: after the fields of a row were declared under `prefix` (the current row of
     // `rows`), values the window computes for it (the yields of "VertraegeDetails." rows).
     virtual void rowDeclared(const QString &prefix, const RowCopy &rows);
+    // The columns of a root table's rows that rowDeclared() reads besides those the template
+    // prints. A job then reads only these, the printed ones, the relations' keys and the columns
+    // of the table's order. Nothing (the default): the window may read any, and every column is
+    // read.
+    virtual std::optional<QStringList> columnsRead(const QString &table) const;
 };

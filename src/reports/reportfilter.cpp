@@ -68,15 +68,22 @@ bool ReportFilter::sortierung(const QString &text, const QStringList &felder)
     return true;
 }
 
-QString ReportFilter::sql(const QString &tabelle) const
+QString ReportFilter::sql(const QString &tabelle, const QStringList &columns) const
 {
+    QString read = QStringLiteral("*");
+    if (!columns.isEmpty()) {
+        QStringList names;
+        for (const QString &n : columns)
+            names << quoted(n);
+        read = names.join(QStringLiteral(", "));
+    }
     QString s;
     switch (m_art) {
     case Art::Tabelle:
-        s = QStringLiteral("SELECT * FROM ") + quoted(tabelle);
+        s = QStringLiteral("SELECT ") + read + QStringLiteral(" FROM ") + quoted(tabelle);
         break;
     case Art::Bedingung:
-        s = QStringLiteral("SELECT * FROM ") + quoted(tabelle) + m_text;
+        s = QStringLiteral("SELECT ") + read + QStringLiteral(" FROM ") + quoted(tabelle) + m_text;
         break;
     case Art::Abfrage:
         s = m_text;

@@ -40,8 +40,9 @@ public:
     const QString &text() const { return m_text; }
     const QVariantList &werte() const { return m_werte; }
     const QString &order() const { return m_order; }
-    // The statement for top-level table `tabelle`.
-    QString sql(const QString &tabelle) const;
+    // The statement for top-level table `tabelle`; with `columns` (names of the table's columns)
+    // only those are read, unless the filter is a query of its own.
+    QString sql(const QString &tabelle, const QStringList &columns = {}) const;
 
 private:
     ReportFilter(Art art, const QString &text, const QVariantList &werte);

@@ -175,3 +175,8 @@ void ReportDataSource::declareRow(qint64, int)
 void ReportDataSource::extraVariables(Report::ReportEngine &) {}
 
 void ReportDataSource::rowDeclared(const QString &, const RowCopy &) {}
+
+std::optional<QStringList> ReportDataSource::columnsRead(const QString &) const
+{
+    return std::nullopt;
+}

@@ -4,11 +4,17 @@
 #include "reportjobsteps.h"
 
 #include "common/file.h"
+#include "common/plantdb.h"
+#include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/freememory.h"
 #include "platform/globals.h"
 #include "platform/report/reporttexts.h"
 
 #include <QScopeGuard>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -139,6 +145,39 @@ void declareParents(const RowCopy &rs, const QString &tabelle, ReportDataSource 
     }
 }
 
+// The columns of root table `table` a job reads where the window names those its own
+// declarations read: the ones the template uses, the keys of the table's relations, those its
+// order `order` names and the window's. Empty (every column) where the window may read any, and
+// where that would be every column anyway.
+QStringList columnsToRead(const QString &table, const QString &order, const ReportDataSource *source)
+{
+    const std::optional<QStringList> own = source ? source->columnsRead(table) : std::nullopt;
+    if (!own)
+        return {};
+    const ReportHost &h = frmAus9();
+    QSqlQuery q(PlantDb::databaseOrError());
+    if (Db::query(q, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
+        return {};
+    const auto isKey = [&](const QString &column) {
+        return std::any_of(h.LLSchemaRelationen.cbegin(), h.LLSchemaRelationen.cend(), [&](const LLSchemaEintrag &r) {
+            return (r.FKTabelle == table && r.FKSpalte.compare(column, Qt::CaseInsensitive) == 0) ||
+                   (r.PKTabelle == table && r.PKSpalte.compare(column, Qt::CaseInsensitive) == 0);
+        });
+    };
+    int all = 0;
+    QStringList read;
+    while (q.next()) {
+        const QString c = q.value(0).toString();
+        ++all;
+        // A name the order merely contains is read as well: one column too many costs little, one
+        // too few would leave the rows unsorted.
+        if (h.ListLabel1.isFieldUsed(table + u'.' + c) || own->contains(c, Qt::CaseInsensitive) || isKey(c) ||
+            order.contains(c, Qt::CaseInsensitive))
+            read << c;
+    }
+    return read.size() == all ? QStringList() : read;
+}
+
 } // namespace
 
 int LLUntertabelleLiefern(bool untertabelle, RowCopy &rs, int index, int tabellenZaehler, ReportDataSource *quelle)
@@ -211,10 +250,12 @@ int LLDrucken(ReportDataSource *quelle, int modus, const QString &exportName, co
         ReportFehler::werfen(ReportFehler::ObjectNotSet, QStringLiteral("LLVerbindungTabellen"));
 
     // No prepared statement outlives the job on the plant connection, and a failure raised while
-    // rows are printed ends the engine's job without writing anything.
+    // rows are printed ends the engine's job without writing anything. The rows and look-ups the
+    // job let go of go back to the system with it.
     const auto aufraeumen = qScopeGuard([&h] {
         verwerfen();
         h.jobCacheLeeren();
+        releaseFreeMemory();
     });
     for (int kopie = 1; kopie <= kopien; ++kopie) {
         h.jobCacheLeeren();
@@ -250,7 +291,8 @@ int LLDrucken(ReportDataSource *quelle, int modus, const QString &exportName, co
                 const int index = TabellenIndex(tabelle);
                 if (index < 0)
                     ReportFehler::werfen(ReportFehler::IndexOutOfRange, tabelle);
-                std::optional<RowCopy> rs = openRecordsetWatched(filter.sql(tabelle), filter.werte(), sortierung);
+                std::optional<RowCopy> rs = openRecordsetWatched(
+                    filter.sql(tabelle, columnsToRead(tabelle, sortierung, quelle)), filter.werte(), sortierung);
                 if (!rs)
                     return h.LLFehler = Code::Aborted;
                 r = LLUntertabelleLiefern(false, *rs, index, zaehler, quelle);

@@ -296,6 +296,9 @@ std::optional<RowCopy> openRecordsetWatched(const QString &sql, const QVariantLi
     ReportHost &h = frmAus9();
     Report::ReportEngine &e = h.ListLabel1;
     const QSqlDatabase db = PlantDb::databaseOrError();
+    // What the windows and the jobs before left free goes back to the system before a long list
+    // is read, so the list starts from what the session really holds.
+    releaseFreeMemory();
     e.openBox(h.LLDruckTitel);
     const QString lesen = Report::text(QStringLiteral("Fortschritt"), QStringLiteral("lesen"));
     const QString sortieren = Report::text(QStringLiteral("Fortschritt"), QStringLiteral("sortieren"));

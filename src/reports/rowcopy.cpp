@@ -231,6 +231,21 @@ public:
         return at;
     }
 
+    // The place of the row after the one at `at`; -1 when the file cannot give its length.
+    qint64 next(qint64 at)
+    {
+        quint32 n = 0;
+        if (at >= m_fileBytes) {
+            std::memcpy(&n, m_memory.constData() + (at - m_fileBytes), sizeof n);
+        } else {
+            const char *p = fromFile(at, sizeof n);
+            if (!p)
+                return -1;
+            std::memcpy(&n, p, sizeof n);
+        }
+        return at + qint64(sizeof n) + n;
+    }
+
     // The packed values of the row at `at` into `out`; false when the file cannot give them.
     bool read(qint64 at, QByteArray &out)
     {
@@ -348,7 +363,9 @@ RowCopy RowCopy::copyRows(QSqlQuery &q, QList<RowColumn> columns, bool typesFrom
             columns[untyped[k]].type = typeOfValue(v);
             untyped.removeAt(k);
         }
-        copy.m_rows.push_back(copy.m_store->append(packed));
+        const qint64 at = copy.m_store->append(packed);
+        if (copy.m_count % MarkEvery == 0)
+            copy.m_marks.push_back(at);
         ++copy.m_count;
         if (watch)
             watch->rows.store(copy.m_count, std::memory_order_relaxed);
@@ -381,6 +398,24 @@ RowCopy RowCopy::read(QSqlQuery &prepared, const QVariantList &values, QList<Row
     return copy;
 }
 
+qint64 RowCopy::placeOf(int r) const
+{
+    if (!m_sorted.empty())
+        return m_sorted[size_t(r)];
+    if (r == m_nextRow)
+        return m_nextAt;
+    // From the mark before the row, or from the row read last where that is nearer.
+    int from = r - r % MarkEvery;
+    qint64 at = m_marks[size_t(r / MarkEvery)];
+    if (m_nextRow > from && m_nextRow < r) {
+        from = m_nextRow;
+        at = m_nextAt;
+    }
+    for (; from < r && at >= 0; ++from)
+        at = m_store->next(at);
+    return at;
+}
+
 // A row's values are unpacked as they are read: a list that prints seven of a query's sixty
 // columns unpacks seven.
 const QVariant &RowCopy::value(int r, int column) const
@@ -391,7 +426,13 @@ const QVariant &RowCopy::value(int r, int column) const
         m_places.resize(size_t(n));
         m_unpackedColumns.assign(size_t(n), false);
         m_unpacked = r;
-        if (!m_store->read(m_rows[size_t(r)], m_packed)) {
+        const qint64 at = placeOf(r);
+        const bool read = at >= 0 && m_store->read(at, m_packed);
+        if (read && m_sorted.empty()) {
+            m_nextRow = r + 1;
+            m_nextAt = at + qint64(sizeof(quint32)) + m_packed.size();
+        }
+        if (!read) {
             // A row the file cannot give back reads as Nulls.
             m_packed.clear();
             for (int c = 0; c < n; ++c)
@@ -545,10 +586,18 @@ bool RowCopy::sort(const QString &order, Watch *watch)
         }
         return false;
     });
-    std::deque<qint64> sorted;
+    // Every row's place in the order before, then in the new one.
+    std::vector<qint64> before = m_sorted;
+    if (before.empty()) {
+        before.reserve(size_t(m_count));
+        for (qint64 at = m_count > 0 ? m_marks.front() : 0; qsizetype(before.size()) < m_count; at = m_store->next(at))
+            before.push_back(at);
+    }
+    std::vector<qint64> sorted;
+    sorted.reserve(size_t(m_count));
     for (int r : rows)
-        sorted.push_back(m_rows[size_t(r)]);
-    m_rows = std::move(sorted);
+        sorted.push_back(before[size_t(r)]);
+    m_sorted = std::move(sorted);
     m_unpacked = -1;
     if (watch)
         watch->rows.store(m_count, std::memory_order_relaxed);

@@ -11,7 +11,6 @@
 #include <QVector>
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -95,13 +94,24 @@ private:
     class Store;
     static RowCopy copyRows(QSqlQuery &q, QList<RowColumn> columns, bool typesFromValues, Watch *watch = nullptr);
 
+    // Where row `r` stands in the store.
+    qint64 placeOf(int r) const;
+
     QList<RowColumn> m_columns;
     std::shared_ptr<Store> m_store;
-    // Where each row stands in the store, in the order of the copy; grown in blocks, so a copy of
-    // a million rows never holds its places twice while it grows.
-    std::deque<qint64> m_rows;
+    // The rows stand in the store one after the other in the order they were read; the place of
+    // every MarkEvery-th is kept, not every row's, so a copy of a million rows holds a few
+    // thousand places. A row is found from the mark before it, and the next one from the row
+    // read last.
+    static constexpr int MarkEvery = 256;
+    std::vector<qint64> m_marks;
+    // After sort(): every row's place, in the new order.
+    std::vector<qint64> m_sorted;
     int m_count = 0;
     int m_position = 0;
+    // The row after the one read last in the order read, and its place.
+    mutable int m_nextRow = -1;
+    mutable qint64 m_nextAt = -1;
     // The row last read: its packed values, where each stands, and those unpacked so far.
     mutable int m_unpacked = -1;
     mutable QByteArray m_packed;

@@ -14,6 +14,14 @@ FilterList::FilterList(QWidget *parent) : QListWidget(parent)
     setUniformItemSizes(true);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { ensureFilled(); });
     connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { ensureFilled(); });
+    const auto vergessen = [this] { m_source.reset(); };
+    QAbstractItemModel *m = model();
+    connect(m, &QAbstractItemModel::modelReset, this, vergessen);
+    connect(m, &QAbstractItemModel::rowsInserted, this, vergessen);
+    connect(m, &QAbstractItemModel::rowsRemoved, this, vergessen);
+    connect(m, &QAbstractItemModel::rowsMoved, this, vergessen);
+    connect(m, &QAbstractItemModel::dataChanged, this, vergessen);
+    connect(m, &QAbstractItemModel::layoutChanged, this, vergessen);
 }
 
 bool FilterList::fillWhenNeeded(Reader reader, int shown)

@@ -3,6 +3,7 @@
 #include <QListWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The selection lists of the evaluations: entries in the order they were added, each carrying the
@@ -31,6 +32,21 @@ public:
             keys << r.schluessel;
         }
         addEntries(texts, keys);
+    }
+    // The entries of `rows` (with a `text` and a `schluessel`, in a list that shares its data
+    // when copied) in place of the list's. Handed the very rows it shows, as a list kept while
+    // nothing was written is handed out again, the list stays as it is: no entry is made again.
+    // Rows with the same texts in another list are made again.
+    template <class Rows> void replaceEntries(const Rows &rows)
+    {
+        if (m_source && !m_reader && m_source->data == static_cast<const void *>(rows.constData()) &&
+            m_source->size == rows.size() && count() == rows.size())
+            return;
+        clear();
+        addEntries(rows);
+        // A copy keeps the rows' data alive: while it is held, no other list's data has that
+        // address, and no one writes to it (a write to a shared list makes its own copy).
+        m_source = Source{rows.constData(), rows.size(), std::make_shared<const Rows>(rows)};
     }
     // Entries of a reader: `texts[i]` shown, `keys[i]` its key.
     struct Entries
@@ -85,6 +101,15 @@ public slots:
 
 private:
     void partialSelectionChanged();
+    // The rows the entries were last made from by replaceEntries; any change of the entries
+    // since forgets them.
+    struct Source
+    {
+        const void *data;
+        qsizetype size;
+        std::shared_ptr<const void> keep;
+    };
+    std::optional<Source> m_source;
     Reader m_reader;
     // While the rest is unread: whether the unread entries count as selected.
     bool m_restSelected = false;

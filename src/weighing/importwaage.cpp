@@ -152,26 +152,8 @@ void ImportWaage::cmdok_Click()
     WaitCursor sanduhr;
     SourceFolder = ordnerAus(txtpfad->text());
     SourceFile = SourceFileName;
-    SourceError se;
-    const std::unique_ptr<SourceDatabase> quelle = SourceDatabase::oeffnen(SourceFolder, SourceFile, se);
-    if (!quelle) {
-        sanduhr.restore();
-        reportError({se.kind, se.number, se.text});
-        return;
-    }
     try {
-        DbError de;
-        const QSqlDatabase db = PlantDb::plantDatabase(&de);
-        if (de)
-            throw TakeoverError{SourceError::Kind::Other, de.code, de.text};
-        ScaleTakeover t(*quelle, db);
-        if (const QVariant name = t.betriebsname(); !name.isNull()) {
-            panbetrieb->setText(u' ' + name.toString().trimmed());
-            panbetrieb->repaint();
-        }
-        Fortschritt(QStringLiteral("Allgemeine Kontrolle"));
-        StandardwerteLaden();
-        if (ZielPruefen() == 1) {
+        if (!runTakeover()) {
             sanduhr.restore();
             dialogs().message(kontrolle(QStringLiteral("vorhanden1")) + QStringLiteral("\n\n") +
                                   kontrolle(QStringLiteral("vorhanden2")),
@@ -179,34 +161,6 @@ void ImportWaage::cmdok_Click()
             close();
             return;
         }
-        // The run is one transaction: "Abbrechen" (read before each source row) rolls all of it
-        // back. The box opens (letting pending events run once) before the transaction begins.
-        ProgressDisplay box(windowTitle(), true);
-        t.setProgress(&box);
-        // One transaction for the whole run: a failure leaves the plant as it was, and a second
-        // run starts on the same plant.
-        TransactionGuard tx(db);
-        if (tx.beginError())
-            throw TakeoverError{SourceError::Kind::Other, tx.beginError().code, tx.beginError().text};
-        const std::pair<const char *, void (ScaleTakeover::*)()> schritte[] = {
-            {"Tabelle: Einstellungen ändern", &ScaleTakeover::EinstellungenAendern},
-            {"Tabelle: Kunden importieren", &ScaleTakeover::KundenImportieren},
-            {"Tabelle: Artikel importieren", &ScaleTakeover::ArtikelImportieren},
-            {"Tabelle: Fahrzeuge importieren", &ScaleTakeover::FahrzeugeImportieren},
-            {"Tabelle: Schlag importieren", &ScaleTakeover::SchlaegeImportieren},
-            {"Tabelle: Zuordnung importieren", &ScaleTakeover::ZuordnungenImportieren},
-            {"Tabelle: Kalibrierung importieren", &ScaleTakeover::KalibrierungImportieren},
-            {"Tabelle: Messwerte importieren", &ScaleTakeover::MesswerteImportieren},
-            {"Tabelle: Wiegung importieren", &ScaleTakeover::WiegungenImportieren},
-        };
-        const int anzahl = int(std::size(schritte));
-        for (int i = 0; i < anzahl; ++i) {
-            Fortschritt(QString::fromUtf8(schritte[i].first));
-            t.beginStep(QString::fromUtf8(schritte[i].first), i * 100 / anzahl, (i + 1) * 100 / anzahl);
-            (t.*schritte[i].second)();
-        }
-        if (const DbError e = tx.commit())
-            throw TakeoverError{SourceError::Kind::Other, e.code, e.text};
     } catch (const TakeoverStopped &) {
         // The transaction's guard has rolled the run back.
         Fortschritt(QString());
@@ -229,6 +183,64 @@ void ImportWaage::cmdok_Click()
                       g().MeldungTitel5, Dialogs::Icon::Information);
     close();
     Upcall::programmBeenden(0);
+}
+
+bool ImportWaage::runTakeover()
+{
+    // The box opens first (letting pending events run once) and closes before any message:
+    // "Abbrechen" is read in every phase, the opening of the source, each of its reads and
+    // each row written.
+    ProgressDisplay box(windowTitle(), true);
+    const QString opening = QStringLiteral("Quelldatenbank öffnen");
+    box.report(opening, 0);
+    SourceError se;
+    const std::unique_ptr<SourceDatabase> quelle = SourceDatabase::oeffnen(SourceFolder, SourceFile, se);
+    if (!quelle)
+        throw TakeoverError{se.kind, se.number, se.text};
+    DbError de;
+    const QSqlDatabase db = PlantDb::plantDatabase(&de);
+    if (de)
+        throw TakeoverError{SourceError::Kind::Other, de.code, de.text};
+    ScaleTakeover t(*quelle, db);
+    t.setProgress(&box);
+    t.beginStep(opening, 0, 0);
+    if (const QVariant name = t.betriebsname(); !name.isNull()) {
+        panbetrieb->setText(u' ' + name.toString().trimmed());
+        panbetrieb->repaint();
+    }
+    const QString check = QStringLiteral("Allgemeine Kontrolle");
+    Fortschritt(check);
+    t.beginStep(check, 0, 0);
+    StandardwerteLaden();
+    if (ZielPruefen() == 1)
+        return false;
+    if (box.stopRequested())
+        throw TakeoverStopped{};
+    // One transaction for the whole run: a failure or a stop leaves the plant as it was, and a
+    // second run starts on the same plant.
+    TransactionGuard tx(db);
+    if (tx.beginError())
+        throw TakeoverError{SourceError::Kind::Other, tx.beginError().code, tx.beginError().text};
+    const std::pair<const char *, void (ScaleTakeover::*)()> schritte[] = {
+        {"Tabelle: Einstellungen ändern", &ScaleTakeover::EinstellungenAendern},
+        {"Tabelle: Kunden importieren", &ScaleTakeover::KundenImportieren},
+        {"Tabelle: Artikel importieren", &ScaleTakeover::ArtikelImportieren},
+        {"Tabelle: Fahrzeuge importieren", &ScaleTakeover::FahrzeugeImportieren},
+        {"Tabelle: Schlag importieren", &ScaleTakeover::SchlaegeImportieren},
+        {"Tabelle: Zuordnung importieren", &ScaleTakeover::ZuordnungenImportieren},
+        {"Tabelle: Kalibrierung importieren", &ScaleTakeover::KalibrierungImportieren},
+        {"Tabelle: Messwerte importieren", &ScaleTakeover::MesswerteImportieren},
+        {"Tabelle: Wiegung importieren", &ScaleTakeover::WiegungenImportieren},
+    };
+    const int anzahl = int(std::size(schritte));
+    for (int i = 0; i < anzahl; ++i) {
+        Fortschritt(QString::fromUtf8(schritte[i].first));
+        t.beginStep(QString::fromUtf8(schritte[i].first), i * 100 / anzahl, (i + 1) * 100 / anzahl);
+        (t.*schritte[i].second)();
+    }
+    if (const DbError e = tx.commit())
+        throw TakeoverError{SourceError::Kind::Other, e.code, e.text};
+    return true;
 }
 
 void importWaageRegistrieren()

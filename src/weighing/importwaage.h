@@ -47,6 +47,9 @@ protected:
 
 private:
     void reportError(const TakeoverError &e);
+    // The run under its box, from the opening of the source to the commit; false where the
+    // plant already holds data of its own and nothing was written. Failures and a stop throw.
+    bool runTakeover();
 
     bool m_geladen = false;
 };

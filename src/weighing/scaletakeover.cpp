@@ -143,6 +143,12 @@ QString quoted(const QString &name)
     return u'"' + name + u'"';
 }
 
+// The box's text while a table of the source is read.
+QString readText(const QString &tabelle)
+{
+    return QStringLiteral("Quelle lesen: %1").arg(tabelle);
+}
+
 } // namespace
 
 // One prepared INSERT of a fixed column list, bound by position.
@@ -159,25 +165,77 @@ struct ScaleTakeover::Einfueger
     }
 };
 
-ScaleTakeover::ScaleTakeover(SourceDatabase &quelle, const QSqlDatabase &betrieb) : m_quelle(quelle), m_db(betrieb) {}
+ScaleTakeover::ScaleTakeover(SourceDatabase &quelle, const QSqlDatabase &betrieb) : m_quelle(quelle), m_db(betrieb)
+{
+    m_quelle.setReadWatch([this](const QString &tabelle, qint64 rows) { return readTick(tabelle, rows); });
+}
 
-ScaleTakeover::~ScaleTakeover() = default;
+ScaleTakeover::~ScaleTakeover()
+{
+    m_quelle.setReadWatch({});
+}
 
 SourceRows ScaleTakeover::lesen(const QString &tabelle, const QStringList &spalten, const QStringList &ordnung)
 {
+    beginRead(tabelle, true);
     SourceRows r;
-    if (SourceError e = m_quelle.alle(tabelle, spalten, ordnung, r))
-        stopp(e);
+    endRead(m_quelle.alle(tabelle, spalten, ordnung, r));
     return r;
 }
 
 SourceRows ScaleTakeover::lesenWo(const QString &tabelle, const QStringList &spalten, const QString &spalte,
                                   const QVariant &wert)
 {
+    beginRead(tabelle, false);
     SourceRows r;
-    if (SourceError e = m_quelle.wo(tabelle, spalten, spalte, wert, r))
-        stopp(e);
+    endRead(m_quelle.wo(tabelle, spalten, spalte, wert, r));
     return r;
+}
+
+void ScaleTakeover::beginRead(const QString &tabelle, bool whole)
+{
+    m_readStart.start();
+    m_readRows = -1;
+    m_readShown = false;
+    if (!m_progress || !whole)
+        return;
+    // A stop asked for before the read ends the run without it.
+    if (m_progress->stopRequested())
+        throw TakeoverStopped{};
+    m_progress->report(readText(tabelle), m_percent);
+    m_sinceReport.start();
+    m_readRows = 0;
+    m_readShown = true;
+}
+
+bool ScaleTakeover::readTick(const QString &tabelle, qint64 rows)
+{
+    if (!m_progress)
+        return true;
+    if ((m_readShown || m_readStart.elapsed() >= 250) && m_sinceReport.elapsed() >= 250) {
+        // New rows are counted; a read that has none since (a sort before the first row, an
+        // index) shows how long it has been at work.
+        QString text = readText(tabelle);
+        if (rows > 0)
+            text += QStringLiteral(" (%1 Zeilen)").arg(rows);
+        if (rows == m_readRows)
+            text = timedStepText(text, m_readStart.elapsed());
+        m_progress->report(text, m_percent);
+        m_sinceReport.start();
+        m_readRows = rows;
+        m_readShown = true;
+    }
+    return !m_progress->stopRequested();
+}
+
+void ScaleTakeover::endRead(const SourceError &e)
+{
+    if (e.kind == SourceError::Kind::Stopped)
+        throw TakeoverStopped{};
+    if (e)
+        stopp(e);
+    if (m_readShown && m_progress && m_progress->stopRequested())
+        throw TakeoverStopped{};
 }
 
 std::optional<QVariantList> ScaleTakeover::erste(const QString &sql, const QVariantList &werte)
@@ -302,6 +360,7 @@ void ScaleTakeover::beginStep(const QString &text, int from, int to)
     m_stepText = text;
     m_stepFrom = from;
     m_stepTo = to;
+    m_percent = from;
     m_sinceReport.start();
     if (m_progress)
         m_progress->report(text, from);
@@ -311,9 +370,10 @@ void ScaleTakeover::countRow(qsizetype done, qsizetype all)
 {
     if (!m_progress)
         return;
-    if (m_sinceReport.isValid() && m_sinceReport.elapsed() >= 250) {
-        m_progress->report(QStringLiteral("%1 (%2 von %3)").arg(m_stepText).arg(done).arg(all),
-                           m_stepFrom + int((m_stepTo - m_stepFrom) * done / std::max<qsizetype>(all, 1)));
+    // The first row shows at once that the step's reading is over.
+    if (done == 1 || (m_sinceReport.isValid() && m_sinceReport.elapsed() >= 250)) {
+        m_percent = m_stepFrom + int((m_stepTo - m_stepFrom) * done / std::max<qsizetype>(all, 1));
+        m_progress->report(QStringLiteral("%1 (%2 von %3)").arg(m_stepText).arg(done).arg(all), m_percent);
         m_sinceReport.start();
     }
     if (m_progress->stopRequested())

@@ -55,7 +55,8 @@ public:
     void WiegungenImportieren();
 
     // The box the steps count their rows in and that may stop them (before a row, never inside
-    // one: TakeoverStopped is thrown); null: none.
+    // one: TakeoverStopped is thrown); null: none. The reads of the source count their rows in it
+    // as well, and a stop ends them.
     void setProgress(Progress *progress) { m_progress = progress; }
     // The step that runs next, with the share of the run it moves the box's bar over.
     void beginStep(const QString &text, int from, int to);
@@ -92,6 +93,13 @@ private:
     void logLine(const QString &tabelle, const QVariant &nummer, const QString &grund);
     // Row `done` of the step's `all` comes next: the box counts it a few times a second.
     void countRow(qsizetype done, qsizetype all);
+    // A read of the source begins; `whole`: it reads a whole table, and the box says so at once
+    // (any other read shows itself only once it takes a while).
+    void beginRead(const QString &tabelle, bool whole);
+    // The source's watch: the rows read of `tabelle` so far; false once a stop is asked for.
+    bool readTick(const QString &tabelle, qint64 rows);
+    // After a read: the stop it failed with, or one asked for meanwhile, ends the run.
+    void endRead(const SourceError &e);
 
     Bezug bezugNachNummer(QHash<QString, Bezug> &cache, const QString &sql, const QVariant &nummer, qint64 standard,
                           bool mitPlantwerten);
@@ -107,5 +115,9 @@ private:
     QString m_stepText;
     int m_stepFrom = 0;
     int m_stepTo = 0;
+    int m_percent = 0; // the bar as last reported
     QElapsedTimer m_sinceReport;
+    QElapsedTimer m_readStart;
+    qint64 m_readRows = -1; // the rows the box last showed of the running read
+    bool m_readShown = false;
 };

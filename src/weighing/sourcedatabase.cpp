@@ -33,8 +33,7 @@ QString newConnectionName()
 
 } // namespace
 
-SqliteSource::SqliteSource(const QString &connectionName, bool indexed,
-                           std::function<SourceError(const QString &)> ensureTable)
+SqliteSource::SqliteSource(const QString &connectionName, bool indexed, EnsureTable ensureTable)
     : m_connection(connectionName), m_indexed(indexed), m_ensureTable(std::move(ensureTable))
 {
 }
@@ -53,7 +52,7 @@ SourceError SqliteSource::table(const QString &name, const Table *&out)
         return {};
     }
     if (m_ensureTable)
-        if (SourceError e = m_ensureTable(name))
+        if (SourceError e = m_ensureTable(name, [this, &name](qint64 rows) { return watch(name, rows); }))
             return e;
     const QSqlDatabase db = Db::connection(m_connection);
     QSqlQuery q(db);
@@ -88,17 +87,40 @@ SourceError SqliteSource::columnList(const Table &t, const QStringList &columns,
     return {};
 }
 
-SourceError SqliteSource::run(QSqlQuery &q, int columns, SourceRows &out)
+SourceError SqliteSource::run(QSqlQuery &q, const QString &table, int columns, SourceRows &out)
 {
     out.rows.clear();
-    if (!q.exec())
+    qint64 read = 0;
+    // The engine's steps reach the watch inside a statement too: a sort of the whole table runs
+    // before its first row.
+    Db::StatementTicks ticks(Db::connection(m_connection), [&] { return watch(table, read); });
+    const auto stopped = [&] {
+        q.finish();
+        out.rows.clear();
+        return SourceError::stopped();
+    };
+    if (!q.exec()) {
+        if (ticks.stopped())
+            return stopped();
         return fehler(SourceError::Kind::Other, SourceFehler::LesenFehlgeschlagen, DbError::fromQt(q.lastError()).text);
+    }
     while (q.next()) {
         QVariantList row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
             row.append(q.value(i));
         out.rows.append(std::move(row));
+        ++read;
+    }
+    if (ticks.stopped())
+        return stopped();
+    // A step that failed ends the rows as their end would: the read failed, and gives none.
+    if (q.lastError().isValid()) {
+        const SourceError e =
+            fehler(SourceError::Kind::Other, SourceFehler::LesenFehlgeschlagen, DbError::fromQt(q.lastError()).text);
+        q.finish();
+        out.rows.clear();
+        return e;
     }
     q.finish();
     return {};
@@ -122,7 +144,7 @@ SourceError SqliteSource::alle(const QString &tableName, const QStringList &colu
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         return fehler(SourceError::Kind::Other, SourceFehler::LesenFehlgeschlagen, DbError::fromQt(q.lastError()).text);
-    return run(q, int(columns.size()), out);
+    return run(q, t->name, int(columns.size()), out);
 }
 
 SourceError SqliteSource::wo(const QString &tableName, const QStringList &columns, const QString &column,
@@ -140,10 +162,16 @@ SourceError SqliteSource::wo(const QString &tableName, const QStringList &column
     auto it = m_queries.find(sql);
     if (it == m_queries.end()) {
         const QSqlDatabase db = Db::connection(m_connection);
-        if (m_indexed)
+        if (m_indexed) {
+            // A big table's index takes a while: the watch is told, and may stop it. Any other
+            // failure leaves the reads without the index.
+            Db::StatementTicks ticks(db, [&] { return watch(t->name, 0); });
             Db::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                              .arg(quoted(QStringLiteral("i_") + t->name + u'_' + column.toLower()), quoted(t->name),
                                   spalte));
+            if (ticks.stopped())
+                return SourceError::stopped();
+        }
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.prepare(sql))
@@ -152,7 +180,7 @@ SourceError SqliteSource::wo(const QString &tableName, const QStringList &column
         it = m_queries.insert(sql, q);
     }
     it->bindValue(0, value);
-    return run(*it, int(columns.size()), out);
+    return run(*it, t->name, int(columns.size()), out);
 }
 
 std::unique_ptr<SourceDatabase> sqliteQuelle(const QString &path, SourceError &error)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 // An error of the source database, with the number the older engine gave that kind of failure
@@ -21,12 +22,19 @@ struct SourceError
         NotADatabase,
         // A table or a column the takeover reads is not in the source, or a read failed.
         Other,
+        // The read's watch asked it to stop.
+        Stopped,
     };
     Kind kind = Kind::None;
     int number = 0;
     QString text;
 
     explicit operator bool() const { return kind != Kind::None; }
+    // A read stopped at its watch's asking.
+    static SourceError stopped()
+    {
+        return {Kind::Stopped, 0, QStringLiteral("Das Lesen der Quelldatenbank wurde abgebrochen")};
+    }
 };
 
 // The numbers of the older engine for the failures a reader reports.
@@ -56,7 +64,14 @@ struct SourceRows
 class SourceDatabase
 {
 public:
+    // Told while a read runs, every few thousand steps of the engine and for each row it copies:
+    // the table and its rows read so far. Answering false stops the read, which then fails with
+    // SourceError::Kind::Stopped and gives no rows.
+    using ReadWatch = std::function<bool(const QString &table, qint64 rows)>;
+
     virtual ~SourceDatabase() = default;
+
+    void setReadWatch(ReadWatch watch) { m_watch = std::move(watch); }
 
     // Every row of `table`, its `columns`, ascending by `orderBy` (Nulls first).
     virtual SourceError alle(const QString &table, const QStringList &columns, const QStringList &orderBy,
@@ -72,6 +87,13 @@ public:
     static std::unique_ptr<SourceDatabase> oeffnen(const QString &folder, const QString &file, SourceError &error);
     // Whether this build reads the older engine's files (mdbtools' library was found).
     static bool mdbLesbar();
+
+protected:
+    // Whether the read of `table` goes on.
+    bool watch(const QString &table, qint64 rows) const { return !m_watch || m_watch(table, rows); }
+
+private:
+    ReadWatch m_watch;
 };
 
 // The stand-in: a SQLite file with the source's tables and columns, opened read-only.

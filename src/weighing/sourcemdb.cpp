@@ -57,7 +57,9 @@ struct OpenFile
         }
     }
 
-    SourceError kopieren(const QString &name)
+    // Copies the table `name` into the working copy whole, telling `watch` each row; a stop or a
+    // failure leaves the copy without the table.
+    SourceError kopieren(const QString &name, const std::function<bool(qint64)> &watch)
     {
         MdbCatalogEntry *eintrag = nullptr;
         for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
@@ -100,14 +102,21 @@ struct OpenFile
         QString tabelle = QString::fromUtf8(t->name);
         tabelle = u'"' + tabelle.replace(u'"', QStringLiteral("\"\"")) + u'"';
         const QSqlDatabase db = Db::connection(connection);
+        TransactionGuard tx(db);
+        if (tx.beginError())
+            return {SourceError::Kind::Other, SourceFehler::LesenFehlgeschlagen, tx.beginError().text};
         if (const DbError e =
                 Db::exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(tabelle, spalten.join(QStringLiteral(", ")))))
             return {SourceError::Kind::Other, SourceFehler::LesenFehlgeschlagen, e.text};
-        TransactionGuard tx(db);
         QSqlQuery ins(db);
         if (!ins.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tabelle, platz.join(QStringLiteral(", ")))))
             return {SourceError::Kind::Other, SourceFehler::LesenFehlgeschlagen, DbError::fromQt(ins.lastError()).text};
+        qint64 kopiert = 0;
         while (mdb_fetch_row(t)) {
+            if (!watch(kopiert++)) {
+                ins.finish();
+                return SourceError::stopped();
+            }
             for (int i = 0; i < n; ++i) {
                 // The library gives a Null as an empty value; an empty text is read as Null too,
                 // which the takeover treats alike.
@@ -146,7 +155,10 @@ class MdbSource : public SqliteSource
 {
 public:
     explicit MdbSource(std::shared_ptr<OpenFile> file)
-        : SqliteSource(file->connection, true, [file](const QString &table) { return file->kopieren(table); })
+        : SqliteSource(file->connection, true,
+                       [file](const QString &table, const std::function<bool(qint64)> &watch) {
+                           return file->kopieren(table, watch);
+                       })
     {
     }
 };

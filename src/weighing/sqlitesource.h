@@ -13,10 +13,11 @@
 class SqliteSource : public SourceDatabase
 {
 public:
-    // `ensureTable` runs before a table is first looked for (the working copy fills it then);
-    // `indexed` makes an index for each column a `wo` reads by, which only a working copy may.
-    SqliteSource(const QString &connectionName, bool indexed,
-                 std::function<SourceError(const QString &table)> ensureTable = {});
+    // `ensureTable` runs before a table is first looked for (the working copy fills it then),
+    // telling `watch` the rows it has copied; `indexed` makes an index for each column a `wo`
+    // reads by, which only a working copy may.
+    using EnsureTable = std::function<SourceError(const QString &table, const std::function<bool(qint64)> &watch)>;
+    SqliteSource(const QString &connectionName, bool indexed, EnsureTable ensureTable = {});
     ~SqliteSource() override;
 
     SourceError alle(const QString &table, const QStringList &columns, const QStringList &orderBy,
@@ -32,11 +33,11 @@ private:
     };
     SourceError table(const QString &name, const Table *&out);
     SourceError columnList(const Table &t, const QStringList &columns, QString &out);
-    SourceError run(QSqlQuery &q, int columns, SourceRows &out);
+    SourceError run(QSqlQuery &q, const QString &table, int columns, SourceRows &out);
 
     QString m_connection;
     bool m_indexed;
-    std::function<SourceError(const QString &)> m_ensureTable;
+    EnsureTable m_ensureTable;
     QHash<QString, Table> m_tables;      // lower case -> table
     QHash<QString, QSqlQuery> m_queries; // prepared once per text
 };

@@ -435,18 +435,41 @@ private slots:
             gesucht.append({"grp", qint64(3)});
             gesucht.append({"wert", 2.5});
             gesucht.append({"wert", qint64(3)});
-            for (const auto &[feld, wert] : std::as_const(gesucht)) {
-                QVERIFY(stuecke.refresh());
-                const bool gefunden = ganz.findFirst(feld, wert);
-                QCOMPARE(stuecke.findFirst(feld, wert), gefunden);
-                if (gefunden) {
-                    QCOMPARE(stuecke.currentRow(), ganz.currentRow());
-                    QCOMPARE(stuecke.field("lnummer"), ganz.field("lnummer"));
-                } else {
-                    QCOMPARE(stuecke.currentRow(), 0);
+            // The same with the count waiting: a value the list does not hold leaves the list
+            // as the whole read has it, counted when asked.
+            // A row found is read with its chunk: the search reads not nearly the whole list.
+            int zeilen = 0;
+            sqlite3 *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().data());
+            const auto aus = qScopeGuard([handle] { sqlite3_trace_v2(handle, 0, nullptr, nullptr); });
+            for (const bool wartend : {false, true}) {
+                stuecke.setCountOnDemand(wartend);
+                for (const auto &[feld, wert] : std::as_const(gesucht)) {
+                    QVERIFY(stuecke.refresh());
+                    const bool gefunden = ganz.findFirst(feld, wert);
+                    zeilen = 0;
+                    sqlite3_trace_v2(
+                        handle, SQLITE_TRACE_ROW,
+                        [](unsigned, void *z, void *, void *) {
+                            ++*static_cast<int *>(z);
+                            return 0;
+                        },
+                        &zeilen);
+                    QCOMPARE(stuecke.findFirst(feld, wert), gefunden);
+                    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+                    if (gefunden) {
+                        QCOMPARE(stuecke.currentRow(), ganz.currentRow());
+                        QCOMPARE(stuecke.field("lnummer"), ganz.field("lnummer"));
+                        QVERIFY2(zeilen < n / 4, qPrintable(QString::number(zeilen)));
+                    } else {
+                        QCOMPARE(stuecke.currentRow(), 0);
+                        for (const int r : {0, 63, 64, 700, n - 1})
+                            QCOMPARE(stuecke.value(r, "lnummer"), ganz.value(r, "lnummer"));
+                        QCOMPARE(stuecke.recordCount(), n);
+                    }
+                    ganz.moveFirst();
                 }
-                ganz.moveFirst();
             }
+            stuecke.setCountOnDemand(false);
             // Rows read out of turn and then the rest: the list of the whole read.
             QVERIFY(stuecke.refresh());
             for (const int r : {700, 65, n - 1, 64, 300})

@@ -220,6 +220,12 @@ private slots:
         QTest::newRow("bad date unchanged") << Format::dateFromText("20230229") << "20230229";
         QTest::newRow("time") << Format::timeFromText("140709") << "14:07:09";
         QTest::newRow("bad time unchanged") << Format::timeFromText("1407") << "1407";
+        QTest::newRow("time midnight") << Format::timeFromText("000000") << "00:00:00";
+        QTest::newRow("time last second") << Format::timeFromText("235959") << "23:59:59";
+        QTest::newRow("bad hour unchanged") << Format::timeFromText("240000") << "240000";
+        QTest::newRow("bad minute unchanged") << Format::timeFromText("126000") << "126000";
+        QTest::newRow("bad second unchanged") << Format::timeFromText("120060") << "120060";
+        QTest::newRow("time with a letter unchanged") << Format::timeFromText("12a400") << "12a400";
         QTest::newRow("stored date") << Format::datumText(QDate(2024, 3, 5)) << "20240305";
         QTest::newRow("stored time") << Format::timeText(QTime(9, 7, 3)) << "090703";
     }

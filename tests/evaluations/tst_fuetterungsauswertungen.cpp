@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace W = FeedingStore;
@@ -262,6 +263,104 @@ private slots:
         for (const QString &marke : QStringList{"11,11", "22,22", "33,33", "44,44", "55,55", "666,6", "77,77"})
             QVERIFY2(text.contains(marke) == erwartet.contains(marke), qPrintable(marke + u'\n' + text));
         QVERIFY2(text.contains(QStringLiteral("Mischer Nord")) == (erwartet != QStringList{"22,22"}), qPrintable(text));
+    }
+
+    void zeilenUndSumme_data()
+    {
+        QTest::addColumn<int>("modus");
+        QTest::newRow("PDF") << int(Ausgabemodus::Pdf);
+        QTest::newRow("XLS") << int(Ausgabemodus::Excel);
+    }
+    // Every chosen movement of the month once, by document and date, the components of one
+    // document in the order they were written (a later document dated earlier after the earlier
+    // one), each with its day, time, document, article, mixer, quantity and dry matter, and the
+    // quantities' sum under them: in the PDF and in the spreadsheet alike.
+    void zeilenUndSumme()
+    {
+        QFETCH(int, modus);
+        fuettern(QStringLiteral("20241206"), nord, {{mais, tonne, "1,5"}, {guelle, kilo, "2,25"}, {mais, tonne, "3"}});
+        fuettern(QStringLiteral("20241205"), nord, {{guelle, kilo, "4,75"}});
+        p->exec("UPDATE Bewegungen SET Zeit = '143005', TM = 335000 WHERE mengeist = 22500");
+        const QList<QStringList> zeilen{
+            {"01.12.2024", "00:00:00", "1", "Mais", "Mischer Nord", "666,60", ""},
+            {"02.12.2024", "00:00:00", "2", "Mais", "Mischer Nord", "11,11", "0,00"},
+            {"03.12.2024", "00:00:00", "3", "Gülle", "Mischer Alt", "22,22", "0,00"},
+            {"10.12.2024", "00:00:00", "4", "Handel", "Mischer Nord", "33,33", "0,00"},
+            {"06.12.2024", "00:00:00", "6", "Mais", "Mischer Nord", "1,50", "0,00"},
+            {"06.12.2024", "14:30:05", "6", "Gülle", "Mischer Nord", "2,25", "33,50"},
+            {"06.12.2024", "00:00:00", "6", "Mais", "Mischer Nord", "3,00", "0,00"},
+            {"05.12.2024", "00:00:00", "7", "Gülle", "Mischer Nord", "4,75", "0,00"}};
+        const QString summe = QStringLiteral("744,76");
+        auto *w = befuellungen();
+        QVERIFY(w);
+        w->druck->cboLL_Click(modus);
+        const QString bericht = QStringLiteral("16.12.2024_Vorgänge_Befüllungen_Liste");
+        if (modus == Ausgabemodus::Pdf) {
+            // The cells as the page shows them, an empty one not at all, from the column titles
+            // to the sum.
+            QStringList erwartet{"Datum", "Zeit", "Beleg", "Artikel", "Mischer", "Menge", "TM"};
+            for (const QStringList &z : zeilen)
+                for (const QString &zelle : z)
+                    if (!zelle.isEmpty())
+                        erwartet << zelle;
+            erwartet << summe;
+            const QString text = pdf(QStringLiteral("Vorgänge_Befüllungen_Liste"), true);
+            const qsizetype von = text.indexOf(QStringLiteral("Datum\n"));
+            QVERIFY2(von >= 0, qPrintable(text));
+            QCOMPARE(text.mid(von).split(u'\n').mid(0, erwartet.size()), erwartet);
+            QVERIFY2(!text.mid(von).split(u'\n').mid(erwartet.size()).contains(summe), qPrintable(text));
+            return;
+        }
+        // The spreadsheet's rows, each cell's data ("" for an empty cell): days as dates, figures
+        // as numbers.
+        QFile f(QDir(p->exporte()).filePath(bericht + QStringLiteral(".XLS")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(f.readAll());
+        static const QRegularExpression zeile(QStringLiteral("<Row>(.*?)</Row>"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression zelle(QStringLiteral("<Cell[^>]*/>|<Cell[^>]*>\\s*<Data[^>]*>([^<]*)</Data>"));
+        QList<QStringList> gelesen;
+        for (const QRegularExpressionMatch &m : zeile.globalMatch(xml)) {
+            QStringList zellen;
+            for (const QRegularExpressionMatch &c : zelle.globalMatch(m.captured(1)))
+                zellen << c.captured(1);
+            gelesen << zellen;
+        }
+        QList<QStringList> erwartet{{"Datum", "Zeit", "Beleg", "Artikel", "Mischer", "Menge", "TM"}};
+        for (QStringList z : zeilen) {
+            z[0] = QDate::fromString(z[0], QStringLiteral("dd.MM.yyyy")).toString(Qt::ISODate) +
+                   QStringLiteral("T00:00:00.000");
+            z[5].replace(u',', u'.');
+            z[6].replace(u',', u'.');
+            erwartet << z;
+        }
+        erwartet << QStringList{"", "", "", "", "", QString(summe).replace(u',', u'.'), ""};
+        QCOMPARE(gelesen, erwartet);
+    }
+
+    // An own template of the plant that prints a column and a field of a relation the shipped one
+    // leaves out and sorts by a column it does not print: the job reads what it needs for that.
+    void eigeneVorlage()
+    {
+        p->write(g().Auswertungspfad, QStringLiteral("Vorgänge_Befüllungen_Liste_eigen.lst"),
+                 QStringLiteral("#FERMO-REPORT 1 list\n#TITLE eigen\nSORT=default\n"
+                                "TABLE Bewegungen sort=\"Lnummer DESC\"\n"
+                                "  COL w=30 \"Menge\" \"{Bewegungen.mengeist|#,##0.00}\"\n"
+                                "  COL w=30 \"Einheit\" \"{Bewegungen.Einheit@Einheiten.Lnummer:bezeichnung}\"\n"
+                                "  COL w=20 \"Richtung\" \"R{Bewegungen.Richtung}\"\n"
+                                "  COL w=40 \"Artikel\" \"{Bewegungen.ArtikelBezeichnung}\"\n"));
+        auto *w = befuellungen();
+        QVERIFY(w);
+        w->cboLLFilter->setCurrentText(QStringLiteral("*** Vorgänge_Befüllungen_Liste_eigen"));
+        QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("*** Vorgänge_Befüllungen_Liste_eigen"));
+        w->druck->cboLL_Click(Ausgabemodus::Pdf);
+        QCOMPARE(p->env.dialogs().pending(), 0);
+        const QString text = pdf(QStringLiteral("Vorgänge_Befüllungen_Liste_eigen"), true);
+        const QStringList erwartet{"33,33", "Tonne",     "R1", "Handel", "22,22", "Kilogramm", "R1", "Gülle",
+                                   "11,11", "Tonne",     "R1", "Mais",   "666,60", "Tonne",    "R1", "Mais"};
+        const qsizetype von = text.indexOf(QStringLiteral("Artikel\n"));
+        QVERIFY2(von >= 0, qPrintable(text));
+        QCOMPARE(text.mid(von).split(u'\n').mid(1, erwartet.size()), erwartet);
     }
 
     void enterChain_data()

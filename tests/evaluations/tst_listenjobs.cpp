@@ -24,6 +24,13 @@
 #include "platform/report/reporttexts.h"
 #include "reports/druckschalter.h"
 #include "reports/reporthost.h"
+#include "common/upcalls.h"
+#include "platform/db.h"
+#include "platform/filelock.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
+#include "weighing/importwaage.h"
+#include "weighing/sourcedatabase.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -35,6 +42,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -347,7 +355,195 @@ private slots:
         }
     }
 
+    // The takeover of the older axle-scale program's data, from a stand-in of its database of a
+    // few busy years into a new plant made from the template: the source opened, each of its
+    // tables read (the weighings sorted before their first row), each step's rows written. Run
+    // whole, every row is in the plant; stopped in any phase, the plant is the very file it was.
+    void scaleTakeover_data()
+    {
+        QTest::addColumn<QString>("stopAt");
+        QTest::newRow("whole") << QString();
+        QTest::newRow("stopped opening the source") << "Quelldatenbank öffnen";
+        QTest::newRow("stopped reading the addresses") << "Quelle lesen: Adressen";
+        QTest::newRow("stopped writing the addresses") << "Tabelle: Kunden importieren (";
+        QTest::newRow("stopped reading the readings") << "Quelle lesen: MesswerteTM";
+        QTest::newRow("stopped reading the weighings") << "Quelle lesen: Wiegungen";
+        QTest::newRow("stopped writing the weighings") << "Tabelle: Wiegung importieren (";
+    }
+    void scaleTakeover()
+    {
+        QFETCH(QString, stopAt);
+        fillScaleSource();
+        if (QTest::currentTestFailed())
+            return;
+        // The takeover's plant stands in for the phases plant until the cell ends.
+        Globals &gl = g();
+        const QString phasesPlant = gl.Betriebsdatei;
+        const QString datei = QStringLiteral("waage.0001");
+        const QString plant = QDir(gl.Datenpfad).filePath(datei);
+        const auto beenden = upcalls().programmBeenden;
+        QList<int> beendet;
+        const auto zurueck = qScopeGuard([&] {
+            Report::ReportEngine::setProgressBoxFactory({});
+            WindowFactory::close(WindowName::ScaleTakeover);
+            QCoreApplication::processEvents();
+            PlantDb::schliessen();
+            gl.Betriebsdatei = phasesPlant;
+            StandardwerteLaden();
+            QFile::remove(plant);
+            QFile::remove(FileLock::lockFileFor(QFileInfo(plant).absoluteFilePath()));
+            upcalls().programmBeenden = beenden;
+        });
+        PlantDb::schliessen();
+        QFile::remove(plant);
+        QVERIFY(QFile::copy(QDir(QStringLiteral(FERMO_TEMPLATE_FOLDER))
+                                .filePath(QStringLiteral("Stammdaten Biogas Deutschland.0000")),
+                            plant));
+        QFile::setPermissions(plant, QFile::ReadOwner | QFile::WriteOwner);
+        gl.Betriebsdatei = datei;
+        upcalls().programmBeenden = [&beendet](int f) {
+            beendet << f;
+            return true;
+        };
+        const QByteArray before = fileHash(plant);
+
+        importWaageRegistrieren();
+        auto *w = qobject_cast<ImportWaage *>(WindowFactory::open(WindowName::ScaleTakeover));
+        QVERIFY(w);
+        QCoreApplication::processEvents();
+        w->txtpfad->setText(m_scaleSource.path());
+        ScriptedDialogs &d = m_anlage->dialogs();
+        d.clear();
+        const bool stopped = !stopAt.isEmpty();
+        d.expectMessage(Dialogs::Answer::Ok,
+                        stopped ? QStringLiteral("Die Datenübernahme wurde abgebrochen; der Betrieb ist unverändert.")
+                                : QStringLiteral("Die Datenübernahme ist abgeschlossen"));
+        QElapsedTimer klick;
+        const auto verlauf = watchPhases(stopAt, klick, true);
+        klick.start();
+        w->cmdok_Click();
+        Report::ReportEngine::setProgressBoxFactory({});
+        QVERIFY2(d.pending() == 0, qPrintable(d.texts().join(u'\n')));
+        phaseFigures(*verlauf);
+        if (QTest::currentTestFailed())
+            return;
+        if (!stopped) {
+            QCOMPARE(beendet, QList<int>{0});
+            for (const char *phase : {"Quelldatenbank öffnen", "Quelle lesen: Adressen", "Tabelle: Kunden importieren (",
+                                      "Quelle lesen: Wiegungen", "Tabelle: Wiegung importieren ("}) {
+                const QString anfang = QString::fromUtf8(phase);
+                QVERIFY2(std::any_of(verlauf->schritte.cbegin(), verlauf->schritte.cend(),
+                                     [&](const QString &s) { return s.startsWith(anfang); }),
+                         qPrintable(anfang + u':' + verlauf->schritte.join(u'|')));
+            }
+            QCOMPARE(WindowFixture::wert(QStringLiteral("SELECT (SELECT COUNT(*) FROM Wiegungen) || '/' || "
+                                                        "(SELECT COUNT(*) FROM Gewichte) || '/' || "
+                                                        "(SELECT COUNT(*) FROM MesswerteWaage) || '/' || "
+                                                        "(SELECT COUNT(*) FROM Kunden WHERE Namenszeile LIKE 'Lieferant %')"))
+                         .toString(),
+                     m_scaleCounts);
+            return;
+        }
+        phaseStopHeld(*verlauf);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(beendet.isEmpty());
+        PlantDb::schliessen();
+        QCOMPARE(fileHash(plant), before);
+    }
+
 private:
+    // The stand-in of the older program's database the takeover's cells read, made once.
+    void fillScaleSource()
+    {
+        if (!m_scaleCounts.isEmpty())
+            return;
+        const QString connection = QStringLiteral("waagequelle_test");
+        QVERIFY(m_scaleSource.isValid());
+        if (const DbError e = standInAnlegen(m_scaleSource.filePath(QStringLiteral("waage.mdb")), connection))
+            QFAIL(qPrintable(e.text));
+        const auto schliessen = qScopeGuard([&] { Db::close(connection); });
+        QSqlDatabase db = Db::connection(connection);
+        QVERIFY(db.transaction());
+        QSqlQuery q(db);
+        const auto rows = [&](const QString &sql, int n, const std::function<QVariantList(int)> &werte) {
+            QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
+            for (int i = 0; i < n; ++i) {
+                const QVariantList v = werte(i);
+                for (int c = 0; c < v.size(); ++c)
+                    q.bindValue(c, v[c]);
+                QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            }
+        };
+        constexpr int Adressen = 3000, Artikel = 80, Fahrzeuge = 60, Schlaege = 400, Kurven = 4, Messwerte = 2000,
+                      Wiegungen = 60000;
+        rows(QStringLiteral("INSERT INTO Einstellungen (Name) VALUES (?)"), 1,
+             [](int) { return QVariantList{QStringLiteral("Hof Altdaten")}; });
+        rows(QStringLiteral("INSERT INTO Adressen (nummer, Aktiv, Name, Anschrift1, Anschrift2) VALUES (?, 1, ?, ?, ?)"),
+             Adressen, [](int i) {
+                 return QVariantList{i + 1, QStringLiteral("Lieferant %1").arg(i + 1),
+                                     QStringLiteral("Feldweg %1").arg(i % 90), QStringLiteral("4020 Linz")};
+             });
+        rows(QStringLiteral("INSERT INTO Artikel (nummer, Aktiv, bezeichnung) VALUES (?, 1, ?)"), Artikel,
+             [](int i) { return QVariantList{i + 1, QStringLiteral("Frucht %1").arg(i + 1)}; });
+        rows(QStringLiteral("INSERT INTO Fahrzeuge (nummer, Aktiv, bezeichnung, Eigengewicht) VALUES (?, 1, ?, ?)"),
+             Fahrzeuge, [](int i) { return QVariantList{i + 1, QStringLiteral("Anhänger %1").arg(i + 1), 4000 + i}; });
+        rows(QStringLiteral("INSERT INTO \"Schläge\" (nummer, Aktiv, bezeichnung, \"Fläche\") VALUES (?, 1, ?, ?)"),
+             Schlaege, [](int i) { return QVariantList{i + 1, QStringLiteral("Acker %1").arg(i + 1), 1.5 + i % 7}; });
+        rows(QStringLiteral("INSERT INTO Zuordnungen (nummer, Aktiv, bezeichnung) VALUES (?, 1, ?)"), 20,
+             [](int i) { return QVariantList{i + 1, QStringLiteral("Fuhre %1").arg(i + 1)}; });
+        rows(QStringLiteral("INSERT INTO Kalibrierung (Lnummer, Aktiv, Nummer, Bezeichnung) VALUES (?, 1, ?, ?)"), Kurven,
+             [](int i) { return QVariantList{i + 1, 900 + i, QStringLiteral("Kurve %1").arg(i + 1)}; });
+        rows(QStringLiteral("INSERT INTO Kalibrierungswerte (Kalibrierung, Messwert, Feuchtigkeit) VALUES (?, ?, ?)"),
+             Kurven * 10, [](int i) { return QVariantList{i / 10 + 1, i % 10, 10 + i % 10}; });
+        rows(QStringLiteral("INSERT INTO MesswerteTM (Lnummer, Datum, Zeit, Messwert) VALUES (?, ?, ?, ?)"), Messwerte,
+             [](int i) {
+                 return QVariantList{i + 1, QDate(2018, 1, 1).addDays(i / 4).toString(QStringLiteral("yyyyMMdd")),
+                                     QStringLiteral("%1").arg(80000 + i % 4 * 10000), 20 + i % 40};
+             });
+        // Weighings in a shuffled order of their numbers, every tenth with two axles of four
+        // points each; about them the masters and readings they name.
+        int achsen = 0, punkte = 0;
+        rows(QStringLiteral("INSERT INTO Wiegungen (lnummer, nummer, Aktiv, Datum, Zeit, Gesamtgewicht, Leergewicht, "
+                            "Adressenummer, artikelnummer, Fahrzeug1nummer, Schlagnummer, Zuordnungnummer, "
+                            "Fkalibrierung, MesswerteTM, FTM, Anmerkung) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                            "?, ?, ?, ?)"),
+             Wiegungen, [&](int i) {
+                 const bool mitAchsen = i % 10 == 0;
+                 return QVariantList{i + 1,
+                                     (qint64(i) * 7919) % Wiegungen + 1,
+                                     QDate(2018, 1, 1).addDays(i / 20).toString(QStringLiteral("yyyyMMdd")),
+                                     QStringLiteral("%1").arg(70000 + i % 100 * 100),
+                                     20000 + i % 5000,
+                                     8000,
+                                     QString::number(i % Adressen + 1),
+                                     QString::number(i % Artikel + 1),
+                                     i % Fahrzeuge + 1,
+                                     i % Schlaege + 1,
+                                     i % 20 + 1,
+                                     mitAchsen ? QVariant(i % Kurven + 1) : QVariant(),
+                                     mitAchsen ? QVariant(i % Messwerte + 1) : QVariant(),
+                                     mitAchsen ? QVariant(30.5) : QVariant(),
+                                     QStringLiteral("Fuhre %1 vom Feld").arg(i)};
+             });
+        rows(QStringLiteral("INSERT INTO Gewichte (lnummer, Wiegung, Achse, Gewicht, Messverfahren, Ok, "
+                            "anzahlmesspunkte) VALUES (?, ?, ?, ?, 20, 1, 4)"),
+             Wiegungen / 10 * 2, [&](int i) {
+                 ++achsen;
+                 return QVariantList{i + 1, i / 2 * 10 + 1, i % 2 + 1, 9000 + i % 3000};
+             });
+        rows(QStringLiteral("INSERT INTO Messwerte (Gewicht, status, Messwert, l1, l2, Zeit) VALUES (?, 0, ?, 0, 1, ?)"),
+             Wiegungen / 10 * 2 * 4, [&](int i) {
+                 ++punkte;
+                 return QVariantList{i / 4 + 1, 100 + i % 50, i % 4 * 10};
+             });
+        QVERIFY2(db.commit(), qPrintable(db.lastError().text()));
+        // What a whole run leaves in the plant: the weighings, axles, points and the addresses' customers.
+        m_scaleCounts = QStringLiteral("%1/%2/%3/%4").arg(Wiegungen).arg(achsen).arg(punkte).arg(Adressen);
+    }
+    QTemporaryDir m_scaleSource;
+    QString m_scaleCounts;
+
     // A print's cell after its run: no message; the box's figures; run whole, one file and a step
     // line of each of `steps`; stopped, no file and nothing after the step it was stopped in.
     void printCell(const Verlauf &v, const QStringList &steps)

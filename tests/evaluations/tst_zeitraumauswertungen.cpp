@@ -22,6 +22,9 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QScopeGuard>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -289,6 +292,18 @@ class tst_zeitraumauswertungen : public QObject, public Auswertungsbuehne
         auto *w = oeffnen<AusLagerbestand>(fenster);
         return QList<FilterList *>{w->lstLager, w->lstArtikelgruppen, w->lstLieferant, w->lstStandort,
                                    w->lstLagerstelle}[liste.toInt()];
+    }
+
+    // The window opened on December 2024 with its filter lists filled.
+    template <class W> W *imDezember()
+    {
+        auto *w = oeffnen<W>(QString::fromLatin1(W::staticMetaObject.className()));
+        if (w) {
+            w->txtDatumVon->setValue(QStringLiteral("20241201"));
+            w->txtDatumBis->setValue(QStringLiteral("20241231"));
+            w->FilterlistenFuellen();
+        }
+        return w;
     }
 
 private slots:
@@ -768,6 +783,24 @@ private slots:
         QCOMPARE(w->druck->cboLL->isEnabled(), drucken);
     }
 
+    // The article list narrowed to a group is whole again at the next refill, though the lists
+    // read are the ones read before (nothing was written).
+    void umsatzlistenNachGruppenwahl()
+    {
+        umsaetze();
+        auto *w = imDezember<AusUmsaetze>();
+        QVERIFY(w);
+        const QStringList alle{"Gülle", "Mais", "Spätmais"};
+        QCOMPARE(texte(w->lstArtikel), alle);
+        waehlen(w->lstArtikelgruppen, {"Dünger"});
+        w->ArtikelFilterlisteFuellen();
+        QCOMPARE(texte(w->lstArtikel), QStringList{"Gülle"});
+        w->FilterlistenFuellen();
+        QCOMPARE(texte(w->lstArtikel), alle);
+        QVERIFY(w->lstArtikel->allSelected());
+        QVERIFY(w->lstArtikelgruppen->allSelected());
+    }
+
     void umsatzauswahl_data()
     {
         QTest::addColumn<QStringList>("kundengruppen"); // empty: all; {"-"}: none selected
@@ -884,6 +917,46 @@ private slots:
         QVERIFY(w->listen[0]->isEmpty());
         QCOMPARE(w->txtTMBis->value(), Currency::fromInt(0));
         QVERIFY(!w->chkEin->isChecked() && !w->chkAus->isChecked());
+    }
+
+    // Refilled while nothing was written, the lists keep their entries and are whole again as
+    // the user left them narrowed; a write of this connection and one of another connection to
+    // the file show in the next refill.
+    void wiegungslistenNachSchreiben()
+    {
+        wiegungen();
+        auto *w = imDezember<AusWiegungen>();
+        QVERIFY(w);
+        FilterList *artikel = w->listen[0];
+        QCOMPARE(texte(artikel), (QStringList{"Rindergülle", "Silomais"}));
+        artikel->item(1)->setSelected(false);
+        QVERIFY(artikel->restricts());
+        w->FilterlistenFuellen();
+        QCOMPARE(texte(artikel), (QStringList{"Rindergülle", "Silomais"}));
+        QVERIFY(artikel->allSelected());
+        QCOMPARE(artikel->currentRow(), 0);
+
+        p->exec("UPDATE Artikel SET bezeichnung = 'Körnermais' WHERE kürzel = 'WMAIS'");
+        w->FilterlistenFuellen();
+        QCOMPARE(texte(artikel), (QStringList{"Körnermais", "Rindergülle"}));
+
+        sqlite3 *anderer = nullptr;
+        QCOMPARE(sqlite3_open_v2(Db::filePathOf(p->plant().connectionName()).toUtf8().constData(), &anderer,
+                                 SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        const auto zu = qScopeGuard([&] { sqlite3_close_v2(anderer); });
+        // By key: the other connection has none of the plant's collations.
+        QSqlQuery q(p->plant());
+        QVERIFY(!Db::query(q, "SELECT Lnummer FROM Artikel WHERE kürzel = 'WALT'"));
+        QVERIFY(q.next());
+        const QByteArray sql = "UPDATE Wiegungen SET artikel = " + q.value(0).toByteArray() + " WHERE nummer = 7003";
+        q.finish();
+        char *meldung = nullptr;
+        const int rc = sqlite3_exec(anderer, sql.constData(), nullptr, nullptr, &meldung);
+        QVERIFY2(rc == SQLITE_OK, meldung);
+        w->FilterlistenFuellen();
+        QCOMPARE(texte(artikel), (QStringList{"Altware", "Körnermais", "Rindergülle"}));
+        QVERIFY(artikel->allSelected());
     }
 
     void wiegungsauswahl_data()

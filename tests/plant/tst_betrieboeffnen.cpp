@@ -30,8 +30,10 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTest>
+#include <sqlite3.h>
 
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -339,18 +341,29 @@ private slots:
     }
 
     // The upgrade of an old plant of many rows in its box, run whole and stopped in each of its
-    // steps: the copy of the plant, the chain on the copy and its writing to the disk. A stop leaves the plant the bytes it
+    // steps: in a copy, the copy of the plant, the chain on the copy, the wait for the check of
+    // every page and the copy's writing to the disk; on the plant itself (another workstation has it open, and reads it meanwhile), the chain,
+    // the wait for the check of every page and the commit. A stop leaves the plant the bytes it
     // was and no copy, and ends the program, which cannot work on the plant before its upgrade.
     void upgradePhases_data()
     {
+        QTest::addColumn<bool>("inPlace");
         QTest::addColumn<QString>("stopAt");
-        QTest::newRow("whole") << QString();
-        QTest::newRow("stopped while the plant is copied") << "Datenbank kopieren";
-        QTest::newRow("stopped while the copy is upgraded") << "Datenbank anpassen";
-        QTest::newRow("stopped while the copy is written to the disk") << "Datenbank ersetzen";
+        QTest::newRow("whole") << false << QString();
+        QTest::newRow("stopped while the plant is copied") << false << "Datenbank kopieren";
+        QTest::newRow("stopped while the copy is upgraded") << false << "Datenbank anpassen";
+        QTest::newRow("stopped while the check is awaited") << false << "Betrieb prüfen";
+        QTest::newRow("stopped while the copy is written to the disk") << false << "Datenbank ersetzen";
+        QTest::newRow("in place, whole") << true << QString();
+        QTest::newRow("in place, stopped in the chain") << true << "Datenbank anpassen";
+        QTest::newRow("in place, stopped while the check is awaited") << true << "Betrieb prüfen";
+        QTest::newRow("in place, stopped in the commit") << true << "Änderungen speichern";
+        // The plant's pages are in the file by then: the rollback puts the old ones back.
+        QTest::newRow("in place, stopped while the commit writes") << true << "Datenbank schreiben";
     }
     void upgradePhases()
     {
+        QFETCH(bool, inPlace);
         QFETCH(QString, stopAt);
         const QString plant = inData("Alt.0001");
         QVERIFY(!Upgrade::createPlantAtVersion(plant, currentVersion() - 3, QStringLiteral("alt")));
@@ -359,6 +372,34 @@ private slots:
                           "INSERT INTO \"Vorgänge\" (Lnummer, Art, nummer) SELECT i, 1 + i % 7, i FROM n"));
         Db::close(QStringLiteral("alt"));
         const QByteArray bytes = readAll(plant);
+        const auto inode = [&] {
+            struct stat st{};
+            return ::stat(QFile::encodeName(plant).constData(), &st) == 0 ? qint64(st.st_ino) : qint64(-1);
+        };
+        const auto inodeBefore = inode();
+        // The other workstation: its lock on the plant, and a connection of its own that reads it.
+        std::unique_ptr<FileLock> elsewhere;
+        std::unique_ptr<sqlite3, decltype(&sqlite3_close)> andere(nullptr, &sqlite3_close);
+        const auto readElsewhere = [&](const char *sql) {
+            sqlite3_stmt *st = nullptr;
+            QString wert;
+            if (sqlite3_prepare_v2(andere.get(), sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                wert = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            else
+                wert = QString::fromUtf8(sqlite3_errmsg(andere.get()));
+            sqlite3_finalize(st);
+            return wert;
+        };
+        const char *zaehlen = "SELECT count(*) FROM \"Vorgänge\"";
+        if (inPlace) {
+            elsewhere = std::make_unique<FileLock>(FileLock::lockFileFor(QFileInfo(plant).absoluteFilePath()));
+            QCOMPARE(elsewhere->lock(FileLock::Mode::Shared), FileLock::Result::Locked);
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(plant).constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            andere.reset(h);
+            sqlite3_busy_timeout(h, 10000);
+            QCOMPARE(readElsewhere(zaehlen), QStringLiteral("200000"));
+        }
         QElapsedTimer klick;
         const auto verlauf = watchPhases(stopAt, klick, true);
         if (!stopAt.isEmpty())
@@ -384,8 +425,17 @@ private slots:
             QVERIFY(offen);
             QCOMPARE(ended, 0);
             QCOMPARE(Upgrade::storedVersion(PlantDb::plantDatabase()), currentVersion());
-            QCOMPARE(verlauf->schritte.filter(QStringLiteral("Datenbank kopieren")).size(), 1);
+            QCOMPARE(verlauf->schritte.filter(QStringLiteral("Datenbank kopieren")).size(), inPlace ? 0 : 1);
             QCOMPARE(verlauf->schritte.filter(QStringLiteral("Datenbank anpassen")).size() > 0, true);
+            if (inPlace) {
+                QCOMPARE(verlauf->schritte.filter(QStringLiteral("Änderungen speichern")).size() > 0, true);
+                QCOMPARE(inode(), inodeBefore);
+                QCOMPARE(readElsewhere(zaehlen), QStringLiteral("200000"));
+                QSqlQuery pruefung(PlantDb::plantDatabase());
+                QVERIFY(!Db::query(pruefung, "PRAGMA quick_check") && pruefung.next());
+                QCOMPARE(pruefung.value(0).toString(), QStringLiteral("ok"));
+                QCOMPARE(readElsewhere("SELECT datenbankversion3 FROM Betrieb2"), QString::number(currentVersion()));
+            }
             return;
         }
         phaseStopHeld(*verlauf);
@@ -393,6 +443,9 @@ private slots:
             return;
         QVERIFY(!offen);
         QCOMPARE(ended, 1);
+        QVERIFY(!QFileInfo::exists(plant + QStringLiteral("-journal")));
+        if (inPlace)
+            QCOMPARE(readElsewhere(zaehlen), QStringLiteral("200000"));
         PlantDb::schliessen();
         QVERIFY(readAll(plant) == bytes);
     }

@@ -119,6 +119,9 @@ private slots:
         QTest::newRow("negative") << qint64(-1234567) << 2 << true << QStringLiteral("-123,46");
         QTest::newRow("tiny negative is zero") << qint64(-4) << 2 << false << QStringLiteral("0,00");
         QTest::newRow("no decimals") << qint64(25000) << 0 << false << QStringLiteral("3");
+        QTest::newRow("zeros after the comma") << qint64(10005) << 4 << false << QStringLiteral("1,0005");
+        QTest::newRow("the smallest step") << qint64(-7) << 4 << false << QStringLiteral("-0,0007");
+        QTest::newRow("three of four decimals") << qint64(500) << 3 << false << QStringLiteral("0,050");
         QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << 4 << true
                                   << QStringLiteral("-922.337.203.685.477,5808");
     }

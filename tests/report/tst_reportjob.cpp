@@ -16,6 +16,9 @@
 #include <QTest>
 
 #include <functional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <memory>
 #include <optional>
@@ -141,6 +144,28 @@ class tst_reportjob : public QObject
     std::shared_ptr<BoxState> box;
 
     QString reportFolder() const { return QDir(g().Programmpfad).filePath(QStringLiteral("Reporte")); }
+    // A list of one article a line over many pages, in the report folder.
+    QString longListTemplate() const
+    {
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("Lang.lst"));
+        writeFile(path, templateText(QStringLiteral("list"),
+                                     QStringLiteral("PAGE size=A4 margins=15\n"
+                                                    "FUSS\n  TEXT x=150 y=285 w=45 right \"Seite {Page}\"\n"
+                                                    "TABLE *\n  COL w=60 \"Artikel\" \"{Text}\"\n"
+                                                    "  COL w=30 right \"Preis\" \"{Betrag|#,##0.00}\" sum\n")));
+        return path;
+    }
+    // Starts a job of the long list to `target` (written into the export folder, as `file` where
+    // one is given), its document kept after the output where `keep` says so.
+    bool startLongList(ReportEngine &e, const QString &target, bool keep, const QString &file = {}) const
+    {
+        e.keepDocument(keep);
+        const QString exports = QDir(g().Programmpfad).filePath(QStringLiteral("Exporte"));
+        return e.printWithBoxStart(ProjectKind::List, longListTemplate(), ReportEngine::ToExport, QString()) == 0 &&
+               e.setOptionString(target) == 0 &&
+               (target == u"PRV" || (e.xSetParameter(target, QStringLiteral("Export.Path"), exports) == 0 &&
+                                     (file.isEmpty() || e.xSetParameter(target, QStringLiteral("Export.File"), file) == 0)));
+    }
 
 private slots:
     void init()
@@ -325,6 +350,37 @@ private slots:
         QCOMPARE(got, lines);
     }
 
+    // A width measured before is the width of the same text in the same font: texts measured in a
+    // plain and a larger bold font, then again each in the other font, more texts than one font keeps,
+    // all as a measure that saw only that text has them.
+    void widthsKeptPerFont()
+    {
+        DisplayDocument doc;
+        TextMeasure m(doc);
+        FontSpec boldSpec;
+        boldSpec.bold = true;
+        boldSpec.size = 14;
+        const int plain = m.font(FontSpec{});
+        const int bold = m.font(boldSpec);
+        const auto fresh = [&](int font, const QString &text) {
+            DisplayDocument d;
+            TextMeasure once(d);
+            return once.width(once.font(font == bold ? boldSpec : FontSpec{}), text);
+        };
+        QStringList texts{QStringLiteral("Maissilage"), QStringLiteral("WWWWW"), QStringLiteral("WWWWW"), QString()};
+        for (int i = 0; i < 9000; ++i)
+            texts << QString::number(i * 7919);
+        for (int round = 0; round < 2; ++round) {
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                const int font = (i + round) % 2 ? bold : plain;
+                const double w = m.width(font, texts[i]);
+                if (i < 8 || i % 997 == 0)
+                    QCOMPARE(w, fresh(font, texts[i]));
+            }
+        }
+        QVERIFY(m.width(bold, QStringLiteral("WWWWW")) > m.width(plain, QStringLiteral("WWWWW")));
+    }
+
     // A cell line that comes out as blanks (a fixed-width text never filled) takes no room: the
     // next line stands where it would have stood.
     void blankCellLine()
@@ -458,6 +514,7 @@ private slots:
                                                     "TABLE *\n  COL w=60 \"Artikel\" \"{Text}\"\n"
                                                     "  COL w=30 right \"Preis\" \"{Betrag|#,##0.00}\" sum\n")));
         ReportEngine e;
+        e.keepDocument(true);
         e.defineVariable(QStringLiteral("Titel"), QStringLiteral("Preisliste Grüße"), ValueType::Text);
         QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
         QCOMPARE(e.setOptionString(QStringLiteral("PDF")), 0);
@@ -587,19 +644,10 @@ private slots:
     {
         QFETCH(QString, target);
         const int rows = 6000;
-        const QString path = QDir(reportFolder()).filePath(QStringLiteral("Lang.lst"));
-        writeFile(path, templateText(QStringLiteral("list"),
-                                     QStringLiteral("PAGE size=A4 margins=15\n"
-                                                    "FUSS\n  TEXT x=150 y=285 w=45 right \"Seite {Page}\"\n"
-                                                    "TABLE *\n  COL w=60 \"Artikel\" \"{Text}\"\n"
-                                                    "  COL w=30 right \"Preis\" \"{Betrag|#,##0.00}\" sum\n")));
         ReportEngine e;
-        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
-        QCOMPARE(e.setOptionString(target), 0);
         const QString exports = QDir(g().Programmpfad).filePath(QStringLiteral("Exporte"));
         const QString name = QStringLiteral("Lang.") + target;
-        QCOMPARE(e.xSetParameter(target, QStringLiteral("Export.File"), name), 0);
-        QCOMPARE(e.xSetParameter(target, QStringLiteral("Export.Path"), exports), 0);
+        QVERIFY(startLongList(e, target, true, name));
         printArticles(e, rows, QString());
         if (QTest::currentTestFailed())
             return;
@@ -645,6 +693,78 @@ private slots:
             QVERIFY(xml.contains(QStringLiteral(">Artikel 1<")));
             QVERIFY(xml.indexOf(QStringLiteral(">Artikel 5999<")) < xml.indexOf(QStringLiteral(">Artikel 6000<")));
         }
+    }
+
+    // A finished job lets go of its pages and lines once its output is done: at its end when
+    // they went to a file, when the preview's turn ends when they were previewed; a caller that
+    // asks for them keeps them until the next job.
+    void finishedJobLetsGoOfItsDocument_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("keep");
+        for (const char *t : {"PDF", "XLS", "PRV"}) {
+            QTest::addRow("%s", t) << QString::fromLatin1(t) << false;
+            QTest::addRow("%s, kept", t) << QString::fromLatin1(t) << true;
+        }
+    }
+    void finishedJobLetsGoOfItsDocument()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, keep);
+        const int rows = 3000;
+        const QString path = longListTemplate();
+        ReportEngine e;
+        QVERIFY(startLongList(e, target, keep));
+        printArticles(e, rows, QString());
+        if (QTest::currentTestFailed())
+            return;
+        if (target == u"PRV") {
+            QCOMPARE(e.document().records.size(), rows + 2);
+            QCOMPARE_GT(e.document().pages.size(), 10);
+            QCOMPARE(e.previewDeleteFiles(path), 0);
+        } else {
+            QVERIFY(QFile::exists(e.writtenFile()));
+        }
+        QCOMPARE(e.document().records.size(), keep ? rows + 2 : 0);
+        QCOMPARE(e.document().pages.isEmpty(), !keep || target == u"XLS");
+        // What is kept goes with the next job's start.
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        QVERIFY(e.document().records.isEmpty());
+        QVERIFY(e.document().pages.isEmpty());
+        e.printEnd();
+    }
+
+    // The memory of a long job stays flat with its lines: the heap a finished job keeps does not
+    // grow with the lines it spooled, and one that lets go of them leaves the heap as it found it.
+    void documentMemoryDoesNotGrowWithTheLines()
+    {
+#if defined(__GLIBC__)
+        const auto inUse = [] {
+            const struct mallinfo2 m = mallinfo2();
+            return qint64(m.uordblks + m.hblkhd);
+        };
+        // The heap a finished job of `rows` lines to the spreadsheet leaves in use.
+        const auto left = [&](int rows, bool keep) {
+            ReportEngine e;
+            const qint64 before = inUse();
+            if (!startLongList(e, QStringLiteral("XLS"), keep))
+                return qint64(-1);
+            printArticles(e, rows, QString());
+            if (e.document().records.size() != (keep ? rows + 2 : 0))
+                return qint64(-1);
+            return inUse() - before;
+        };
+        left(2000, true); // what the first job sets up once
+        const qint64 shortKept = left(10000, true);
+        const qint64 longKept = left(80000, true);
+        const qint64 dropped = left(80000, false);
+        QVERIFY(!QTest::currentTestFailed() && shortKept >= 0 && longKept >= 0 && dropped >= 0);
+        // Eight bytes a line would be 560 KB between the two.
+        QCOMPARE_LT(longKept - shortKept, 64 * 1024);
+        QCOMPARE_LT(dropped, 64 * 1024);
+#else
+        QSKIP("the heap in use is read from the C library's figures");
+#endif
     }
 
     // A job prints only what was declared for it: a letter's plant variables do not reach the

@@ -338,6 +338,7 @@ private slots:
         for (int i = 1; i <= 80; ++i)
             rows << QStringLiteral("Artikel %1|%1").arg(i);
         ReportEngine e;
+        e.keepDocument(true);
         const int rc = runList(e, path, QString(), rows, ReportEngine::ToPrinter);
         QCOMPARE(env->dialogs().pending(), 0);
         if (printedOn.isEmpty()) {

@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 class tst_rowcopy : public QObject
 {
     Q_OBJECT
@@ -127,6 +131,35 @@ private slots:
         QCOMPARE(want, 0);
         QCOMPARE(before.value(0, 0).toInt(), 1);
         QCOMPARE(before.value(Rows - 1, 1).toString(), text(Rows));
+        // Sorted once more, from the order of the first sort.
+        QVERIFY(rows.sort(QStringLiteral("Nummer")));
+        for (const int r : {0, 1, Rows / 2, Rows - 1}) {
+            QCOMPARE(rows.value(r, 0).toInt(), r + 1);
+            QCOMPARE(rows.value(r, 1).toString(), (r + 1) % 11 == 0 ? QString() : text(r + 1));
+        }
+    }
+
+    // What a copy holds beside its packed rows does not grow with them: a copy of every row keeps
+    // about the heap of one of an eighth of them.
+    void heldMemoryDoesNotGrowWithTheRows()
+    {
+#if defined(__GLIBC__)
+        const auto held = [&](int rows) {
+            const struct mallinfo2 before = mallinfo2();
+            const RowCopy copy = RowCopy::read(db(), QStringLiteral("SELECT Nummer, Name FROM T WHERE Nummer <= ? ORDER BY Nummer"),
+                                               {rows});
+            const struct mallinfo2 after = mallinfo2();
+            return copy.rowCount() == rows ? qint64(after.uordblks + after.hblkhd) - qint64(before.uordblks + before.hblkhd)
+                                           : qint64(-1);
+        };
+        const qint64 eighth = held(Rows / 8);
+        const qint64 all = held(Rows);
+        QVERIFY(eighth > 0 && all > 0);
+        // A place for every row would be 280 KB more.
+        QCOMPARE_LT(all - eighth, 64 * 1024);
+#else
+        QSKIP("the heap in use is read from the C library's figures");
+#endif
     }
 
     // The copy holds no statement open: another connection writes while it is read.

@@ -608,6 +608,68 @@ private slots:
         QCOMPARE(l.selectedKeysLastToFirst(), (QList<qint64>{30, 20, 10}));
     }
 
+    // Entries made from a list of rows: the very rows handed again (the list or a copy sharing
+    // its data) keep the entries as they are, the user's selection too; any change of the
+    // entries since, or other rows (equal ones in a list of their own, or the list changed
+    // after it was handed) make them again from the rows.
+    void filterListReplaceEntries_data()
+    {
+        QTest::addColumn<QString>("dazwischen");
+        QTest::addColumn<bool>("bleibt");
+        QTest::addColumn<QList<qint64>>("schluessel");
+        QTest::newRow("the same list") << "" << true << QList<qint64>{10, 20, 30};
+        QTest::newRow("a copy of it") << "copy" << true << QList<qint64>{10, 20, 30};
+        QTest::newRow("cleared") << "clear" << false << QList<qint64>{10, 20, 30};
+        QTest::newRow("an entry added") << "add" << false << QList<qint64>{10, 20, 30};
+        QTest::newRow("as many others made") << "others" << false << QList<qint64>{10, 20, 30};
+        QTest::newRow("an entry renamed") << "rename" << false << QList<qint64>{10, 20, 30};
+        QTest::newRow("equal rows of their own") << "equal" << false << QList<qint64>{10, 20, 30};
+        QTest::newRow("a row changed") << "change" << false << QList<qint64>{10, 90, 30};
+    }
+    void filterListReplaceEntries()
+    {
+        QFETCH(QString, dazwischen);
+        QFETCH(bool, bleibt);
+        QFETCH(QList<qint64>, schluessel);
+        struct Zeile
+        {
+            QString text;
+            qint64 schluessel;
+        };
+        const QList<Zeile> zeilen{{"Gras", 10}, {"Gülle", 20}, {"Mais", 30}};
+        FilterList l;
+        l.replaceEntries(zeilen);
+        l.selectAll();
+        l.item(1)->setSelected(false);
+        QList<Zeile> wieder = zeilen;
+        if (dazwischen == "clear")
+            l.clear();
+        else if (dazwischen == "add")
+            l.addEntry("Stroh", 40);
+        else if (dazwischen == "others") {
+            l.clear();
+            l.addEntries(QStringList{"Heu", "Stroh", "Torf"}, QList<qint64>{40, 50, 60});
+        }
+        else if (dazwischen == "rename")
+            l.item(0)->setText("Heu");
+        else if (dazwischen == "equal")
+            wieder = QList<Zeile>{{"Gras", 10}, {"Gülle", 20}, {"Mais", 30}};
+        else if (dazwischen == "change")
+            wieder[1].schluessel = 90;
+        l.replaceEntries(wieder);
+        QCOMPARE(l.count(), 3);
+        QList<qint64> keys;
+        QStringList texts;
+        for (int i = 0; i < l.count(); ++i) {
+            keys << l.item(i)->data(Qt::UserRole).toLongLong();
+            texts << l.item(i)->text();
+        }
+        QCOMPARE(keys, schluessel);
+        QCOMPARE(texts, (QStringList{"Gras", "Gülle", "Mais"}));
+        // Kept entries keep the user's selection; made again, none is selected.
+        QCOMPARE(l.selectedItems().size(), bleibt ? 2 : 0);
+    }
+
     void colorSwatch()
     {
         QWidget w;

@@ -5,6 +5,7 @@
 #include "support/windowfixture.h"
 
 #include "common/defaults.h"
+#include "common/progress.h"
 #include "common/plantdb.h"
 #include "common/upcalls.h"
 #include "platform/db.h"
@@ -16,14 +17,19 @@
 #include "weighing/sourcedatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -107,6 +113,22 @@ struct Anlage : WindowFixture
         return w;
     }
 
+    // `n` weighings in the stand-in, their numbers 0 to n - 1 in a shuffled order of their keys.
+    void manyWeighings(int n) const
+    {
+        QSqlDatabase db = Db::connection(Quelle);
+        QVERIFY(db.transaction());
+        QSqlQuery q(db);
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO Wiegungen (nummer, Datum, Anmerkung) VALUES (?, ?, ?)")));
+        for (int i = 0; i < n; ++i) {
+            q.bindValue(0, (i * 7919) % n);
+            q.bindValue(1, QStringLiteral("2024%1").arg(i % 9000, 4, 10, QChar(u'0')));
+            q.bindValue(2, QStringLiteral("Fuhre %1").arg(i));
+            QVERIFY(q.exec());
+        }
+        QVERIFY(db.commit());
+    }
+
     static int uebersprungen()
     {
         return int(TestEnvironment::activityLog().filter(QStringLiteral("nicht übernommen")).size());
@@ -129,6 +151,57 @@ void stammspalten()
     QTest::addColumn<QString>("erwartet");
     QTest::addColumn<int>("protokoll");
 }
+
+// A source that reads slowly, as the older engine's file does while a table is copied from it:
+// first `sortMs` without a row (a statement before its first row), then `rows` rows of
+// Zuordnungen a millisecond or so apart, telling its watch as the readers do.
+class SlowSource : public SourceDatabase
+{
+public:
+    int sortMs = 0;
+    int rows = 0;
+    SourceError alle(const QString &table, const QStringList &, const QStringList &, SourceRows &out) override
+    {
+        out.rows.clear();
+        QElapsedTimer uhr;
+        uhr.start();
+        while (uhr.elapsed() < sortMs) {
+            if (!watch(table, 0))
+                return SourceError::stopped();
+            QTest::qSleep(1);
+        }
+        for (int i = 0; i < rows; ++i) {
+            if (!watch(table, i)) {
+                out.rows.clear();
+                return SourceError::stopped();
+            }
+            QTest::qSleep(1);
+            out.rows.append(QVariantList{1001 + i, 1, QStringLiteral("Fuhre %1").arg(i), QVariant()});
+        }
+        return {};
+    }
+    SourceError wo(const QString &, const QStringList &, const QString &, const QVariant &, SourceRows &out) override
+    {
+        out.rows.clear();
+        return {};
+    }
+};
+
+// A box that keeps each text with its moment, and is stopped once a text `stopWhen` accepts shows.
+struct TimedBox : Progress
+{
+    QElapsedTimer uhr;
+    QList<std::pair<qint64, QString>> texts;
+    std::function<bool(const QString &)> stopWhen;
+    qint64 stopMs = -1;
+    void report(const QString &text, int) override { texts.append({uhr.elapsed(), text}); }
+    bool stopRequested() override
+    {
+        if (stopMs < 0 && stopWhen && !texts.isEmpty() && stopWhen(texts.last().second))
+            stopMs = uhr.elapsed();
+        return stopMs >= 0;
+    }
+};
 
 } // namespace
 
@@ -449,12 +522,36 @@ private slots:
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
         QCOMPARE(a.env.dialogs().pending(), 0);
         QCOMPARE(a.beendet, QList<int>{0});
-        // One box for the run's steps, with a cancel that takes back the run's one transaction.
-        QCOMPARE(boxen.log.size(), 11);
-        QCOMPARE(boxen.log.first(), QStringLiteral("open ") + w->windowTitle());
-        QCOMPARE(boxen.log[1], QStringLiteral("Tabelle: Einstellungen ändern 0"));
-        QCOMPARE(boxen.log[9], QStringLiteral("Tabelle: Wiegung importieren 88"));
-        QCOMPARE(boxen.log.last(), QStringLiteral("close"));
+        // One box for the whole run, with a cancel that takes back the run's one transaction: the
+        // opening of the source, then per step the read of its source table and its first row.
+        QCOMPARE(boxen.log, (QStringList{QStringLiteral("open ") + w->windowTitle(),
+                                         "Quelldatenbank öffnen 0",
+                                         "Quelle lesen: Einstellungen 0",
+                                         "Allgemeine Kontrolle 0",
+                                         "Tabelle: Einstellungen ändern 0",
+                                         "Tabelle: Kunden importieren 11",
+                                         "Quelle lesen: Adressen 11",
+                                         "Tabelle: Kunden importieren (1 von 1) 22",
+                                         "Tabelle: Artikel importieren 22",
+                                         "Quelle lesen: Artikel 22",
+                                         "Tabelle: Artikel importieren (1 von 1) 33",
+                                         "Tabelle: Fahrzeuge importieren 33",
+                                         "Quelle lesen: Fahrzeuge 33",
+                                         "Tabelle: Fahrzeuge importieren (1 von 1) 44",
+                                         "Tabelle: Schlag importieren 44",
+                                         "Quelle lesen: Schläge 44",
+                                         "Tabelle: Zuordnung importieren 55",
+                                         "Quelle lesen: Zuordnungen 55",
+                                         "Tabelle: Kalibrierung importieren 66",
+                                         "Quelle lesen: Kalibrierung 66",
+                                         "Tabelle: Kalibrierung importieren (1 von 1) 77",
+                                         "Tabelle: Messwerte importieren 77",
+                                         "Quelle lesen: MesswerteTM 77",
+                                         "Tabelle: Messwerte importieren (1 von 1) 88",
+                                         "Tabelle: Wiegung importieren 88",
+                                         "Quelle lesen: Wiegungen 88",
+                                         "Tabelle: Wiegung importieren (1 von 2) 94",
+                                         "close"}));
         QCOMPARE(w->panbetrieb->text(), QStringLiteral(" Biohof Quelle"));
         QCOMPARE(w->panfortschritt->text(), QStringLiteral(" Daten wurden erfolgreich importiert!"));
         QCOMPARE(Anlage::zeilen(QStringLiteral("SELECT TalvikVerwenden, Feroviaverwenden, (SELECT kamera FROM "
@@ -587,13 +684,16 @@ private slots:
                  QStringLiteral("1"));
     }
 
-    // "Abbrechen" in the box, in the first of the steps that write the source's rows, in the one of
-    // the weighings late in the run, or among the readings: everything the run wrote is taken
-    // back, the program goes on, and the same window runs again.
+    // "Abbrechen" in the box while the source is opened, in the first of the steps that write the
+    // source's rows, while the weighings are read or written late in the run, or among the
+    // readings: everything the run wrote is taken back, the program goes on, and the same window
+    // runs again.
     void stopRollsBack_data()
     {
         QTest::addColumn<QString>("stopAt");
+        QTest::newRow("opening the source") << "Quelldatenbank öffnen";
         QTest::newRow("among the addresses") << "Tabelle: Kunden importieren";
+        QTest::newRow("reading the weighings") << "Quelle lesen: Wiegungen";
         QTest::newRow("among the readings") << "Tabelle: Messwerte importieren";
         QTest::newRow("among the weighings") << "Tabelle: Wiegung importieren";
     }
@@ -632,6 +732,165 @@ private slots:
         w->cmdok_Click();
         QCOMPARE(a.beendet, QList<int>{0});
         QCOMPARE(Anlage::zeilen(QStringLiteral("SELECT COUNT(*) FROM Wiegungen")), QStringLiteral("2"));
+    }
+
+    // A read of the source tells its watch the rows read so far, from inside the sort before its
+    // first row on; a watch that answers false stops it with no rows given, and the source reads
+    // whole again afterwards.
+    void readWatchStops_data()
+    {
+        QTest::addColumn<qint64>("stopAfter");
+        QTest::newRow("never") << qint64(-1);
+        QTest::newRow("in the sort before the first row") << qint64(0);
+        QTest::newRow("among the rows") << qint64(5000);
+    }
+    void readWatchStops()
+    {
+        QFETCH(qint64, stopAfter);
+        Anlage a;
+        const int anzahl = 20000;
+        a.manyWeighings(anzahl);
+        SourceError e;
+        const std::unique_ptr<SourceDatabase> quelle = SourceDatabase::oeffnen(a.ordner, QStringLiteral("waage.mdb"), e);
+        QVERIFY2(quelle, qPrintable(e.text));
+        QList<qint64> gesehen;
+        QElapsedTimer uhr;
+        qint64 laengsteLuecke = 0;
+        quelle->setReadWatch([&](const QString &tabelle, qint64 rows) {
+            if (tabelle != u"Wiegungen")
+                return true;
+            gesehen << rows;
+            laengsteLuecke = std::max(laengsteLuecke, uhr.restart());
+            return stopAfter < 0 || rows < stopAfter;
+        });
+        const QStringList spalten{"nummer", "Datum", "Anmerkung"};
+        SourceRows rows;
+        uhr.start();
+        e = quelle->alle(QStringLiteral("wiegungen"), spalten, {"nummer"}, rows);
+        QVERIFY(!gesehen.isEmpty());
+        // Told far more often than the box needs, whatever the table's size.
+        QVERIFY2(laengsteLuecke < 250, qPrintable(QString::number(laengsteLuecke)));
+        QCOMPARE(gesehen.first(), 0);
+        QVERIFY(std::is_sorted(gesehen.cbegin(), gesehen.cend()));
+        if (stopAfter < 0) {
+            QVERIFY2(!e, qPrintable(e.text));
+            QCOMPARE(rows.size(), anzahl);
+            QVERIFY(gesehen.last() > anzahl / 2);
+        } else {
+            QCOMPARE(e.kind, SourceError::Kind::Stopped);
+            QCOMPARE(rows.size(), 0);
+            // The watch is told every few thousand steps of the engine, some rows apart.
+            QVERIFY(gesehen.last() >= stopAfter && gesehen.last() < anzahl);
+            QCOMPARE(gesehen.count(gesehen.last()), 1);
+        }
+        quelle->setReadWatch({});
+        e = quelle->alle(QStringLiteral("Wiegungen"), spalten, {"nummer"}, rows);
+        QVERIFY2(!e, qPrintable(e.text));
+        QCOMPARE(rows.size(), anzahl);
+        QCOMPARE(rows[0][0].toLongLong(), 0);
+        QCOMPARE(rows[anzahl - 1][0].toLongLong(), anzahl - 1);
+    }
+
+    // A source that reads slowly: the box shows the read at once, then how long it has been at
+    // work while no row has come, then the rows read, a few times a second; a stop asked for
+    // among them ends the step at once with nothing of it written.
+    void slowSourceCounts_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("whole") << false;
+        QTest::newRow("stopped among the rows") << true;
+    }
+    void slowSourceCounts()
+    {
+        QFETCH(bool, stop);
+        Anlage a;
+        StandardwerteLaden();
+        const qint64 vorher = Anlage::zeilen(QStringLiteral("SELECT COUNT(*) FROM Zuordnungen")).toLongLong();
+        SlowSource quelle;
+        quelle.sortMs = 600;
+        quelle.rows = 700;
+        TimedBox box;
+        if (stop)
+            box.stopWhen = [](const QString &text) { return text.endsWith(QStringLiteral(" Zeilen)")); };
+        // In the run's one transaction, as the window runs the steps.
+        TransactionGuard tx(PlantDb::plantDatabase());
+        ScaleTakeover t(quelle, PlantDb::plantDatabase());
+        t.setProgress(&box);
+        box.uhr.start();
+        t.beginStep(QStringLiteral("Tabelle: Zuordnung importieren"), 0, 100);
+        bool gestoppt = false;
+        try {
+            t.ZuordnungenImportieren();
+        } catch (const TakeoverStopped &) {
+            gestoppt = true;
+        }
+        const qint64 ende = box.uhr.elapsed();
+        QCOMPARE(gestoppt, stop);
+
+        QStringList texte;
+        qint64 laengsteRuhe = 0;
+        for (qsizetype i = 0; i < box.texts.size(); ++i) {
+            texte << box.texts[i].second;
+            if (i > 0)
+                laengsteRuhe = std::max(laengsteRuhe, box.texts[i].first - box.texts[i - 1].first);
+        }
+        const QString alle = texte.join(u'|');
+        QVERIFY2(texte.size() > 4, qPrintable(alle));
+        QCOMPARE(texte[1], QStringLiteral("Quelle lesen: Zuordnungen"));
+        static const QRegularExpression zeit(QStringLiteral("^Quelle lesen: Zuordnungen \\(\\d+,\\d s\\)$"));
+        static const QRegularExpression zeilen(QStringLiteral("^Quelle lesen: Zuordnungen \\((\\d+) Zeilen\\)$"));
+        QVERIFY2(zeit.match(texte[2]).hasMatch(), qPrintable(alle));
+        QList<int> gezaehlt;
+        for (const QString &text : std::as_const(texte))
+            if (const QRegularExpressionMatch m = zeilen.match(text); m.hasMatch())
+                gezaehlt << m.captured(1).toInt();
+        QVERIFY2(!gezaehlt.isEmpty() && std::is_sorted(gezaehlt.cbegin(), gezaehlt.cend()), qPrintable(alle));
+        QVERIFY2(laengsteRuhe < 1000, qPrintable(QString::number(laengsteRuhe)));
+        const qint64 danach = Anlage::zeilen(QStringLiteral("SELECT COUNT(*) FROM Zuordnungen")).toLongLong();
+        if (stop) {
+            QVERIFY2(ende - box.stopMs < 1000, qPrintable(QString::number(ende - box.stopMs)));
+            QCOMPARE(gezaehlt.size(), 1);
+            QVERIFY2(zeilen.match(texte.last()).hasMatch(), qPrintable(alle));
+            QCOMPARE(danach, vorher);
+        } else {
+            QVERIFY2(gezaehlt.size() >= 2, qPrintable(alle));
+            QVERIFY2(texte.contains(QStringLiteral("Tabelle: Zuordnung importieren (1 von 700)")), qPrintable(alle));
+            QCOMPARE(danach, vorher + 700);
+        }
+    }
+
+    // A source whose table breaks off in the middle (a damaged page met after the first rows):
+    // the read fails and gives no rows, where the rows before the damage would have been taken
+    // for the whole table.
+    void readFailsMidway()
+    {
+        Anlage a;
+        a.manyWeighings(20000);
+        Db::close(Quelle);
+        const QString datei = QDir(a.ordner).filePath(QStringLiteral("waage.mdb"));
+        {
+            QFile f(datei);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const qint64 seite = 4096;
+            QVERIFY(f.size() > 40 * seite);
+            QVERIFY(f.seek(f.size() / seite / 2 * seite));
+            f.write(QByteArray(int(seite), '\xff'));
+        }
+        SourceError e;
+        const std::unique_ptr<SourceDatabase> quelle = SourceDatabase::oeffnen(a.ordner, QStringLiteral("waage.mdb"), e);
+        QVERIFY2(quelle, qPrintable(e.text));
+        // In key order the rows come straight from the table, the damage only after some of them.
+        qint64 vorher = 0;
+        quelle->setReadWatch([&](const QString &, qint64 rows) {
+            vorher = std::max(vorher, rows);
+            return true;
+        });
+        SourceRows rows;
+        e = quelle->alle(QStringLiteral("Wiegungen"), {"lnummer", "Anmerkung"}, {"lnummer"}, rows);
+        QVERIFY(vorher > 0);
+        QCOMPARE(e.kind, SourceError::Kind::Other);
+        QCOMPARE(e.number, SourceFehler::LesenFehlgeschlagen);
+        QCOMPARE(rows.size(), 0);
     }
 
     // A plant that already holds weighings or its own curves is refused before anything is written.

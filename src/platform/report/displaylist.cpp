@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 namespace Report {
 
 QDataStream &operator<<(QDataStream &out, const DisplayPage &page)
@@ -89,14 +91,14 @@ qint64 SpoolFile::write(const QByteArray &block)
 }
 
 template <class T>
-bool SpoolFile::read(qint64 at, T &value)
+qint64 SpoolFile::read(qint64 at, T &value)
 {
-    if (!m_stream || !m_file->seek(at))
-        return false;
+    if (!m_stream || (m_file->pos() != at && !m_file->seek(at)))
+        return -1;
     *m_stream >> value;
     const bool ok = m_stream->status() == QDataStream::Ok;
     m_stream->resetStatus();
-    return ok;
+    return ok ? m_file->pos() : -1;
 }
 
 template <class T>
@@ -105,8 +107,26 @@ T SpooledList<T>::at(qsizetype i) const
     if (const T *v = inMemory(i))
         return *v;
     T value;
-    if (i >= 0 && i < qsizetype(m_places.size()))
-        m_file->read(m_places[size_t(i)], value);
+    if (i < 0 || i >= m_spilled)
+        return value;
+    // The block of the entry; its first entry is read from the block's place, a later one after
+    // the entry before it (copies of a list write their blocks to one file, so a block need not
+    // follow the one before it).
+    const auto b = std::upper_bound(m_blocks.begin(), m_blocks.end(), i,
+                                    [](qsizetype n, const Block &k) { return n < k.first; }) -
+                   1;
+    if (i != m_next || i == b->first) {
+        m_next = b->first;
+        m_nextAt = b->at;
+    }
+    while (m_next <= i) {
+        m_nextAt = m_file->read(m_nextAt, value);
+        if (m_nextAt < 0) {
+            m_next = -1;
+            return T{};
+        }
+        ++m_next;
+    }
     return value;
 }
 
@@ -124,18 +144,14 @@ void SpooledList<T>::spill()
     if (!m_file)
         m_file = std::make_shared<SpoolFile>();
     const qsizetype n = m_tail.size() - m_keep;
-    // The entries packed into one block, each one's place within it noted.
+    // The entries packed into one block; the block's place and its first entry are noted.
     QByteArray &block = m_block;
     block.resize(0);
-    std::vector<qint64> within;
-    within.reserve(size_t(n));
     {
         QDataStream out(&block, QIODevice::WriteOnly);
         SpoolFile::prepare(out);
-        for (qsizetype i = 0; i < n; ++i) {
-            within.push_back(block.size());
+        for (qsizetype i = 0; i < n; ++i)
             out << m_tail[i];
-        }
         if (out.status() != QDataStream::Ok) {
             m_inMemoryOnly = true;
             return;
@@ -146,8 +162,8 @@ void SpooledList<T>::spill()
         m_inMemoryOnly = true;
         return;
     }
-    for (const qint64 w : within)
-        m_places.push_back(at + w);
+    m_blocks.push_back(Block{at, m_spilled});
+    m_spilled += n;
     m_tail.remove(0, n);
 }
 

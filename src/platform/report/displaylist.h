@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -80,8 +79,9 @@ public:
     // Appends a block of packed entries in one write; the place the block begins at, or -1 when
     // the file could not take it (then nothing of it stays in the file).
     qint64 write(const QByteArray &block);
+    // Reads the entry at `at`; the place after it, or -1 when the file cannot give it.
     template <class T>
-    bool read(qint64 at, T &value);
+    qint64 read(qint64 at, T &value);
     // The stream entries are packed with for write() and read back with.
     static void prepare(QDataStream &stream);
 
@@ -97,13 +97,16 @@ private:
 // file as it grows, so a job of ten years of rows takes the memory of a few pages. Entries are
 // read back by value; the last one stays in memory and can be changed in place (the page being
 // laid out). Where the file cannot be written the list simply keeps everything in memory.
+// The entries go to the file in blocks, and only a block's place is kept, not every entry's: a
+// list of a million lines holds a few thousand places. Entries read in their order are read one
+// after the other; one out of order reads its block from the start.
 template <class T>
 class SpooledList
 {
 public:
     explicit SpooledList(qsizetype keep) : m_keep(keep) {}
 
-    qsizetype size() const { return qsizetype(m_places.size()) + m_tail.size(); }
+    qsizetype size() const { return m_spilled + m_tail.size(); }
     bool isEmpty() const { return size() == 0; }
     T at(qsizetype i) const;
     T operator[](qsizetype i) const { return at(i); }
@@ -114,7 +117,7 @@ public:
     // The entry where it is still in memory, else null.
     const T *inMemory(qsizetype i) const
     {
-        const qsizetype t = i - qsizetype(m_places.size());
+        const qsizetype t = i - m_spilled;
         return t >= 0 && t < m_tail.size() ? &m_tail[t] : nullptr;
     }
     void append(T value);
@@ -144,10 +147,21 @@ public:
 private:
     void spill();
 
+    // A block of entries in the file: where it begins, and the index of its first entry.
+    struct Block
+    {
+        qint64 at;
+        qsizetype first;
+    };
+
     qsizetype m_keep;
     std::shared_ptr<SpoolFile> m_file;
-    std::deque<qint64> m_places; // of the entries written to the file, in order (grown in blocks)
-    QList<T> m_tail;              // the entries after them
+    std::vector<Block> m_blocks; // of the entries written to the file, in order
+    qsizetype m_spilled = 0;     // entries in the file
+    QList<T> m_tail;             // the entries after them
+    // The entry after the one read last and its place in the file, for a read in order.
+    mutable qsizetype m_next = -1;
+    mutable qint64 m_nextAt = -1;
     QByteArray m_block;           // the room the entries are packed in for the file, kept
     bool m_inMemoryOnly = false;
 };

@@ -378,6 +378,9 @@ int ReportEngine::printEnd()
     m_runner.reset();
     m_template.reset();
     m_declarations.jobDone();
+    // Pages written to a file or a printer are not read again.
+    if (!m_previewReady && !m_keepDocument)
+        m_doc.clear();
     // A long job's passing blocks are not kept for the rest of the session.
     releaseFreeMemory();
     return rc;
@@ -473,6 +476,8 @@ int ReportEngine::previewDisplay(const QString &)
 int ReportEngine::previewDeleteFiles(const QString &)
 {
     m_previewReady = false;
+    if (!m_runner && !m_keepDocument)
+        m_doc.clear();
     return Code::Ok;
 }
 

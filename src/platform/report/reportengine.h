@@ -135,7 +135,8 @@ public:
     // Shows the pages of the last job, when that job's target was "PRV"; NoPreview otherwise
     // (a caller may ask whatever the user chose in the options dialog).
     int previewDisplay(const QString &templatePath);
-    // The pages live in memory only: this ends the preview's turn and answers 0.
+    // The pages live in memory only: this ends the preview's turn, lets go of them (see
+    // document()) and answers 0.
     int previewDeleteFiles(const QString &templatePath);
     // The designer on a template, with the names declared now; a missing file opens as an empty
     // template of `kind` and is written there when saved. Returns when the designer is closed.
@@ -143,8 +144,14 @@ public:
 
     bool isRunning() const { return bool(m_runner); }
     ProjectKind projectKind() const;
-    // The pages of the running or the last finished job (the preview shows them from here).
+    // The pages of the running job, or of the last finished one while its preview is due (the
+    // preview shows them from here). A job written to a file or a printer lets go of its pages
+    // and table lines at printEnd(), a previewed one at previewDeleteFiles(): nothing reads them
+    // again, and a session that prints one long list after another would otherwise carry the
+    // last one's into the next. keepDocument(true) keeps them until the next job starts, for a
+    // caller that compares them with what was written.
     const DisplayDocument &document() const { return m_doc; }
+    void keepDocument(bool keep) { m_keepDocument = keep; }
     // What failed at the last start.
     const TemplateError &lastError() const { return m_error; }
     // The file the last job wrote.
@@ -192,6 +199,7 @@ private:
     QStringList m_folders;
     bool m_aborted = false;
     bool m_previewReady = false;
+    bool m_keepDocument = false;
     QElapsedTimer m_counted; // since the box last showed a counted step
     QString m_boxText;       // the text the box shows now
     QString m_countPattern;  // of the counted step it shows

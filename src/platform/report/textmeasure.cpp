@@ -18,6 +18,7 @@ TextMeasure::TextMeasure(DisplayDocument &doc) : m_doc(doc), m_device(1, 1, QIma
         m_fonts.push_back(qfont(f.spec));
         m_metrics.emplace_back(m_fonts.back(), &m_device);
     }
+    m_widths.resize(m_metrics.size());
 }
 
 QFont TextMeasure::qfont(const FontSpec &spec)
@@ -39,6 +40,7 @@ int TextMeasure::font(const FontSpec &spec)
     }
     m_fonts.push_back(qfont(spec));
     m_metrics.emplace_back(m_fonts.back(), &m_device);
+    m_widths.resize(m_metrics.size());
     const QFontMetricsF &m = m_metrics.back();
     m_doc.fonts.append(DisplayFont{spec, m.ascent() * MmPerPixel, m.lineSpacing() * MmPerPixel});
     return int(m_doc.fonts.size() - 1);
@@ -46,7 +48,14 @@ int TextMeasure::font(const FontSpec &spec)
 
 double TextMeasure::width(int font, const QString &text) const
 {
-    return m_metrics[font].horizontalAdvance(text) * MmPerPixel;
+    QHash<QString, double> &kept = m_widths[size_t(font)];
+    if (const auto it = kept.constFind(text); it != kept.cend())
+        return *it;
+    if (kept.size() >= KeptWidths)
+        kept.clear();
+    const double w = m_metrics[font].horizontalAdvance(text) * MmPerPixel;
+    kept.insert(text, w);
+    return w;
 }
 
 bool TextMeasure::isNumber(QStringView word)

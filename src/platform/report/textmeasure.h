@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 #include <vector>
@@ -39,6 +40,11 @@ private:
     QImage m_device;
     std::vector<QFontMetricsF> m_metrics;
     std::vector<QFont> m_fonts;
+    // Per font, the widths of the texts measured so far: a list prints the same dates, names and
+    // figures again and again, and shaping a text costs far more than finding it. Emptied when
+    // full, so a job of unique texts keeps no more than this.
+    static constexpr qsizetype KeptWidths = 8192;
+    mutable std::vector<QHash<QString, double>> m_widths;
 };
 
 } // namespace Report

@@ -62,11 +62,18 @@ std::optional<NumberCell> numberCell(const QString &text)
     NumberCell c;
     // Below 1000 the text shows no grouping either way; amounts (with decimals) are grouped.
     c.grouped = whole.contains(u'.') || (whole.size() < 4 && !fraction.isEmpty());
-    QString plain = whole.toString();
-    plain.remove(u'.');
     c.decimals = int(fraction.size());
-    c.value = (negative ? QStringLiteral("-") : QString()) + plain +
-              (fraction.isEmpty() ? QString() : u'.' + fraction.toString());
+    // The sign, the digits without their grouping points, a decimal point and the fraction.
+    c.value.reserve(n);
+    if (negative)
+        c.value += u'-';
+    for (const QChar d : whole)
+        if (d != u'.')
+            c.value += d;
+    if (!fraction.isEmpty()) {
+        c.value += u'.';
+        c.value += fraction;
+    }
     return c;
 }
 
@@ -154,11 +161,17 @@ QString numberFormat(int decimals, bool grouped)
 // The style of a cell: bold or not, and the number or date format it prints in.
 QString styleId(bool bold, const std::optional<NumberCell> &n, bool date)
 {
-    QString id = bold ? QStringLiteral("b") : QString();
-    if (date)
-        id += QStringLiteral("d");
-    else if (n)
-        id += QStringLiteral("n%1%2").arg(n->decimals).arg(n->grouped ? QStringLiteral("g") : QString());
+    QString id;
+    if (bold)
+        id += u'b';
+    if (date) {
+        id += u'd';
+    } else if (n) {
+        id += u'n';
+        id += QString::number(n->decimals);
+        if (n->grouped)
+            id += u'g';
+    }
     return id;
 }
 
@@ -211,7 +224,7 @@ bool XlsOutput::write(const DisplayDocument &doc, const QString &path, QString *
             const std::optional<NumberCell> n = numberCell(c);
             const QString id = styleId(bold, n, date);
             if (!id.isEmpty() && !c.isEmpty())
-                styles.emplace(id, Style{bold, n, date});
+                styles.try_emplace(id, Style{bold, n, date});
         }
     }
 
