@@ -481,7 +481,8 @@ private:
 
     static const Laid &laidOut(const QStyleOptionViewItem &opt, const QRect &rect)
     {
-        static QHash<LayoutKey, Laid> kept;
+        // Never destroyed: layouts hold fonts, which must not be released after the application.
+        static auto &kept = *new QHash<LayoutKey, Laid>;
         LayoutKey key{opt.text,
                       opt.font,
                       rect.size(),
