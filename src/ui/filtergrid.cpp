@@ -3,6 +3,7 @@
 #include "common/datacontrol.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QApplication>
 #include <QEvent>
@@ -425,57 +426,119 @@ public:
         // is wider.
         const int rand = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QRect rect = opt.rect.adjusted(rand, 0, -rand, 0);
-        QTextOption textOption;
-        textOption.setWrapMode((opt.features & QStyleOptionViewItem::WrapText) ? QTextOption::WordWrap
-                                                                               : QTextOption::ManualWrap);
-        textOption.setTextDirection(opt.direction);
-        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-        std::optional<QTextLayout> layout;
-        std::optional<QTextLayout> gekuerzt;
-        QPointF ort;
-        // A layout that keeps its glyphs, so that drawing it shapes nothing again.
-        const auto einrichten = [&](std::optional<QTextLayout> &l, const QString &text) {
-            l.emplace(text, opt.font);
-            l->setCacheEnabled(true);
-            l->setTextOption(textOption);
-        };
-        // The text drawn instead of the cell's own, all its lines laid out.
-        const auto anstatt = [&](const QString &text) {
-            einrichten(gekuerzt, text);
-            layOutLines(*gekuerzt, rect.width());
-        };
+        const Laid *laid = nullptr;
         if (!opt.text.isEmpty()) {
-            einrichten(layout, opt.text);
-            const QTextLine zeile = layOutLine(*layout, rect.width());
-            if (zeile.textLength() != opt.text.size()) {
-                if (!(opt.features & QStyleOptionViewItem::WrapText)) {
-                    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-                    return;
-                }
-                anstatt(visibleText(*layout, opt, rect, ort));
-            } else {
-                ort = QPointF(rect.x(), QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
-                                                            layout->boundingRect().size().toSize(), rect)
-                                            .top());
-                if (zeile.naturalTextWidth() > rect.width())
-                    anstatt(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, rect.width()));
+            laid = &laidOut(opt, rect);
+            if (laid->toStyle) {
+                style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+                return;
             }
         }
         painter->save();
         painter->setClipRegion(painter->hasClipping() ? (painter->clipRegion() & opt.rect) : QRegion(opt.rect));
         style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
-        if (layout) {
+        if (laid) {
             QPalette::ColorGroup cg = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
             if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active))
                 cg = QPalette::Inactive;
             painter->setPen(opt.palette.color(cg, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
                                                                                          : QPalette::Text));
-            (gekuerzt ? *gekuerzt : *layout).draw(painter, ort);
+            laid->layout->draw(painter, rect.topLeft() + laid->offset);
         }
         painter->restore();
     }
 
 private:
+    // A cell's text laid out and shaped as it is drawn, and where in the cell's text room.
+    struct Laid
+    {
+        std::shared_ptr<QTextLayout> layout;
+        QPointF offset;
+        // Cut text that does not wrap: the style elides it by its own rule.
+        bool toStyle = false;
+    };
+    // What a cell's layout follows from: the same text in the same font, room and options lays
+    // out alike wherever the cell stands.
+    struct LayoutKey
+    {
+        QString text;
+        QFont font;
+        QSize room;
+        int alignment;
+        int elide;
+        bool wrap;
+        bool operator==(const LayoutKey &) const = default;
+        friend size_t qHash(const LayoutKey &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.text, k.font, k.room.width(), k.room.height(), k.alignment, k.elide, k.wrap);
+        }
+    };
+
+    // Shaping a cell's text costs most of its paint, and every repaint shows the same texts
+    // again: the layouts of the cells painted last are kept, for every grid (painting happens on
+    // the GUI thread alone), and all are forgotten once this many are kept.
+    static constexpr qsizetype KeptLayouts = 2048;
+
+    static const Laid &laidOut(const QStyleOptionViewItem &opt, const QRect &rect)
+    {
+        // Never destroyed: layouts hold fonts, which must not be released after the application.
+        static auto &kept = *new QHash<LayoutKey, Laid>;
+        LayoutKey key{opt.text,
+                      opt.font,
+                      rect.size(),
+                      int(opt.displayAlignment),
+                      int(opt.textElideMode),
+                      bool(opt.features & QStyleOptionViewItem::WrapText)};
+        if (const auto it = kept.constFind(key); it != kept.constEnd())
+            return *it;
+        if (kept.size() >= KeptLayouts)
+            kept.clear();
+        Laid laid = layOut(opt, rect);
+        return *kept.insert(std::move(key), std::move(laid));
+    }
+
+    // Lays the cell's (non-empty) text out in `rect` as the style does.
+    static Laid layOut(const QStyleOptionViewItem &opt, const QRect &rect)
+    {
+        QTextOption textOption;
+        textOption.setWrapMode((opt.features & QStyleOptionViewItem::WrapText) ? QTextOption::WordWrap
+                                                                               : QTextOption::ManualWrap);
+        textOption.setTextDirection(opt.direction);
+        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        // A layout that keeps its glyphs, so that drawing it shapes nothing again.
+        const auto einrichten = [&](const QString &text) {
+            auto l = std::make_shared<QTextLayout>(text, opt.font);
+            l->setCacheEnabled(true);
+            l->setTextOption(textOption);
+            return l;
+        };
+        Laid laid;
+        laid.layout = einrichten(opt.text);
+        QPointF ort;
+        // The text drawn instead of the cell's own, all its lines laid out.
+        const auto anstatt = [&](const QString &text) {
+            laid.layout = einrichten(text);
+            layOutLines(*laid.layout, rect.width());
+        };
+        const QTextLine zeile = layOutLine(*laid.layout, rect.width());
+        if (zeile.textLength() != opt.text.size()) {
+            if (!(opt.features & QStyleOptionViewItem::WrapText)) {
+                laid.layout.reset();
+                laid.toStyle = true;
+                return laid;
+            }
+            anstatt(visibleText(*laid.layout, opt, rect, ort));
+        } else {
+            ort = QPointF(rect.x(), QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                                        laid.layout->boundingRect().size().toSize(), rect)
+                                        .top());
+            if (zeile.naturalTextWidth() > rect.width())
+                anstatt(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, rect.width()));
+        }
+        laid.offset = ort - QPointF(rect.topLeft());
+        return laid;
+    }
+
     static bool isPlain(const QStyleOptionViewItem &opt, const QStyle *style)
     {
         constexpr auto andere = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;

@@ -491,7 +491,8 @@ private slots:
     }
 
     // The grid's cells look exactly as the style paints them: plain, cut short, aligned, coloured
-    // and in a font of the model's, selected, current, in an active and an inactive window.
+    // and in a font of the model's, selected, current, in an active and an inactive window; at
+    // every paint, also after a column, a text or an alignment changed.
     void malenWieDerStil_data()
     {
         QTest::addColumn<int>("punkte");
@@ -569,6 +570,18 @@ private slots:
         const QImage bild = v.grab().toImage();
         QCOMPARE(bild.size(), erwartet.size());
         QVERIFY(bild == erwartet);
+        // Painted again, the cells come from the layouts kept at the first paint: the same.
+        QVERIFY(v.grab().toImage() == erwartet);
+        // A narrower column, another text and a row's new alignment are laid out anew, not taken
+        // from the layouts kept for the cells before.
+        v.setColumnWidth(1, v.columnWidth(1) - 17);
+        m.setData(m.index(0, 0), QStringLiteral("Lieferscheine"));
+        m.setData(m.index(6, 2), int(Qt::AlignRight | Qt::AlignBottom), Qt::TextAlignmentRole);
+        QCoreApplication::processEvents();
+        v.setItemDelegate(&stil);
+        const QImage erwartetDanach = v.grab().toImage();
+        v.setItemDelegate(grid.itemDelegate());
+        QVERIFY(v.grab().toImage() == erwartetDanach);
     }
 
     // A new query keeps the column scrolled to the left edge.
