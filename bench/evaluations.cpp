@@ -472,9 +472,13 @@ int wiegungsauswertungBench(const QString &folder)
         w.txtDatumVon->setValue(QStringLiteral("20240101"));
         w.txtDatumBis->setValue(QStringLiteral("20241231"));
         // The window and the floor take turns, the best of five each, as the two read the same
-        // rows and the machine's load would tell them apart otherwise.
+        // rows and the machine's load would tell them apart otherwise. The window keeps its lists
+        // while nothing is written; a row written before each of its runs (into a table of the
+        // bench's own) makes it read them, as the floor does every time.
+        Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS benchWritten (x)"));
         listenMs = listenBareMs = 1e100;
         for (int lauf = 0; lauf < 5; ++lauf) {
+            Db::exec(db, QStringLiteral("INSERT INTO temp.benchWritten VALUES (1)"));
             listenMs = std::min(listenMs, timeMs([&] { w.FilterlistenFuellen(); }, 1));
             listenBareMs = std::min(listenBareMs, timeMs(listenBar, 1));
         }
