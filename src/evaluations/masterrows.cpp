@@ -34,12 +34,6 @@ bool leadingIndex(const QSqlDatabase &db, const QString &table, const QString &c
     return da;
 }
 
-// The rows of masterRowsUsedBy, read.
-QList<Stammauswahl::Eintrag> masterRowsRead(const QSqlDatabase &db, const QString &table, const QString &nameColumn,
-                                            const QString &order, const QString &refTable, const QString &refColumn,
-                                            const SqlFilter &condition, const SqlFilter &masterCondition, KeyScan scan,
-                                            int limit);
-
 // Whether `condition` picks at most `limit` rows of `table` (quoted): reads up to one more.
 bool picksFew(const QSqlDatabase &db, const QString &table, const SqlFilter &condition, int limit)
 {
@@ -141,24 +135,9 @@ QList<Stammauswahl::Eintrag> keptEntries(const QSqlDatabase &db, const QStringLi
     return out;
 }
 
-QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QString &table, const QString &nameColumn,
-                                              const QString &order, const QString &refTable, const QString &refColumn,
-                                              const SqlFilter &condition, const SqlFilter &masterCondition,
-                                              KeyScan scan, int limit)
-{
-    if (condition.matchesNothing() || masterCondition.matchesNothing())
-        return {};
-    return keptEntries(db,
-                       {QStringLiteral("masterRowsUsedBy"), table, nameColumn, order, refTable, refColumn,
-                        QString::number(int(scan)), QString::number(limit)},
-                       {&condition, &masterCondition}, [&] {
-                           return masterRowsRead(db, table, nameColumn, order, refTable, refColumn, condition,
-                                                 masterCondition, scan, limit);
-                       });
-}
-
 namespace {
 
+// The rows of masterRowsUsedBy, read.
 QList<Stammauswahl::Eintrag> masterRowsRead(const QSqlDatabase &db, const QString &table, const QString &nameColumn,
                                             const QString &order, const QString &refTable, const QString &refColumn,
                                             const SqlFilter &condition, const SqlFilter &masterCondition, KeyScan scan,
@@ -211,3 +190,19 @@ QList<Stammauswahl::Eintrag> masterRowsRead(const QSqlDatabase &db, const QStrin
 }
 
 } // namespace
+
+QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QString &table, const QString &nameColumn,
+                                              const QString &order, const QString &refTable, const QString &refColumn,
+                                              const SqlFilter &condition, const SqlFilter &masterCondition,
+                                              KeyScan scan, int limit)
+{
+    if (condition.matchesNothing() || masterCondition.matchesNothing())
+        return {};
+    return keptEntries(db,
+                       {QStringLiteral("masterRowsUsedBy"), table, nameColumn, order, refTable, refColumn,
+                        QString::number(int(scan)), QString::number(limit)},
+                       {&condition, &masterCondition}, [&] {
+                           return masterRowsRead(db, table, nameColumn, order, refTable, refColumn, condition,
+                                                 masterCondition, scan, limit);
+                       });
+}

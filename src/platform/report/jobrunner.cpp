@@ -654,20 +654,17 @@ int JobRunner::printFieldsEnd()
     if (Context *ctx = enterDue()) {
         if (!ctx->endDrawn) {
             const Band *band = ctx->table->band(BandKind::Total);
-            if (ctx->rows > 0 && (band || ctx->table->hasSums()) && !m_pages) {
-                QStringList cells;
-                sumBlock(*ctx, band, true, &cells);
-                m_doc.records.append(
-                    TableRecord{TableRecord::Kind::Sum, ctx->level, tableName(*ctx->table), cells, {}});
-            } else if (ctx->rows > 0 && (band || ctx->table->hasSums())) {
+            if (ctx->rows > 0 && (band || ctx->table->hasSums())) {
                 QStringList cells;
                 Block b = sumBlock(*ctx, band, true, &cells);
-                if (!fits(b.height) && m_flowUsed) {
-                    breakPage();
-                    return Code::Repeat;
+                if (m_pages) {
+                    if (!fits(b.height) && m_flowUsed) {
+                        breakPage();
+                        return Code::Repeat;
+                    }
+                    place(b, m_flowBottom - m_reserve);
+                    m_flowUsed = true;
                 }
-                place(b, m_flowBottom - m_reserve);
-                m_flowUsed = true;
                 m_doc.records.append(
                     TableRecord{TableRecord::Kind::Sum, ctx->level, tableName(*ctx->table), cells, {}});
             }
