@@ -64,3 +64,8 @@ void AenderungStempeln(const QString &tabelle, qint64 lnummer, int modus)
         throw e;
     stampRow(db, storedTableName(db, tabelle), lnummer, modus);
 }
+
+void AenderungStempeln(const QSqlDatabase &db, const QString &tabelle, qint64 lnummer, int modus)
+{
+    stampRow(db, storedTableName(db, tabelle), lnummer, modus);
+}

@@ -8,6 +8,9 @@
 // A new row is stamped by the key its insert gave, never as "the highest key". Throws DbError.
 // Apart from the window helpers, so that classes without widgets can stamp.
 void AenderungStempeln(const QString &tabelle, qint64 lnummer, int modus);
+// The same on the connection `db`, for a store that is handed its connection.
+class QSqlDatabase;
+void AenderungStempeln(const QSqlDatabase &db, const QString &tabelle, qint64 lnummer, int modus);
 
 // The values of a stamp made now: the signed-on user's address key, the date as yyyyMMdd and
 // the time as HHmmss, for a writer that puts the stamp into a statement of its own.
