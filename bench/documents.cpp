@@ -131,9 +131,9 @@ int documentFigures(const QSqlDatabase &db, int count)
     PositionArray geladen;
     const double loadMs = timeMs(
         [&] {
-            const std::optional<DocumentHead> h = DocumentStore::readHead(key);
+            const std::optional<DocumentHead> h = DocumentStore::readHead(PlantDb::plantDatabase(), key);
             geladen.neu(g().StdLNrEinheiten);
-            DocumentStore::readPositions(*h, 3, geladen);
+            DocumentStore::readPositions(PlantDb::plantDatabase(), *h, 3, geladen);
         },
         5);
     const double bareSelectMs = timeMs([&] { belegBarLesen(db, key); }, 5);
@@ -262,7 +262,7 @@ int editorBench(const QString &folder)
     const double indexMs = timeMs(
         [&] {
             DocumentError e;
-            DocumentStore::nextNumber(1, &e);
+            DocumentStore::nextNumber(PlantDb::plantDatabase(), 1, &e);
         },
         5);
     w = handOver(JournalLink::Aendern, *beleg);
@@ -812,11 +812,11 @@ int lieferscheinKonvertierungBench(const QString &folder)
             }
             DocumentStore::SaveRequest r;
             r.aktion = 3;
-            r.head = *DocumentStore::readHead(e.lnummer);
+            r.head = *DocumentStore::readHead(PlantDb::plantDatabase(), e.lnummer);
             r.loadedNumber = r.head.nummer;
             PositionArray gelesen;
             gelesen.neu(g().StdLNrEinheiten);
-            DocumentStore::readPositions(r.head, 3, gelesen);
+            DocumentStore::readPositions(PlantDb::plantDatabase(), r.head, 3, gelesen);
             if (!DocumentStore::save(db, r, gelesen).ok())
                 fehler = true;
             rechnung = e.lnummer;
