@@ -544,9 +544,9 @@ std::optional<Taken> linkOf(const QSqlDatabase &db, const Belegposition &p, bool
 }
 
 // A source document after its rows were taken from or given back: its totals from its rows, and
-// where the conversion marked it processed, its mark by what is left: open while a row holds a
+// while conversions marked it processed, its mark by what is left: open while a row holds a
 // quantity that no conversion took, processed otherwise, and open again once no row of another
-// document comes from it any more.
+// document that marked it comes from it any more.
 void settleSource(const QSqlDatabase &db, qint64 vorgang, bool marked, const SumTables &tabellen);
 
 // The text of a position as stored; `ohneFuellung` without the blanks that fill it at either end.
@@ -665,7 +665,7 @@ bool sameValue(const QVariant &stored, const QVariant &written)
     return stored.toString() == written.toString();
 }
 
-// Which stored row each position writes in place (by its `rowKey`, each row once); -1 for a
+// Which stored row each position writes in place (by its `storedRow`, each row once); -1 for a
 // position written as a new row.
 QList<int> claimRows(const QList<StoredRow> &stored, const PositionArray &positions)
 {
@@ -675,7 +675,7 @@ QList<int> claimRows(const QList<StoredRow> &stored, const PositionArray &positi
     QList<int> claim(positions.PositionenAnzahl() + 1, -1);
     QSet<int> taken;
     for (int i = 1; i <= positions.PositionenAnzahl(); ++i) {
-        const qint64 k = positions[i].rowKey;
+        const qint64 k = positions[i].storedRow;
         if (const auto it = byKey.constFind(k); k != 0 && it != byKey.cend() && !taken.contains(*it)) {
             claim[i] = *it;
             taken.insert(*it);
@@ -899,7 +899,7 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
 void settleSource(const QSqlDatabase &db, qint64 vorgang, bool marked, const SumTables &tabellen)
 {
     recomputeSource(db, vorgang, tabellen);
-    if (!marked || !hasColumns(db))
+    if (!hasColumns(db))
         return;
     // The rows of later documents that marked this one processed: one that took nothing means its
     // whole content went on, so it stays processed; where every such row took its quantities, it is
@@ -913,6 +913,10 @@ void settleSource(const QSqlDatabase &db, qint64 vorgang, bool marked, const Sum
         {vorgang, vorgang});
     const int verweise = q.next() ? q.value(0).toInt() : 0;
     const bool alleAbgezogen = verweise > 0 && q.value(1).toInt() == 1;
+    // Without such rows only a change of the rows that marked it opens it again; the user's own
+    // mark stays.
+    if (verweise == 0 && !marked)
+        return;
     bool offen = verweise == 0;
     if (alleAbgezogen) {
         run(q, QStringLiteral("select 1 from Bewegungen where Vorgang = ? and (mengeist <> 0 or Anzahl <> 0) limit 1"),
@@ -1245,7 +1249,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &req, const PositionAr
                         laterHolders(db, kopf.lnummer, gespeichert, claimRows(gespeichert, positions), positions);
                     !spaeter.isEmpty()) {
                     r.outcome = Outcome::RowTakenFrom;
-                    r.laterDocuments = spaeter;
+                    r.takenBy = spaeter;
                     return r;
                 }
             gutschrift = isCancellation(db, kopf.lnummer);
@@ -1432,7 +1436,7 @@ DocumentError readPositions(const QSqlDatabase &db, const DocumentHead &kopf, in
         // The short text the row was stored with, which its print shows: a save of the loaded
         // document writes it back rather than blanks.
         if (aktion == 3)
-            p->rowKey = q.value(21).toLongLong();
+            p->storedRow = q.value(21).toLongLong();
         else if (aktion == 6)
             p->reversedRow = q.value(21).toLongLong();
         if (!q.isNull(22))
@@ -1524,6 +1528,18 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
                 // Marked by this conversion only where it was open before.
                 const bool markiert = req.processed && k.value(3).toInt() != 0;
                 k.finish();
+                // A source that earlier conversions took part of holds only its rest: marked
+                // processed, that rest goes on whole, so it is taken as the earlier parts were, and
+                // a later delete of any of them gives back to a source that still counts.
+                bool nehmen = req.subtract;
+                if (!nehmen && markiert && aufzeichnen) {
+                    run(k,
+                        QStringLiteral("select 1 from Bewegungen s join Bewegungen r on r.Ursprung = s.Lnummer where "
+                                       "s.Vorgang = ? and r.Vorgang <> ? and r.UrsprungMenge is not null limit 1"),
+                        {quelle, quelle});
+                    nehmen = k.next();
+                    k.finish();
+                }
                 run(q,
                     QStringLiteral("select b.Lnummer, b.artikel, b.TM, b.lagerstelle, b.ustsatz, b.Anzahl, b.mengeist, "
                                    "b.preis, b.wert, b.anzahleingabe, b.preiseingabe, b.zeilenrabattprozent1, "
@@ -1542,7 +1558,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
                         throw Abort{tooManyPositions()};
                     p->position = positionen.PositionenAnzahl();
                     p->sourceRow = q.value(0).toLongLong();
-                    p->takenFromSource = req.subtract;
+                    p->takenFromSource = nehmen;
                     p->sourceMarked = markiert;
                     rowAmounts(q, *p);
                     p->anzahleingabe = q.value(9).toInt();

@@ -123,7 +123,7 @@ struct SaveRequest
     // The positions' texts are stored without the blanks that fill them (the weighing invoicing).
     bool textsTrimmed = false;
     Defaults defaults = Defaults::ofOpenPlant();
-    // A change writes each position that names its stored row (`Belegposition::rowKey`) in place;
+    // A change writes each position that names its stored row (`Belegposition::storedRow`) in place;
     // a position a conversion copied keeps what it took off its source row, and a changed quantity
     // or a removed position gives that row back the difference.
 };
@@ -144,7 +144,7 @@ struct SaveResult
         // `reversalNumber`; nothing was written.
         AlreadyReversed,
         // A row that later documents took quantities from would be removed or given another
-        // article; `laterDocuments` names them; nothing was written.
+        // article; `takenBy` names them; nothing was written.
         RowTakenFrom,
         // A conversion whose sources hold nothing left to take; nothing was written.
         NothingLeft,
@@ -154,7 +154,7 @@ struct SaveResult
     int zeile = 0;
     double reversalNumber = 0;
     // The later documents of RowTakenFrom, each as its reference line names it.
-    QStringList laterDocuments;
+    QStringList takenBy;
     DocumentError fehler;
     // The last-payment date stored ("0" when none): a cash document is paid today.
     QString BezahltAm;
@@ -236,7 +236,7 @@ std::optional<DocumentHead> readHead(const QSqlDatabase &db, qint64 lnummer, Doc
 // (their flags stay 0). A document of more positions than an array holds is refused whole.
 // The statement `readPositions` reads a document's rows with (bound: the head's key).
 extern const QString PositionsSql;
-// A change (action 3) keeps each position's own row (`rowKey`) and what a conversion copied it
+// A change (action 3) keeps each position's own row (`storedRow`) and what a conversion copied it
 // from; a cancellation (action 6) names the reversed row of each position (`reversedRow`).
 DocumentError readPositions(const QSqlDatabase &db, const DocumentHead &head, int aktion, PositionArray &positions,
                             QList<int> *withoutArticle = nullptr);

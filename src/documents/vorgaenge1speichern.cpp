@@ -130,7 +130,7 @@ qint64 vorgaenge1::Speichern()
             // A row later documents took from stays in its document; its quantity may change.
             dialogs().message(
                 text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("übernommen")) +
-                    QStringLiteral("\n") + s.laterDocuments.join(u'\n'),
+                    QStringLiteral("\n") + s.takenBy.join(u'\n'),
                 MessageTitle(1), Dialogs::Icon::Exclamation);
             break;
         case Outcome::Saved:

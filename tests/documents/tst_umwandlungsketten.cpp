@@ -11,6 +11,8 @@
 
 #include "support/anderswo.h"
 
+#include <QRandomGenerator>
+
 #include "report/reporttest.h"
 
 #include "common/file.h"
@@ -876,6 +878,198 @@ private slots:
         QCOMPARE(menge(ls), Currency::fromInt(9));
         loeschenImJournal(7, rechnungen(7), re);
         QCOMPARE(menge(ls), Currency::fromInt(13 + 5));
+    }
+
+    // Random sequences of convert, save unchanged, change, delete and cancel over a delivery note
+    // and its invoices, the steps taken at two workstations (the program's connection and a second
+    // real one to the plant file), each through the stores as the windows call them. After every
+    // step: each delivered piece is in the open note or in one invoice, the stock moved by exactly
+    // the delivered pieces less what credit notes took back, and every head's totals are those of
+    // its rows to the cent.
+    void zufallsfolgen_data()
+    {
+        QTest::addColumn<quint32>("saat");
+        for (quint32 saat = 1; saat <= 40; ++saat)
+            QTest::addRow("seed %u", saat) << saat;
+    }
+    void zufallsfolgen()
+    {
+        QFETCH(quint32, saat);
+        QRandomGenerator zufall(saat);
+        schalter(1, 1);
+        const qint64 haupt = g().StdLNrLagerstellen;
+        const Currency vorher = bestand(a->mais) + bestand(zweiter);
+        const qint64 ls = beleg(4, 80, {{a->mais, 10, haupt}, {zweiter, 5, haupt}});
+        const QString name = QStringLiteral("arbeitsplatz2");
+        QVERIFY(!Db::openExisting(PlantDb::pfad(), name));
+        const auto platz = [&] { return zufall.bounded(2) ? PlantDb::plantDatabase() : Db::connection(name); };
+        QList<qint64> rechnungen;
+        QHash<qint64, qint64> gutschriften;
+        QStringList protokoll;
+        const auto laden = [&](const QSqlDatabase &db, qint64 k, int aktion, PositionArray &p) {
+            p.neu(g().StdLNrEinheiten);
+            const std::optional<DocumentHead> h = DocumentStore::readHead(db, k);
+            if (!h || DocumentStore::readPositions(db, *h, aktion, p))
+                qFatal("load %lld", k);
+            return *h;
+        };
+        const auto speichern = [&](const QSqlDatabase &db, DocumentStore::SaveRequest r, const PositionArray &p) {
+            DocumentError fehler;
+            r.head.takeTotals(DocumentTotals::berechnen(
+                DocumentTotals::positionsOf(p), SumTables::read(db, &fehler),
+                {r.head.netto != 0, r.head.Rabattprozent1, r.head.Rabattprozent2, g().StdLNrSteuersaetze, "Rabatt"}));
+            return DocumentStore::save(db, r, p);
+        };
+        const auto genommen = [&](qint64 k) {
+            return summe("select coalesce(sum(mengeist), 0) from Bewegungen where Vorgang = ? and UrsprungMenge is not "
+                         "null",
+                         {k});
+        };
+        for (int schritt = 0; schritt < 40; ++schritt) {
+            const QSqlDatabase db = platz();
+            const int zug = int(zufall.bounded(8));
+            QString was;
+            switch (zug) {
+            case 0: { // convert the note, if it is open
+                if (aktiv(ls) != 1)
+                    break;
+                DocumentStore::ConvertRequest r;
+                r.zielArt = 7;
+                r.sources = {ls};
+                r.subtract = zufall.bounded(2);
+                r.processed = !r.subtract || zufall.bounded(2);
+                r.today = Clock::today().toString(QStringLiteral("yyyyMMdd"));
+                const bool leer = menge(ls) == Currency();
+                const DocumentStore::ConvertResult neu = DocumentStore::convert(db, r);
+                was = QStringLiteral("convert %1%2").arg(r.subtract ? "-" : "").arg(r.processed ? "v" : "");
+                if (leer) {
+                    QVERIFY2(neu.outcome == DocumentStore::SaveResult::Outcome::NothingLeft,
+                             qPrintable(protokoll.join(QStringLiteral(", ")) + u' ' +
+                                        Anderswo::zeilen("select Lnummer, Vorgang, mengeist, Ursprung, UrsprungMenge, "
+                                                         "UrsprungVerarbeitet from Bewegungen")
+                                            .join(u'|')));
+                    break;
+                }
+                QVERIFY2(neu.ok(), qPrintable(neu.fehler.text));
+                rechnungen << neu.lnummer;
+                break;
+            }
+            case 1:   // the note saved again unchanged
+            case 2: { // an invoice saved again unchanged
+                const qint64 k = zug == 1 || rechnungen.isEmpty() ? ls : rechnungen[zufall.bounded(rechnungen.size())];
+                PositionArray p;
+                DocumentStore::SaveRequest r;
+                r.aktion = 3;
+                r.head = laden(db, k, 3, p);
+                r.loadedNumber = r.head.nummer;
+                was = QStringLiteral("resave %1").arg(k);
+                const DocumentStore::SaveResult s = speichern(db, r, p);
+                QVERIFY2(s.ok(), qPrintable(s.fehler.text));
+                break;
+            }
+            case 3: { // an invoice's row changed within what its note row holds
+                QList<qint64> frei;
+                for (const qint64 k : std::as_const(rechnungen))
+                    if (!gutschriften.contains(k) && genommen(k) != Currency())
+                        frei << k;
+                if (frei.isEmpty())
+                    break;
+                const qint64 k = frei[zufall.bounded(frei.size())];
+                PositionArray p;
+                DocumentStore::SaveRequest r;
+                r.aktion = 3;
+                r.head = laden(db, k, 3, p);
+                r.loadedNumber = r.head.nummer;
+                const int i = 1 + int(zufall.bounded(p.PositionenAnzahl()));
+                const Currency rest =
+                    Currency::fromSql(a->wert("select mengeist from Bewegungen where Lnummer = ?", {p[i].sourceRow}));
+                const int neu = int(zufall.bounded(int((p[i].mengeist + rest).toDouble()) + 1));
+                p[i].mengeist = Currency::fromInt(neu);
+                p[i].wert = p[i].mengeist * p[i].preis;
+                was = QStringLiteral("change %1/%2 to %3").arg(k).arg(i).arg(neu);
+                const DocumentStore::SaveResult s = speichern(db, r, p);
+                QVERIFY2(s.ok(), qPrintable(s.fehler.text));
+                break;
+            }
+            case 4: { // an invoice deleted: refused while its credit note stands
+                if (rechnungen.isEmpty())
+                    break;
+                const qint64 k = rechnungen[zufall.bounded(rechnungen.size())];
+                was = QStringLiteral("delete %1").arg(k);
+                const DbError e = DocumentStore::remove(db, k);
+                QCOMPARE(bool(e), gutschriften.contains(k));
+                if (!e)
+                    rechnungen.removeOne(k);
+                break;
+            }
+            case 5: { // the note deleted: refused while an invoice was made from it
+                was = QStringLiteral("delete note");
+                QCOMPARE(DocumentStore::remove(db, ls).kind,
+                         rechnungen.isEmpty() ? DbError::Kind::None : DbError::Kind::Constraint);
+                QVERIFY(rechnungen.isEmpty() ? true
+                                             : a->id("select count(*) from \"Vorgänge\" where Lnummer = ?", {ls}) == 1);
+                if (rechnungen.isEmpty())
+                    schritt = 40;
+                break;
+            }
+            case 6: { // an invoice cancelled
+                QList<qint64> offen;
+                for (const qint64 k : std::as_const(rechnungen))
+                    if (!gutschriften.contains(k))
+                        offen << k;
+                if (offen.isEmpty())
+                    break;
+                const qint64 k = offen[zufall.bounded(offen.size())];
+                PositionArray p;
+                DocumentStore::SaveRequest r;
+                r.aktion = 6;
+                r.head = laden(db, k, 6, p);
+                r.head.nummer = DocumentStore::nextNumber(db, 7).nummer;
+                r.reverses = k;
+                was = QStringLiteral("cancel %1").arg(k);
+                const DocumentStore::SaveResult s = speichern(db, r, p);
+                QVERIFY2(s.ok(), qPrintable(s.fehler.text));
+                gutschriften.insert(k, s.lnummer);
+                break;
+            }
+            case 7: { // a credit note deleted
+                if (gutschriften.isEmpty())
+                    break;
+                const qint64 k = gutschriften.keys()[zufall.bounded(gutschriften.size())];
+                was = QStringLiteral("delete credit of %1").arg(k);
+                QVERIFY(!DocumentStore::remove(db, gutschriften.take(k)));
+                break;
+            }
+            }
+            if (was.isEmpty())
+                continue;
+            protokoll << was;
+            const QString spur = protokoll.join(QStringLiteral(", "));
+            if (a->id("select count(*) from \"Vorgänge\" where Lnummer = ?", {ls}) == 0)
+                break;
+            Currency gehalten = aktiv(ls) == 1 ? menge(ls) : Currency();
+            Currency zurueck;
+            for (const qint64 k : std::as_const(rechnungen)) {
+                gehalten += menge(k);
+                if (gutschriften.contains(k))
+                    zurueck += genommen(k);
+            }
+            QVERIFY2(gehalten == Currency::fromInt(15), qPrintable(gehalten.toString(4) + u' ' + spur));
+            QVERIFY2(bestand(a->mais) + bestand(zweiter) - vorher == zurueck - Currency::fromInt(15),
+                     qPrintable((bestand(a->mais) + bestand(zweiter) - vorher).toString(4) + u' ' + spur));
+            QList<qint64> alle = rechnungen;
+            alle << ls << gutschriften.values();
+            for (const qint64 k : std::as_const(alle)) {
+                std::optional<DocumentTotals::StoredTotals> t;
+                QVERIFY(!DocumentStore::totalsOfRows(PlantDb::plantDatabase(), k, &t));
+                if (!t)
+                    continue;
+                QVERIFY2(Currency::fromSql(a->wert("select Nettosumme from \"Vorgänge\" where Lnummer = ?", {k})) ==
+                             t->Nettosumme,
+                         qPrintable(QString::number(k) + u' ' + spur));
+            }
+        }
+        Db::close(name);
     }
 };
 
