@@ -493,53 +493,112 @@ void giveBack(const QSqlDatabase &db, const Taken &t)
                    {m.toSql(), m.toSql(), a.toSql(), w.toSql(), t.sourceRow}));
 }
 
-// A position's link to its source row as it is stored now: the row's article, what it holds, how
-// it was entered and whether and when it moves stock. Nothing when the row is gone or holds
-// another article (the position was changed to another article: it is a typed one now).
-std::optional<Taken> linkOf(const QSqlDatabase &db, const Belegposition &p, bool take, int kopfMark)
+// A source row as a conversion finds it: its document and article, what it holds, how it was
+// entered, and whether and from which moment it moves stock.
+struct SourceRow
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    run(q,
-        QStringLiteral(
-            "select Vorgang, artikel, mengeist, Anzahl, wert, anzahleingabe, Lagerbewegung, "
-            "coalesce(UrsprungDatum, Datum), coalesce(UrsprungZeit, Zeit) from Bewegungen where Lnummer = ?"),
-        {p.sourceRow});
-    if (!q.next() || q.value(1).toLongLong() != p.artikel)
+    qint64 vorgang = 0;
+    qint64 artikel = 0;
+    Currency menge, anzahl, wert;
+    bool mengeEingegeben = false;
+    bool moves = false;
+    QString datum, zeit;
+};
+// The source rows a conversion read already, by key.
+using SourceRows = QHash<qint64, SourceRow>;
+
+// The columns of a source row as `sourceRowAt` reads them from column `i` on; `b.` in front of
+// each where the query names its table so.
+QString sourceRowColumns(const QString &b, bool aufzeichnen)
+{
+    const QString datum = aufzeichnen
+                              ? QStringLiteral("coalesce(%1UrsprungDatum, %1Datum), coalesce(%1UrsprungZeit, %1Zeit)")
+                              : QStringLiteral("%1Datum, %1Zeit");
+    return QStringLiteral("%1Vorgang, %1artikel, %1mengeist, %1Anzahl, %1wert, %1anzahleingabe, %1Lagerbewegung, ")
+               .arg(b) +
+           datum.arg(b);
+}
+
+SourceRow sourceRowAt(const QSqlQuery &q, int i)
+{
+    SourceRow r;
+    r.vorgang = q.value(i).toLongLong();
+    r.artikel = q.value(i + 1).toLongLong();
+    r.menge = Currency::fromSql(q.value(i + 2));
+    r.anzahl = Currency::fromSql(q.value(i + 3));
+    r.wert = Currency::fromSql(q.value(i + 4));
+    r.mengeEingegeben = !q.value(i + 5).isNull() && q.value(i + 5).toInt() == 0;
+    r.moves = q.value(i + 6).toInt() == 1;
+    r.datum = q.value(i + 7).toString();
+    r.zeit = q.value(i + 8).toString();
+    return r;
+}
+
+// The statements a save uses on source rows, prepared once for all its positions.
+struct SourceStatements
+{
+    explicit SourceStatements(const QSqlDatabase &db) : lesen(db), abziehen(db)
+    {
+        lesen.setForwardOnly(true);
+        if (!lesen.prepare(
+                QStringLiteral("select %1 from Bewegungen where Lnummer = ?").arg(sourceRowColumns(QString(), true))))
+            check(DbError::fromQt(lesen.lastError()));
+        if (!abziehen.prepare(QStringLiteral("update Bewegungen set wert = ?, mengesoll = ?, mengeist = ?, Anzahl = ? "
+                                             "where Lnummer = ?")))
+            check(DbError::fromQt(abziehen.lastError()));
+    }
+    QSqlQuery lesen, abziehen;
+};
+
+// A position's link to its source row as it is stored now (or as the conversion read it, in
+// `known`): the row's article, what it holds, how it was entered and whether and when it moves
+// stock. Nothing when the row is gone or holds another article (the position was changed to
+// another article: it is a typed one now).
+std::optional<Taken> linkOf(SourceStatements &st, const Belegposition &p, bool take, int kopfMark,
+                            const SourceRows *known)
+{
+    SourceRow quelle;
+    if (const auto k = known ? known->constFind(p.sourceRow) : SourceRows::const_iterator();
+        known && k != known->cend()) {
+        quelle = *k;
+    } else {
+        st.lesen.bindValue(0, p.sourceRow);
+        check(Db::exec(st.lesen));
+        if (!st.lesen.next())
+            return std::nullopt;
+        quelle = sourceRowAt(st.lesen, 0);
+        st.lesen.finish();
+    }
+    if (quelle.artikel != p.artikel)
         return std::nullopt;
     Taken t;
     t.sourceRow = p.sourceRow;
-    t.sourceDocument = q.value(0).toLongLong();
+    t.sourceDocument = quelle.vorgang;
     t.marked = p.sourceMarked;
-    const bool moves = q.value(6).toInt() == 1;
     if (take) {
-        const Currency menge = Currency::fromSql(q.value(2));
-        const Currency anzahl = Currency::fromSql(q.value(3));
-        const Currency wert = Currency::fromSql(q.value(4));
-        const bool mengeEingegeben = !q.value(5).isNull() && q.value(5).toInt() == 0;
+        const Currency menge = quelle.menge, anzahl = quelle.anzahl, wert = quelle.wert;
         // Never below 0; the value follows the count or the quantity, as the row was entered.
         const Currency m = std::max(menge - p.mengeist, Currency());
         const Currency a = std::max(anzahl - p.anzahl, Currency());
         Currency w;
-        if (mengeEingegeben)
+        if (quelle.mengeEingegeben)
             w = menge == Currency() ? Currency() : Currency::mulDiv(wert, m, menge);
         else
             w = anzahl == Currency() ? Currency() : Currency::mulDiv(wert, a, anzahl);
         w = std::max(w, Currency());
         t.amounts = std::array<Currency, 3>{menge - m, anzahl - a, wert - w};
-        if (moves) {
-            t.datum = q.value(7).toString();
-            t.zeit = q.value(8).toString();
+        if (quelle.moves) {
+            t.datum = quelle.datum;
+            t.zeit = quelle.zeit;
         }
-        q.finish();
-        check(Db::exec(db,
-                       QStringLiteral("update Bewegungen set wert = ?, mengesoll = ?, mengeist = ?, Anzahl = ? "
-                                      "where Lnummer = ?"),
-                       {w.toSql(), m.toSql(), m.toSql(), a.toSql(), p.sourceRow}));
+        const QVariantList werte{w.toSql(), m.toSql(), m.toSql(), a.toSql(), p.sourceRow};
+        for (int i = 0; i < werte.size(); ++i)
+            st.abziehen.bindValue(i, werte[i]);
+        check(Db::exec(st.abziehen));
     }
     // The movement passes from the source row with what was taken, and only then: the goods a
     // source row moved leave the stock once.
-    t.lagerbewegung = moves ? (take ? 1 : 0) : kopfMark;
+    t.lagerbewegung = quelle.moves ? (take ? 1 : 0) : kopfMark;
     return t;
 }
 
@@ -723,7 +782,7 @@ QStringList laterHolders(const QSqlDatabase &db, qint64 vorgang, const QList<Sto
 void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, const DocumentHead &kopf, qint64 key,
                const PositionArray &positions, const QString &zeit, const SumTables &tabellen,
                const QList<StoredRow> &stored, const QList<qint64> &conversionSources = {}, qint64 reverses = 0,
-               bool keepMarks = false)
+               bool keepMarks = false, const SourceRows *known = nullptr)
 {
     const bool aufzeichnen = hasColumns(db);
     const QList<int> claim = claimRows(stored, positions);
@@ -768,6 +827,7 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
     const QVariant keinRabatt = Currency().toSql();
     QSqlQuery einfuegen(db), aendern(db), gegen(db);
     bool aendernBereit = false;
+    std::optional<SourceStatements> quellZeilen;
     if (!einfuegen.prepare(rowInsertSql(aufzeichnen)))
         check(DbError::fromQt(einfuegen.lastError()));
     const int n = rowColumnCount(aufzeichnen);
@@ -791,7 +851,9 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
                     link->lagerbewegung = quelleBewegt ? 0 : kopf.Lagerbewegung;
                 }
             } else {
-                link = linkOf(db, p, p.takenFromSource, kopf.Lagerbewegung);
+                if (!quellZeilen)
+                    quellZeilen.emplace(db);
+                link = linkOf(*quellZeilen, p, p.takenFromSource, kopf.Lagerbewegung, known);
             }
             if (link && link->sourceDocument != 0 && !behalten[i])
                 quellen[link->sourceDocument] |= link->marked;
@@ -1511,6 +1573,8 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
         PositionArray positionen;
         positionen.beginLoad();
         QList<qint64> ohneZeilen;
+        // The source rows as read here: the rows routine links each new row to its own.
+        SourceRows gelesen;
         {
             QSqlQuery q(db), k(db);
             q.setForwardOnly(true);
@@ -1544,12 +1608,13 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
                     QStringLiteral("select b.Lnummer, b.artikel, b.TM, b.lagerstelle, b.ustsatz, b.Anzahl, b.mengeist, "
                                    "b.preis, b.wert, b.anzahleingabe, b.preiseingabe, b.zeilenrabattprozent1, "
                                    "b.zeilenrabattprozent2, b.Artikeltext, b.Text, a.\"SummenRabattfähig1\", "
-                                   "a.\"SummenRabattfähig2\" from Bewegungen b left join Artikel a on a.Lnummer = "
+                                   "a.\"SummenRabattfähig2\", %2 from Bewegungen b left join Artikel a on a.Lnummer = "
                                    "b.artikel where b.Vorgang = ?%1 order by b.Lnummer")
                         .arg(aufzeichnen ? QStringLiteral(" and not (b.mengeist = 0 and b.Anzahl = 0 and exists "
                                                           "(select 1 from Bewegungen r where r.Ursprung = b.Lnummer "
                                                           "and r.UrsprungMenge is not null))")
-                                         : QString()),
+                                         : QString(),
+                             sourceRowColumns(QStringLiteral("b."), aufzeichnen)),
                     {quelle});
                 bool erstePosition = true;
                 while (q.next()) {
@@ -1570,6 +1635,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
                         p->text = q.value(14).toString();
                     p->summenrabattfaehig1 = q.value(15).toInt();
                     p->summenrabattfaehig2 = q.value(16).toInt();
+                    gelesen.insert(p->sourceRow, sourceRowAt(q, 17));
                     if (erstePosition && req.reference)
                         p->artikeltext = DocumentConversion::insertReference(p->artikeltext, verweis);
                     erstePosition = false;
@@ -1660,7 +1726,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
 
         // The rows as the save writes them, each from its source row.
         writeRows(db, neu, neu.head, schluessel, positionen, Clock::now().toString(QStringLiteral("HHmmss")), tabellen,
-                  {}, req.sources);
+                  {}, req.sources, 0, false, &gelesen);
         // The head shows what its rows hold from the start, whether or not the editor completes it.
         recomputeSource(db, schluessel, tabellen);
         check(tx.commit());
