@@ -130,10 +130,6 @@ void activate(QWidget *w)
             sub->show();
         if (QMdiArea *area = sub->mdiArea(); area && area->activeSubWindow() != sub)
             area->setActiveSubWindow(sub);
-        QWidget *main = sub->window();
-        const QWidget *modal = QApplication::activeModalWidget();
-        if (main && main->isVisible() && (!modal || modal == main) && QApplication::activeWindow() != main)
-            main->activateWindow();
         return;
     }
     w->show();

@@ -14,8 +14,8 @@ class QWidget;
 namespace WindowFront {
 
 // Brings the window to the front and gives it the keys: a child window of a work area is shown
-// (in its normal state when minimised) and made the area's active child, with the main window
-// activated; a top-level window or dialog is shown, raised and activated.
+// (in its normal state when minimised) and made the area's active child; a top-level window or
+// dialog (the main window too) is shown, raised and activated.
 void activate(QWidget *window);
 
 // Whether the window is the one in front: its child window frame is its work area's active child

@@ -101,7 +101,10 @@ public:
     {
         m_dialog.reset();
         // The window the run started from takes the keys again, as before the box.
-        WindowFront::activate(m_owner);
+        if (m_owner) {
+            WindowFront::activate(m_owner->window());
+            WindowFront::activate(m_owner);
+        }
     }
 
 private:
