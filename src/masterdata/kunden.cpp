@@ -997,8 +997,13 @@ void kunden::enterAddress()
 void kunden::changeBegins()
 {
     // A stored address being changed can be stored by Ok.
-    if (Modus == WindowMode::Change && !datkunden->isEmpty() && m_NurLesenRecht != -1)
-        cmdok->setEnabled(true);
+    if (Modus != WindowMode::Change || datkunden->isEmpty() || m_NurLesenRecht == -1)
+        return;
+    cmdok->setEnabled(true);
+    // What the load showed, taken as the first field is entered, before anything is typed: a
+    // load that nobody changes costs nothing more.
+    if (LoadComplete && m_loadedState.isEmpty())
+        m_loadedState = changeState();
 }
 
 QStringList kunden::changeState() const
@@ -1011,7 +1016,7 @@ QStringList kunden::changeState() const
     for (int i = 1; i <= std::max(Adressanzahl, 1); ++i) {
         Adresssatz a = Adresssaetze.value(i);
         if (i == AdresseAktuell)
-            seiteInSatz(a);
+            pageIntoRow(a);
         QStringList werte{QString::number(a.Geschlecht)};
         for (const AdressSpalte &c : Adressspalten())
             werte << c.wert(a).toString();
@@ -1031,7 +1036,7 @@ QStringList kunden::changeState() const
 bool kunden::changedSinceLoad() const
 {
     if (Modus != WindowMode::Change || !LoadComplete || datkunden->isEmpty() || m_NurLesenRecht == -1 ||
-        (SpeicherStatus == 0 && SpeicherStatusAdressen == 0 && SpeicherStatusBenutzer == 0))
+        (SpeicherStatus == 0 && SpeicherStatusAdressen == 0 && SpeicherStatusBenutzer == 0) || m_loadedState.isEmpty())
         return false;
     return changeState() != m_loadedState;
 }
@@ -1488,6 +1493,7 @@ void kunden::ladenkunden()
     // Every field is emptied first, so that a value the address does not have never shows what
     // the address before held; a load that ends early blocks the next save.
     LoadComplete = false;
+    m_loadedState.clear();
     emptyFields();
     Steps s(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); });
     // The list holds only what it shows: the address's whole row is read on its own.
@@ -1568,10 +1574,8 @@ void kunden::ladenkunden()
         Adressanzahl = int(zeilen.size());
     });
     s([&] { anzeigekundenadressen(); });
-    if (!s.ended()) {
+    if (!s.ended())
         endLoad();
-        m_loadedState = changeState();
-    }
 }
 
 void kunden::anzeigekundenadressen()
@@ -1606,11 +1610,11 @@ void kunden::speichernkundenadressen()
 {
     if (SpeicherStatusAdressen != 1)
         return;
-    seiteInSatz(Adresssaetze[AdresseAktuell]);
+    pageIntoRow(Adresssaetze[AdresseAktuell]);
     SpeicherStatusAdressen = 0;
 }
 
-void kunden::seiteInSatz(Adresssatz &a) const
+void kunden::pageIntoRow(Adresssatz &a) const
 {
     using K = RecordField::Kind;
     for (const RecordField &f : std::as_const(m_fields)) {

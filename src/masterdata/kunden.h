@@ -283,7 +283,7 @@ private:
     // A field of the shown address entered: Ok stores its change.
     void changeBegins();
     // The fields of the address page taken into an address row.
-    void seiteInSatz(Adresssatz &a) const;
+    void pageIntoRow(Adresssatz &a) const;
     // The rights page: the groups of boxes with their header panels.
     void rechteAufbauen();
     void rechteLeeren();
@@ -312,7 +312,7 @@ private:
     bool m_geladen = false;
     // The fields of a new or copied address as its entry began.
     QStringList m_newRecordState;
-    // What the shown stored address held as its load ended.
+    // What the shown stored address held as its load ended, taken as its first field is entered.
     QStringList m_loadedState;
     bool m_kostenAbgelehnt = false;
     int m_NurLesenRecht = 0;

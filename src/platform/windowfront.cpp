@@ -79,10 +79,10 @@ void giveBack(QWidget *focus, QWidget *window, QMdiSubWindow *child)
 // work area may then make another child active: this watches the window's next activation (for
 // a short while) and gives the keys back once more, unless a window was brought to the front
 // meanwhile.
-class LateHandback : public QObject
+class LateFocusReturn : public QObject
 {
 public:
-    LateHandback(QWidget *focus, QWidget *window, QMdiSubWindow *child)
+    LateFocusReturn(QWidget *focus, QWidget *window, QMdiSubWindow *child)
         : QObject(window), m_focus(focus), m_window(window), m_child(child), m_generation(generation())
     {
         m_clock.start();
@@ -166,7 +166,7 @@ QWidget *front()
     return active;
 }
 
-Handback::Handback() : m_focus(QApplication::focusWidget()), m_generation(generation())
+FocusReturn::FocusReturn() : m_focus(QApplication::focusWidget()), m_generation(generation())
 {
     m_window = m_focus ? m_focus->window() : QApplication::activeWindow();
     QMdiSubWindow *child = childFrameOf(m_focus);
@@ -176,7 +176,7 @@ Handback::Handback() : m_focus(QApplication::focusWidget()), m_generation(genera
     m_child = child;
 }
 
-Handback::~Handback()
+FocusReturn::~FocusReturn()
 {
     if (!m_window)
         return;
@@ -190,7 +190,7 @@ Handback::~Handback()
     auto *child = qobject_cast<QMdiSubWindow *>(m_child.data());
     giveBack(m_focus, m_window, child);
     if (m_window && m_window->isVisible() && QApplication::activeWindow() != m_window)
-        new LateHandback(m_focus, m_window, child);
+        new LateFocusReturn(m_focus, m_window, child);
 }
 
 } // namespace WindowFront

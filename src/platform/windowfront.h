@@ -37,13 +37,13 @@ QWidget *front();
 // than the box closed; the window gives the focus to its control as on any activation. Nothing
 // is given back to a window that closed or hid meanwhile, nor when a window was brought to the
 // front while the box was open (its answer opened one).
-class Handback
+class FocusReturn
 {
 public:
-    Handback();
-    ~Handback();
-    Handback(const Handback &) = delete;
-    Handback &operator=(const Handback &) = delete;
+    FocusReturn();
+    ~FocusReturn();
+    FocusReturn(const FocusReturn &) = delete;
+    FocusReturn &operator=(const FocusReturn &) = delete;
 
 private:
     QPointer<QWidget> m_focus;  // the control with the focus

@@ -554,7 +554,7 @@ void showModal(QDialog &window)
     // The keys go back to the window and control the dialog was opened from once it closes; a
     // dialog that closes right after a message of its own (the backup's "gesichert") would
     // otherwise leave the window manager with no window to give them to.
-    const WindowFront::Handback zurueck;
+    const WindowFront::FocusReturn zurueck;
     if (const auto &h = upcalls().showModal)
         h(window);
     else

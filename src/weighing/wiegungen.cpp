@@ -354,14 +354,14 @@ void Wiegungen::closeEvent(QCloseEvent *event)
 
 void Wiegungen::abbrechen()
 {
-    m_achsAenderungen.clear();
+    m_pendingAxleChanges.clear();
     RecordEditor::abbrechen();
 }
 
 void Wiegungen::Neu()
 {
     // Axle changes belong to the weighing they were made on.
-    m_achsAenderungen.clear();
+    m_pendingAxleChanges.clear();
     if (aktion() == JournalLink::Aendern)
         return;
     Steps s(Steps::Then::GoOn, [this](const StepError &e) {
@@ -944,12 +944,12 @@ void Wiegungen::WiegungSpeichern()
     a.fahrzeug[2] = tagSchluessel(cbofahrzeug3);
 
     if (aktion() == JournalLink::Aendern)
-        a.achsen = m_achsAenderungen;
+        a.achsen = m_pendingAxleChanges;
     a.loadedRecord = loadedRecord();
     const WeighingStore::SaveResult antwort = WeighingStore::save(PlantDb::databaseOrError(), a);
     if (antwort.outcome == WeighingStore::SaveResult::Outcome::Saved) {
         NummerGeladen = double(a.nummer);
-        m_achsAenderungen.clear();
+        m_pendingAxleChanges.clear();
     }
     reportSaveOutcome(antwort, double(a.nummer));
 }

@@ -91,10 +91,10 @@ public:
     // transaction that is rolled back once `f` has read what it shows, so nothing of them is
     // stored before the weighing's save. The result of weighing them (Saved when there are none).
     // Throws DbError.
-    WeighingStore::SaveResult mitAchsAenderungen(const std::function<void()> &f);
+    WeighingStore::SaveResult withPendingAxleChanges(const std::function<void()> &f);
     // The axle changes made since the weighing was loaded, in their order.
-    QList<WeighingStore::AxleRequest> m_achsAenderungen;
-    bool m_achsenAngewendet = false;
+    QList<WeighingStore::AxleRequest> m_pendingAxleChanges;
+    bool m_axleChangesApplied = false;
     // Draws the current axle's curve and stores its quality figures where they changed.
     void AnzeigeDiagramm();
     // Marks the points under the dragged range of the curve.

@@ -111,12 +111,12 @@ void Wiegungen::achsenEinrichten()
     // row shows it as the change leaves it.
     for (DataControl *d : {datgewichte, datMesswerte})
         connect(d, &DataControl::afterColumnsChange, this, [this, d] {
-            if (m_achsAenderungen.isEmpty())
+            if (m_pendingAxleChanges.isEmpty())
                 return;
             const int sperre = GewichteSperre;
             GewichteSperre = 1;
             Steps::resume([this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })(
-                [&] { mitAchsAenderungen([d] { d->rereadRow(); }); });
+                [&] { withPendingAxleChanges([d] { d->rereadRow(); }); });
             GewichteSperre = sperre;
         });
     for (DataControl *d : {datgewichte, datMesswerte})
@@ -159,7 +159,7 @@ void Wiegungen::AnzeigeGewichte()
     Steps::resume([this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })([&] {
         datgewichte->setRecordSource(QStringLiteral("SELECT * FROM Gewichte WHERE Wiegung = ? ORDER BY Achse"),
                                      {wiegung});
-        mitAchsAenderungen([this] { datgewichte->refresh(); });
+        withPendingAxleChanges([this] { datgewichte->refresh(); });
     });
 }
 
@@ -171,7 +171,7 @@ void Wiegungen::AnzeigeMesswerte()
     Steps::resume([this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })([&] {
         datMesswerte->setRecordSource(QStringLiteral("SELECT * FROM MesswerteWaage WHERE Gewicht = ? ORDER BY Lnummer"),
                                       {datgewichte->field(QStringLiteral("Lnummer"))});
-        mitAchsAenderungen([this] { datMesswerte->refresh(); });
+        withPendingAxleChanges([this] { datMesswerte->refresh(); });
     });
 }
 
@@ -193,9 +193,9 @@ void Wiegungen::datMesswerte_Reposition()
     AnzeigeDiagramm();
 }
 
-WeighingStore::SaveResult Wiegungen::mitAchsAenderungen(const std::function<void()> &f)
+WeighingStore::SaveResult Wiegungen::withPendingAxleChanges(const std::function<void()> &f)
 {
-    if (m_achsAenderungen.isEmpty() || m_achsenAngewendet) {
+    if (m_pendingAxleChanges.isEmpty() || m_axleChangesApplied) {
         f();
         WeighingStore::SaveResult e;
         e.outcome = WeighingStore::SaveResult::Outcome::Saved;
@@ -208,10 +208,10 @@ WeighingStore::SaveResult Wiegungen::mitAchsAenderungen(const std::function<void
     // Only a transaction of its own can be rolled back without taking another's writes with it.
     if (!blick.isOuter())
         throw DbError::make(DbError::Kind::Other, -1, QStringLiteral("Die Achsen werden gerade gespeichert"));
-    const WeighingStore::SaveResult e = WeighingStore::applyAxles(db, schluessel(), m_achsAenderungen);
+    const WeighingStore::SaveResult e = WeighingStore::applyAxles(db, schluessel(), m_pendingAxleChanges);
     if (e.outcome == WeighingStore::SaveResult::Outcome::Saved) {
-        m_achsenAngewendet = true;
-        const auto zurueck = qScopeGuard([this] { m_achsenAngewendet = false; });
+        m_axleChangesApplied = true;
+        const auto zurueck = qScopeGuard([this] { m_axleChangesApplied = false; });
         f();
     }
     blick.rollback();
@@ -222,16 +222,16 @@ bool Wiegungen::saveAxleChange(WeighingStore::AxleRequest a)
 {
     const WaitCursor warten;
     a.achse = datgewichte->field(QStringLiteral("Lnummer")).toLongLong();
-    m_achsAenderungen.append(a);
+    m_pendingAxleChanges.append(a);
     WeighingStore::SaveResult e;
     const bool gelesen = Steps::resume([this](const StepError &f) { reportError(QStringLiteral("achsen"), f); })([&] {
         const int sperre = GewichteSperre;
         GewichteSperre = 1;
         const auto entsperren = qScopeGuard([&] { GewichteSperre = sperre; });
-        e = mitAchsAenderungen([this] { datgewichte->rereadRow(); });
+        e = withPendingAxleChanges([this] { datgewichte->rereadRow(); });
     });
     if (!gelesen || e.outcome != WeighingStore::SaveResult::Outcome::Saved) {
-        m_achsAenderungen.removeLast();
+        m_pendingAxleChanges.removeLast();
         if (gelesen)
             recordMissing();
         return false;
@@ -283,7 +283,7 @@ void Wiegungen::AnzeigeDiagramm()
     Steps(Steps::Then::End, [this](const StepError &e) {
         GewichteSperre = 0;
         reportError(QStringLiteral("achsen"), e);
-    })([&] { mitAchsAenderungen([&] {
+    })([&] { withPendingAxleChanges([&] {
         const QSqlDatabase db = PlantDb::databaseOrError();
         const qint64 achse = datgewichte->field(QStringLiteral("Lnummer")).toLongLong();
         const AxleDiagram::DiagramLayout erg =
@@ -361,7 +361,7 @@ void Wiegungen::DiagrammMarkierungBerechnen()
     if (!achsenSchreibbar())
         return;
     QVector<AxleWeights::Punkt> p;
-    mitAchsAenderungen([&] {
+    withPendingAxleChanges([&] {
         p = AxleWeights::punkte(PlantDb::databaseOrError(), datgewichte->field(QStringLiteral("Lnummer")).toLongLong());
     });
     if (p.size() < 2)
