@@ -9,6 +9,7 @@
 #include "common/plantdb.h"
 #include "common/steps.h"
 #include "common/texte.h"
+#include "platform/windowfront.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -1162,7 +1163,7 @@ void artikel::showEvent(QShowEvent *event)
     Form_Load();
     if (m_activateAfterLoad) {
         m_activateAfterLoad = false;
-        QMetaObject::invokeMethod(this, &artikel::Form_Activate, Qt::QueuedConnection);
+        WindowFront::afterActivation(this, [this] { Form_Activate(); });
     }
 }
 

@@ -13,6 +13,7 @@
 #include "common/sqlidentifier.h"
 #include "common/steps.h"
 #include "common/texte.h"
+#include "platform/windowfront.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
@@ -404,7 +405,7 @@ void kunden::showEvent(QShowEvent *event)
     // activation runs once the work area has settled the focus.
     auto *rahmen = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (rahmen && rahmen->mdiArea() && rahmen->mdiArea()->activeSubWindow() == rahmen)
-        QMetaObject::invokeMethod(this, &kunden::Form_Activate, Qt::QueuedConnection);
+        WindowFront::afterActivation(this, [this] { Form_Activate(); });
 }
 
 void kunden::Form_Load()
@@ -524,6 +525,17 @@ void kunden::Form_KeyPress(int &KeyAscii)
         }
     }
     Fehler = 0;
+    // A changed stored address goes only as the user says: closing asks.
+    if (changedSinceLoad()) {
+        Kontrolle = 0;
+        cmdschliessen->setFocus(Qt::OtherFocusReason);
+        DoEvents();
+        const QPointer<kunden> selbst(this);
+        cmdschliessen_Click();
+        if (selbst)
+            EscapeSperre = 0;
+        return;
+    }
     // Escape cancels: what was typed into the address on show, or into a new one, is neither
     // checked nor saved, and the stored address stays as it was; the address the list shows
     // after a dropped entry is not saved when the window closes.
@@ -548,7 +560,23 @@ void kunden::Form_KeyPress(int &KeyAscii)
 
 void kunden::closeEvent(QCloseEvent *event)
 {
-    // A changed address is checked and saved before the window goes; one that fails keeps it open.
+    // A changed address is stored only when the user says so; it is checked and saved before the
+    // window goes, and one that fails keeps it open.
+    if (changedSinceLoad()) {
+        const Dialogs::Answer antwort =
+            dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("schliessen"), QStringLiteral("frage")),
+                              MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNoCancel);
+        if (antwort == Dialogs::Answer::Cancel) {
+            exitsperre1 = 0;
+            event->ignore();
+            return;
+        }
+        if (antwort == Dialogs::Answer::No) {
+            SpeicherStatus = 0;
+            SpeicherStatusAdressen = 0;
+            SpeicherStatusBenutzer = 0;
+        }
+    }
     WindowBase::closeEvent(event);
     if (!event->isAccepted())
         return;
@@ -566,14 +594,22 @@ void kunden::ueberschrift()
 
 void kunden::cmdok_Click()
 {
-    if (Modus != WindowMode::New && Modus != WindowMode::Copy)
+    const bool aendern = Modus == WindowMode::Change && !datkunden->isEmpty();
+    if (!aendern && Modus != WindowMode::New && Modus != WindowMode::Copy)
         return;
     // A click whose press failed the leave check of the field it came from has been answered by
     // that check, which took the focus back: the click goes no further.
     DoEvents();
     if (Fehler == 1 && QApplication::focusWidget() != cmdok)
         return;
-    sicher(QStringLiteral("speichern"), [this] {
+    sicher(QStringLiteral("speichern"), [this, aendern] {
+        // A change of the shown address is stored as leaving it would store it, and shown as
+        // stored.
+        if (aendern && !changedSinceLoad()) {
+            ladenkunden();
+            funktionenkunden();
+            return;
+        }
         SpeicherStatus = 1;
         SpeicherStatusAdressen = 1;
         kontrollierenkunden();
@@ -582,7 +618,10 @@ void kunden::cmdok_Click()
         speichernkunden();
         if (SpeicherFehler == 1)
             return;
-        showStoredRow(Modus, *datkunden, [this] { ladenkunden(); });
+        if (aendern)
+            ladenkunden();
+        else
+            showStoredRow(Modus, *datkunden, [this] { ladenkunden(); });
         funktionenkunden();
         ueberschrift();
     });
@@ -943,6 +982,7 @@ void kunden::EingabeBeginnen()
     exitsperre1 = 0;
     EscapeSperre = 0;
     Kontrolle = 1;
+    changeBegins();
 }
 
 void kunden::enterAddress()
@@ -951,6 +991,54 @@ void kunden::enterAddress()
     exitsperre1 = 0;
     EscapeSperre = 0;
     Kontrolle = 1;
+    changeBegins();
+}
+
+void kunden::changeBegins()
+{
+    // A stored address being changed can be stored by Ok.
+    if (Modus != WindowMode::Change || datkunden->isEmpty() || m_NurLesenRecht == -1)
+        return;
+    cmdok->setEnabled(true);
+    // What the load showed, taken as the first field is entered, before anything is typed: a
+    // load that nobody changes costs nothing more.
+    if (LoadComplete && m_loadedState.isEmpty())
+        m_loadedState = changeState();
+}
+
+QStringList kunden::changeState() const
+{
+    QStringList r;
+    for (const auto &feld : kundenFelder())
+        r << feld.second.toString();
+    r << txtKosten->text();
+    // Every address row as the save would write it, the shown one with what its page holds.
+    for (int i = 1; i <= std::max(Adressanzahl, 1); ++i) {
+        Adresssatz a = Adresssaetze.value(i);
+        if (i == AdresseAktuell)
+            pageIntoRow(a);
+        QStringList werte{QString::number(a.Geschlecht)};
+        for (const AdressSpalte &c : Adressspalten())
+            werte << c.wert(a).toString();
+        r << werte.join(QChar(0x1f));
+    }
+    // A look-up's text as typed, which its check resolves only as the field is left.
+    for (const LookupCombo *c : cbo)
+        r << (c ? c->text() : QString());
+    r << txtbenutzername->text() << txtKennwort1->text() << txtKennwort2->text() << txtschluesselcode->text()
+      << QString::number(chkAdministrator->isChecked()) << QString::number(m_kontoEntfernen);
+    QString rechte;
+    for (const QCheckBox *c : chkRecht)
+        rechte += c && c->isChecked() ? u'1' : u'0';
+    return r << rechte;
+}
+
+bool kunden::changedSinceLoad() const
+{
+    if (Modus != WindowMode::Change || !LoadComplete || datkunden->isEmpty() || m_NurLesenRecht == -1 ||
+        (SpeicherStatus == 0 && SpeicherStatusAdressen == 0 && SpeicherStatusBenutzer == 0) || m_loadedState.isEmpty())
+        return false;
+    return changeState() != m_loadedState;
 }
 
 void kunden::feldAnmelden(QWidget *feld, bool adresse, std::function<void()> pruefung)
@@ -1405,6 +1493,7 @@ void kunden::ladenkunden()
     // Every field is emptied first, so that a value the address does not have never shows what
     // the address before held; a load that ends early blocks the next save.
     LoadComplete = false;
+    m_loadedState.clear();
     emptyFields();
     Steps s(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); });
     // The list holds only what it shows: the address's whole row is read on its own.
@@ -1521,8 +1610,13 @@ void kunden::speichernkundenadressen()
 {
     if (SpeicherStatusAdressen != 1)
         return;
+    pageIntoRow(Adresssaetze[AdresseAktuell]);
+    SpeicherStatusAdressen = 0;
+}
+
+void kunden::pageIntoRow(Adresssatz &a) const
+{
     using K = RecordField::Kind;
-    Adresssatz &a = Adresssaetze[AdresseAktuell];
     for (const RecordField &f : std::as_const(m_fields)) {
         if (!ofRow(f))
             continue;
@@ -1539,7 +1633,6 @@ void kunden::speichernkundenadressen()
             a.*rowColumn(f).schluessel = qint32(schluessel(cbo[f.index]));
         }
     }
-    SpeicherStatusAdressen = 0;
 }
 
 QList<QPair<QString, QVariant>> kunden::kundenFelder() const
@@ -1997,6 +2090,7 @@ void kunden::accountEntry()
     EscapeSperre = 0;
     Kontrolle = 1;
     SpeicherStatusBenutzer = 1;
+    changeBegins();
 }
 
 void kunden::rechteLeeren()

@@ -275,6 +275,15 @@ private:
     void nummerVorschlagen();
     // What the fields of the address show, to tell whether a new address was typed into.
     QStringList typedState() const;
+    // What a save of the shown address would write: its fields, every address row (the shown one
+    // with what its page holds) and the account.
+    QStringList changeState() const;
+    // The shown stored address differs from what its load showed.
+    bool changedSinceLoad() const;
+    // A field of the shown address entered: Ok stores its change.
+    void changeBegins();
+    // The fields of the address page taken into an address row.
+    void pageIntoRow(Adresssatz &a) const;
     // The rights page: the groups of boxes with their header panels.
     void rechteAufbauen();
     void rechteLeeren();
@@ -303,6 +312,8 @@ private:
     bool m_geladen = false;
     // The fields of a new or copied address as its entry began.
     QStringList m_newRecordState;
+    // What the shown stored address held as its load ended, taken as its first field is entered.
+    QStringList m_loadedState;
     bool m_kostenAbgelehnt = false;
     int m_NurLesenRecht = 0;
     int m_Mitarbeiter = 0;

@@ -35,6 +35,7 @@
 #include "common/plantdb.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "platform/windowfront.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "ui/formsupport.h"
@@ -256,13 +257,7 @@ QMdiArea *stamm::bereich() const
 stamm *stamm::oeffnen(QMdiArea *bereich)
 {
     if (stamm *s = offen()) {
-        QWidget *r = Windows::frameOf(s);
-        if (r->isMinimized())
-            r->showNormal();
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(r))
-            sub->mdiArea()->setActiveSubWindow(sub);
-        else
-            r->activateWindow();
+        WindowFront::activate(s);
         return s;
     }
     if (!bereich) {
@@ -311,9 +306,7 @@ void stamm::Form_Load()
         if (sub->windowFlags() != werkzeug)
             sub->setWindowFlags(werkzeug);
     }
-    Windows::frameOf(this)->show();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->mdiArea()->setActiveSubWindow(sub);
+    WindowFront::activate(this);
     knotensetzen(g().StammdatenKnoten);
 }
 
@@ -420,15 +413,13 @@ void stamm::knotensetzen(const QString &schluessel)
                     kf->trackActivation();
                     kf->Form_Load();
                 }
-                sub->show();
-                b->setActiveSubWindow(sub);
+                WindowFront::activate(ed);
             } else {
                 ed->setAttribute(Qt::WA_DeleteOnClose);
                 ed->setWindowFlags(Qt::Tool);
                 if (auto *kf = qobject_cast<Katalogformular *>(ed))
                     kf->Form_Load();
-                ed->show();
-                ed->activateWindow();
+                WindowFront::activate(ed);
                 if (auto *kf = qobject_cast<Katalogformular *>(ed))
                     kf->Form_Activate();
             }

@@ -5,6 +5,7 @@
 #include "operations/arbeitszeitstunden.h"
 #include "operations/keyreader.h"
 #include "operations/schluesselbuchung.h"
+#include "platform/windowfront.h"
 #include "platform/clock.h"
 #include "platform/dberror.h"
 
@@ -46,7 +47,7 @@ void anmeldung::zeigen(KeyReader &reader)
     const QString code = reader.keyCode();
     reader.keyCodeTaken();
     if (anmeldung *w = instanz().data()) {
-        w->raise();
+        WindowFront::activate(w);
         return;
     }
     auto *w = new anmeldung;

@@ -21,6 +21,7 @@
 #include "common/plantdb.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "platform/windowfront.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -82,8 +83,7 @@ Betriebe *Betriebe::instanz()
 Betriebe *Betriebe::zeigen()
 {
     if (Betriebe *frm = instance()) {
-        frm->show();
-        frm->raise();
+        WindowFront::activate(frm);
         frm->Form_Activate();
         frm->takeRights();
         // Loaded already: the backup the program end asked for starts all the same.
@@ -589,13 +589,10 @@ void Betriebe::frameActivated()
     if (!m_geladen)
         return;
     const int nr = ++m_activation;
-    QMetaObject::invokeMethod(
-        this,
-        [this, nr] {
-            if (nr == m_activation)
-                Form_Activate();
-        },
-        Qt::QueuedConnection);
+    WindowFront::afterActivation(this, [this, nr] {
+        if (nr == m_activation)
+            Form_Activate();
+    });
 }
 
 bool Betriebe::eventFilter(QObject *watched, QEvent *event)

@@ -1,4 +1,5 @@
 #include "dialogs.h"
+#include "windowfront.h"
 
 #include "globals.h"
 
@@ -133,6 +134,8 @@ int Dialogs::titleWidth(const QString &title)
 
 Dialogs::Answer QtDialogs::message(const Message &m)
 {
+    // Made before the box and ended after it: the keys go back where they were.
+    const WindowFront::FocusReturn zurueck;
     QMessageBox box(QApplication::activeWindow());
     box.setText(m.text);
     // An empty title would be replaced by the program's name; a box asked for without a title
@@ -184,6 +187,7 @@ Dialogs::Answer QtDialogs::message(const Message &m)
 
 std::optional<QString> QtDialogs::input(const QString &prompt, const QString &title, const QString &defaultText)
 {
+    const WindowFront::FocusReturn zurueck;
     bool ok = false;
     const QString text =
         QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
@@ -194,16 +198,19 @@ std::optional<QString> QtDialogs::input(const QString &prompt, const QString &ti
 
 QString QtDialogs::openFile(const QString &title, const QString &folder, const QString &filter)
 {
+    const WindowFront::FocusReturn zurueck;
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
 }
 
 QString QtDialogs::chooseFolder(const QString &title, const QString &folder)
 {
+    const WindowFront::FocusReturn zurueck;
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, folder);
 }
 
 std::optional<QColor> QtDialogs::chooseColor(const QColor &initial, const QString &title)
 {
+    const WindowFront::FocusReturn zurueck;
     const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow(), title);
     if (!c.isValid())
         return std::nullopt;
@@ -212,6 +219,7 @@ std::optional<QColor> QtDialogs::chooseColor(const QColor &initial, const QStrin
 
 std::optional<QFont> QtDialogs::chooseFont(const QFont &initial, int minPoints, int maxPoints, bool scalableOnly)
 {
+    const WindowFront::FocusReturn zurueck;
     QFont start = initial;
     for (;;) {
         QFontDialog dlg(start, QApplication::activeWindow());

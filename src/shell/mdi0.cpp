@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "platform/serialports.h"
+#include "platform/windowfront.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
 #include "ui/windows.h"
@@ -301,9 +302,7 @@ void MDI0::fillWindowList()
         connect(a, &QAction::triggered, this, [this, ziel] {
             if (!ziel)
                 return;
-            if (ziel->isMinimized())
-                ziel->showNormal();
-            m_area->setActiveSubWindow(ziel);
+            WindowFront::activate(ziel);
         });
         m_windowList << a;
     }

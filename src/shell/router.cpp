@@ -7,15 +7,18 @@
 #include "ui/waitcursor.h"
 
 #include "common/file.h"
+#include "common/journalkinds.h"
 #include "common/plantdb.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "evaluations/ausbaum.h"
 #include "plant/upgrade.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
+#include "platform/windowfront.h"
 #include "ui/evaluationtree.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
@@ -183,11 +186,35 @@ bool pruefen(const Pruefung &p)
     return true;
 }
 
+// The window a journal tool opens that is open already: the editor of its kind on show in the
+// entry series the tool began, or the journal itself for the tool without a kind.
+QWidget *openWindowOf(const Zeile &z)
+{
+    QWidget *journal = WindowFactory::find(WindowName::Journal);
+    if (!journal || !journal->isVisible())
+        return nullptr;
+    if (z.wert.isEmpty())
+        return journal;
+    if (g().Eingabeart != z.wert)
+        return nullptr;
+    const auto auswahl = JournalKinds::kindOfNode(z.wert);
+    const QString editor = auswahl ? JournalKinds::editorOf(auswahl->art) : QString();
+    QWidget *w = editor.isEmpty() ? nullptr : WindowFactory::find(editor);
+    return w && w->isVisible() && Windows::frameOf(w)->isVisible() ? w : nullptr;
+}
+
 void vorgang(const Zeile &z)
 {
     if (PlantDb::isHomePlant(g().Betriebsdatei)) {
         LeiderStammbetrieb();
         return;
+    }
+    // Chosen again while its window is open: that window comes to the front with what it holds.
+    if (z.nr != 4) {
+        if (QWidget *offen = openWindowOf(z)) {
+            WindowFront::activate(offen);
+            return;
+        }
     }
     WindowFactory::close(WindowName::Journal);
     if (!pruefen(z.pruefung))
@@ -227,15 +254,24 @@ void auswertung(const Zeile &z)
     }
     WaitCursor s;
     g().Auswertungsart = z.wert;
-    if (z.nr == 33 || z.nr == 34)
+    QWidget *offen = EvaluationTree::tree();
+    auto *baumOffen = offen && offen->isVisible() ? qobject_cast<AusBaum *>(offen) : nullptr;
+    if ((z.nr == 33 || z.nr == 34) && !baumOffen)
         WindowFactory::open(fenster(z.nr));
     QWidget *baum = WindowFactory::open(WindowName::EvaluationTree);
     if (!baum)
         return;
-    // The evaluation the tree opened for the choice is where the user works on; the tree has the
-    // focus only when it opened none.
-    if (QWidget *auswertung = EvaluationTree::shown())
-        EvaluationTree::show(auswertung->objectName());
+    // A tree already open takes the choice as a click on its node: the evaluation it shows goes,
+    // the chosen one opens beside it.
+    if (baumOffen)
+        baumOffen->knotensetzen(z.wert);
+    // The evaluation chosen is where the user works on, in front; the tree has the focus only when
+    // it opened none.
+    const QString gewaehlt = z.nr == 33 || z.nr == 34 ? fenster(z.nr) : AusBaum::fensterZu(z.wert);
+    if (QWidget *auswertung = WindowFactory::find(gewaehlt); auswertung && auswertung->isVisible())
+        EvaluationTree::show(gewaehlt);
+    else if (QWidget *andere = EvaluationTree::shown())
+        EvaluationTree::show(andere->objectName());
     else
         baum->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "accesskeys.h"
 
 #include "common/upcalls.h"
+#include "platform/windowfront.h"
 #include "windowbase.h"
 #include "windows.h"
 
@@ -90,21 +91,6 @@ void fitIntoArea(QMdiSubWindow *sub)
         sub->setGeometry(r);
 }
 
-void bringToFront(QWidget *w)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
-        // A closed window that lives on was hidden with its frame.
-        w->show();
-        sub->show();
-        if (QMdiArea *area = sub->mdiArea())
-            area->setActiveSubWindow(sub);
-    } else {
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
-}
-
 } // namespace
 
 void registerWindow(const QString &name, Factory factory, Lifetime lifetime)
@@ -154,7 +140,7 @@ QWidget *open(const QString &name, const std::function<void(QWidget *)> &vorher)
     if (QWidget *w = find(name)) {
         if (vorher)
             vorher(w);
-        bringToFront(w);
+        WindowFront::activate(w);
         return w;
     }
     QWidget *main = Upcall::mainWindow();
@@ -184,7 +170,7 @@ QWidget *open(const QString &name, const std::function<void(QWidget *)> &vorher)
     }
     // Also the captions a window set as it loaded leave the menu titles' letters alone.
     AccessKeys::labelWindow(w);
-    bringToFront(w);
+    WindowFront::activate(w);
     return w;
 }
 

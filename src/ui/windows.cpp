@@ -1,5 +1,7 @@
 #include "windows.h"
 
+#include "platform/windowfront.h"
+
 #include "common/plantdb.h"
 
 #include "common/file.h"
@@ -549,15 +551,12 @@ QString TitelzeileSetzen()
 
 void showModal(QDialog &window)
 {
-    const QPointer<QWidget> owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    // The keys go back to the window and control the dialog was opened from once it closes; a
+    // dialog that closes right after a message of its own (the backup's "gesichert") would
+    // otherwise leave the window manager with no window to give them to.
+    const WindowFront::FocusReturn zurueck;
     if (const auto &h = upcalls().showModal)
         h(window);
     else
         window.exec();
-    // A dialog that closes right after a message of its own (the backup's "gesichert") can leave
-    // the window manager with no window to give the focus to: the keys would reach no window.
-    // The window the dialog was opened from takes them again, unless another window took over.
-    const QWidget *active = QApplication::activeWindow();
-    if (owner && owner->isVisible() && !QApplication::activeModalWidget() && (!active || !active->isVisible()))
-        owner->activateWindow();
 }

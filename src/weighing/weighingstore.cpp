@@ -210,6 +210,13 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a)
         if (SaveResult geprueft = checkSave(db, a); geprueft.outcome != SaveResult::Outcome::Saved)
             return geprueft;
         SaveResult e;
+        // The axle page's changes go with the weighing: its gross weight follows from them.
+        if (!a.achsen.isEmpty()) {
+            if (applyAxles(db, a.schluessel, a.achsen).outcome != SaveResult::Outcome::Saved) {
+                e.outcome = SaveResult::Outcome::RecordGone;
+                return e;
+            }
+        }
         QList<std::pair<QString, QVariant>> felder = a.felder;
         felder.append(berechnet(db, a));
         const qint64 key = schreiben(db, a, felder);
@@ -226,15 +233,18 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a)
     });
 }
 
-SaveResult saveAxle(const QSqlDatabase &db, const AxleRequest &a)
+SaveResult applyAxles(const QSqlDatabase &db, qint64 wiegung, const QList<AxleRequest> &aenderungen)
 {
-    return inWeighingTransaction(db, a.loadedRecord, [&] {
-        SaveResult e;
-        QSqlQuery q(db);
+    SaveResult e;
+    e.outcome = SaveResult::Outcome::Saved;
+    e.schluessel = wiegung;
+    QSqlQuery q(db);
+    for (const AxleRequest &a : aenderungen) {
         StoreSave::run(q, QStringLiteral("SELECT 1 FROM Gewichte WHERE Lnummer = ? AND Wiegung = ?"),
-                       {a.achse, a.wiegung});
+                       {a.achse, wiegung});
         if (!q.next()) {
             e.outcome = SaveResult::Outcome::RecordGone;
+            e.gespeichert.clear();
             return e;
         }
         if (a.verfahren) {
@@ -252,12 +262,10 @@ SaveResult saveAxle(const QSqlDatabase &db, const AxleRequest &a)
             AxleWeights::statusSchreiben(db, punkte, status);
         }
         const AxleWeights::Gewichte g = AxleWeights::GewichtBerechnen(db, a.achse);
-        e.outcome = SaveResult::Outcome::Saved;
-        e.schluessel = a.wiegung;
         e.gespeichert.insert(QStringLiteral("gesamtgewicht"), QVariant::fromValue(g.gesamt));
         e.gespeichert.insert(QStringLiteral("gewicht"), QVariant::fromValue(g.achse));
-        return e;
-    });
+    }
+    return e;
 }
 
 void storeAxleFigures(const QSqlDatabase &db, qint64 achse, const AxleDiagram::Figuren &f)

@@ -22,6 +22,18 @@ namespace WeighingStore {
 
 inline constexpr int Art = 44;
 
+// A change on the axle page of a stored weighing: one axle's method, its points marked by it, or
+// the marks of some of its points. The axle's weight and the weighing's `Gesamtgewicht` follow
+// from the points.
+struct AxleRequest
+{
+    qint64 achse = 0; // the axle's row in `Gewichte`
+    // A new method: the points are marked by it.
+    std::optional<int> verfahren;
+    // Else the marks: a point's key and its status.
+    QList<std::pair<qint64, int>> status;
+};
+
 struct SaveRequest
 {
     int aktion = 4;            // 3 change, 4 new, 5 copy, 6 cancel
@@ -37,6 +49,9 @@ struct SaveRequest
     qint64 artikel = 0;
     qint64 fahrer = 0;
     qint64 fahrzeug[3] = {};
+    // The changes made on the axle page of a change, written first: they
+    // belong to this save and to no other.
+    QList<AxleRequest> achsen;
     // The record a change was loaded as (see StoreSave::ChangeGuard); none checks nothing. A
     // change writes only the columns whose value differs from its own row, so that a change in
     // which no column differs writes nothing and the change stamp stays as it was; a change
@@ -69,27 +84,11 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a);
 // Nothing is written unless everything is.
 SaveResult save(const QSqlDatabase &db, const SaveRequest &a);
 
-// A change on the axle page of a stored weighing: one axle's method, its points marked by it, or
-// the marks of some of its points. The axle's weight and the weighing's `Gesamtgewicht` follow
-// from the points.
-struct AxleRequest
-{
-    qint64 wiegung = 0;
-    qint64 achse = 0; // the axle's row in `Gewichte`
-    // A new method: the points are marked by it.
-    std::optional<int> verfahren;
-    // Else the marks: a point's key and its status.
-    QList<std::pair<qint64, int>> status;
-    // The weighing as its window loaded it, axles and points included (see
-    // StoreSave::ChangeGuard); none checks nothing.
-    LoadedRecord *loadedRecord = nullptr;
-};
-
-// Writes an axle change with the axle and gross weights in one transaction, after the
-// changed-elsewhere check. Saved with the gross weight written in `gespeichert`
-// ("gesamtgewicht") and the axle's weight ("gewicht"); RecordGone when the axle is no longer
-// stored.
-SaveResult saveAxle(const QSqlDatabase &db, const AxleRequest &a);
+// The axle changes of the weighing `wiegung`, in the order they were made, written inside the
+// caller's transaction (the weighing's save, or a look at them that is rolled back): Saved with
+// the gross weight ("gesamtgewicht") and the last axle's weight ("gewicht") in `gespeichert`;
+// RecordGone when an axle is no longer the weighing's. Throws DbError.
+SaveResult applyAxles(const QSqlDatabase &db, qint64 wiegung, const QList<AxleRequest> &aenderungen);
 
 // The quality figures of an axle as its curve shows them, stored where they differ; they follow
 // from the points, so they are no change of the weighing. Throws DbError.

@@ -13,6 +13,7 @@
 #include "common/sqlidentifier.h"
 #include "common/steps.h"
 #include "common/texte.h"
+#include "platform/windowfront.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
@@ -351,8 +352,16 @@ void Wiegungen::closeEvent(QCloseEvent *event)
 
 // ---- New weighing ---------------------------------------------------------------------------
 
+void Wiegungen::abbrechen()
+{
+    m_pendingAxleChanges.clear();
+    RecordEditor::abbrechen();
+}
+
 void Wiegungen::Neu()
 {
+    // Axle changes belong to the weighing they were made on.
+    m_pendingAxleChanges.clear();
     if (aktion() == JournalLink::Aendern)
         return;
     Steps s(Steps::Then::GoOn, [this](const StepError &e) {
@@ -825,7 +834,7 @@ void Wiegungen::cmdImportieren_Click()
             txtgewicht1->setValue(antwort->gewicht);
             cbofahrzeug1->setFocus();
         }
-        activateWindow();
+        WindowFront::activate(this);
     } catch (const DeviceError &e) {
         freigeben();
         dialogs().message(textlesen(Fenstername, QStringLiteral("Allgemein"), QStringLiteral("gewichtanfordern"),
@@ -934,10 +943,14 @@ void Wiegungen::WiegungSpeichern()
     a.fahrzeug[1] = tagSchluessel(cbofahrzeug2);
     a.fahrzeug[2] = tagSchluessel(cbofahrzeug3);
 
+    if (aktion() == JournalLink::Aendern)
+        a.achsen = m_pendingAxleChanges;
     a.loadedRecord = loadedRecord();
     const WeighingStore::SaveResult antwort = WeighingStore::save(PlantDb::databaseOrError(), a);
-    if (antwort.outcome == WeighingStore::SaveResult::Outcome::Saved)
+    if (antwort.outcome == WeighingStore::SaveResult::Outcome::Saved) {
         NummerGeladen = double(a.nummer);
+        m_pendingAxleChanges.clear();
+    }
     reportSaveOutcome(antwort, double(a.nummer));
 }
 

@@ -83,10 +83,18 @@ public:
     void AnzeigeGewichte();
     // The points of the current axle row.
     void AnzeigeMesswerte();
-    // A change of the current axle row through the weighing's store, which weighs the axle and
-    // the weighing; the row and the gross weight then show what it stored. False, reported,
-    // when it stored nothing.
+    // A change of the current axle row: it belongs to the weighing's save (OK stores it, the
+    // cancel command drops it); the row and the gross weight show at once what it gives. False,
+    // reported, when the axle is gone or the change cannot be weighed.
     bool saveAxleChange(WeighingStore::AxleRequest a);
+    // Runs `f` on the plant as the axle changes not stored yet leave it: they are written in a
+    // transaction that is rolled back once `f` has read what it shows, so nothing of them is
+    // stored before the weighing's save. The result of weighing them (Saved when there are none).
+    // Throws DbError.
+    WeighingStore::SaveResult withPendingAxleChanges(const std::function<void()> &f);
+    // The axle changes made since the weighing was loaded, in their order.
+    QList<WeighingStore::AxleRequest> m_pendingAxleChanges;
+    bool m_axleChangesApplied = false;
     // Draws the current axle's curve and stores its quality figures where they changed.
     void AnzeigeDiagramm();
     // Marks the points under the dragged range of the curve.
@@ -142,6 +150,8 @@ public:
     // The weight of the vehicle on the second scale from its terminal.
     void cmdImportieren_Click();
     void cmdabbrechen_Click() { abbrechen(); }
+    // The cancel command drops the axle changes with the rest of the weighing.
+    void abbrechen() override;
 
     // The tare mode of the chosen option (`Leergewichtverwenden`).
     int tareWeightMode() const;

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace {
@@ -101,11 +102,23 @@ void Wiegungen::achsenEinrichten()
         MessverfahrenAlt = alt.toInt();
         cancel = !achsenSchreibbar();
     });
-    // What the grids take is written by the weighing's store, with the weights that follow.
+    // What the grids take goes with the weighing's save, with the weights that follow.
     datgewichte->setCellWriter([this](int, const QVariant &neu) { grdgewichte_AfterColUpdate(neu.toInt()); });
     connect(datMesswerte, &DataControl::beforeColumnsChange, this,
             [this](int, const QVariant &, bool &cancel) { cancel = !achsenSchreibbar(); });
     datMesswerte->setCellWriter([this](int, const QVariant &neu) { grdmesswerte_AfterUpdate(neu.toInt()); });
+    // A grid reads its written row again from the plant, where the change is not stored yet: the
+    // row shows it as the change leaves it.
+    for (DataControl *d : {datgewichte, datMesswerte})
+        connect(d, &DataControl::afterColumnsChange, this, [this, d] {
+            if (m_pendingAxleChanges.isEmpty())
+                return;
+            const int sperre = GewichteSperre;
+            GewichteSperre = 1;
+            Steps::resume([this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })(
+                [&] { withPendingAxleChanges([d] { d->rereadRow(); }); });
+            GewichteSperre = sperre;
+        });
     for (DataControl *d : {datgewichte, datMesswerte})
         connect(d, &DataControl::writeError, this,
                 [this](const DbError &e) { reportError(QStringLiteral("achsen"), e); });
@@ -146,7 +159,7 @@ void Wiegungen::AnzeigeGewichte()
     Steps::resume([this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })([&] {
         datgewichte->setRecordSource(QStringLiteral("SELECT * FROM Gewichte WHERE Wiegung = ? ORDER BY Achse"),
                                      {wiegung});
-        datgewichte->refresh();
+        withPendingAxleChanges([this] { datgewichte->refresh(); });
     });
 }
 
@@ -158,7 +171,7 @@ void Wiegungen::AnzeigeMesswerte()
     Steps::resume([this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })([&] {
         datMesswerte->setRecordSource(QStringLiteral("SELECT * FROM MesswerteWaage WHERE Gewicht = ? ORDER BY Lnummer"),
                                       {datgewichte->field(QStringLiteral("Lnummer"))});
-        datMesswerte->refresh();
+        withPendingAxleChanges([this] { datMesswerte->refresh(); });
     });
 }
 
@@ -180,28 +193,49 @@ void Wiegungen::datMesswerte_Reposition()
     AnzeigeDiagramm();
 }
 
+WeighingStore::SaveResult Wiegungen::withPendingAxleChanges(const std::function<void()> &f)
+{
+    if (m_pendingAxleChanges.isEmpty() || m_axleChangesApplied) {
+        f();
+        WeighingStore::SaveResult e;
+        e.outcome = WeighingStore::SaveResult::Outcome::Saved;
+        return e;
+    }
+    const QSqlDatabase db = PlantDb::databaseOrError();
+    TransactionGuard blick(db);
+    if (blick.beginError())
+        throw blick.beginError();
+    // Only a transaction of its own can be rolled back without taking another's writes with it.
+    if (!blick.isOuter())
+        throw DbError::make(DbError::Kind::Other, -1, QStringLiteral("Die Achsen werden gerade gespeichert"));
+    const WeighingStore::SaveResult e = WeighingStore::applyAxles(db, schluessel(), m_pendingAxleChanges);
+    if (e.outcome == WeighingStore::SaveResult::Outcome::Saved) {
+        m_axleChangesApplied = true;
+        const auto zurueck = qScopeGuard([this] { m_axleChangesApplied = false; });
+        f();
+    }
+    blick.rollback();
+    return e;
+}
+
 bool Wiegungen::saveAxleChange(WeighingStore::AxleRequest a)
 {
     const WaitCursor warten;
-    a.wiegung = schluessel();
     a.achse = datgewichte->field(QStringLiteral("Lnummer")).toLongLong();
-    a.loadedRecord = loadedRecord();
-    const WeighingStore::SaveResult e = WeighingStore::saveAxle(PlantDb::databaseOrError(), a);
-    switch (e.outcome) {
-    case WeighingStore::SaveResult::Outcome::Saved:
-        break;
-    case WeighingStore::SaveResult::Outcome::NumberTaken:
-    case WeighingStore::SaveResult::Outcome::RecordGone:
-        recordMissing();
-        return false;
-    case WeighingStore::SaveResult::Outcome::Failed:
-        reportError(QStringLiteral("achsen"), e.fehler);
+    m_pendingAxleChanges.append(a);
+    WeighingStore::SaveResult e;
+    const bool gelesen = Steps::resume([this](const StepError &f) { reportError(QStringLiteral("achsen"), f); })([&] {
+        const int sperre = GewichteSperre;
+        GewichteSperre = 1;
+        const auto entsperren = qScopeGuard([&] { GewichteSperre = sperre; });
+        e = withPendingAxleChanges([this] { datgewichte->rereadRow(); });
+    });
+    if (!gelesen || e.outcome != WeighingStore::SaveResult::Outcome::Saved) {
+        m_pendingAxleChanges.removeLast();
+        if (gelesen)
+            recordMissing();
         return false;
     }
-    const int sperre = GewichteSperre;
-    GewichteSperre = 1;
-    datgewichte->rereadRow();
-    GewichteSperre = sperre;
     GewichtBerechnenLaeuft = 1;
     txtgewicht1->setValue(e.gespeichert.value(QStringLiteral("gesamtgewicht")).value<Currency>());
     GewichtBerechnenLaeuft = 0;
@@ -249,7 +283,7 @@ void Wiegungen::AnzeigeDiagramm()
     Steps(Steps::Then::End, [this](const StepError &e) {
         GewichteSperre = 0;
         reportError(QStringLiteral("achsen"), e);
-    })([&] {
+    })([&] { withPendingAxleChanges([&] {
         const QSqlDatabase db = PlantDb::databaseOrError();
         const qint64 achse = datgewichte->field(QStringLiteral("Lnummer")).toLongLong();
         const AxleDiagram::DiagramLayout erg =
@@ -272,7 +306,7 @@ void Wiegungen::AnzeigeDiagramm()
         GewichteSperre = 1;
         datgewichte->rereadRow();
         GewichteSperre = sperre;
-    });
+    }); });
 }
 
 void Wiegungen::picDiagramm_KeyDown(int taste, Qt::KeyboardModifiers umschalt)
@@ -326,8 +360,10 @@ void Wiegungen::DiagrammMarkierungBerechnen()
 {
     if (!achsenSchreibbar())
         return;
-    const QVector<AxleWeights::Punkt> p =
-        AxleWeights::punkte(PlantDb::databaseOrError(), datgewichte->field(QStringLiteral("Lnummer")).toLongLong());
+    QVector<AxleWeights::Punkt> p;
+    withPendingAxleChanges([&] {
+        p = AxleWeights::punkte(PlantDb::databaseOrError(), datgewichte->field(QStringLiteral("Lnummer")).toLongLong());
+    });
     if (p.size() < 2)
         return;
     const QVector<int> status =

@@ -8,6 +8,7 @@
 #include "common/plantdb.h"
 #include "common/steps.h"
 #include "common/texte.h"
+#include "platform/windowfront.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -461,8 +462,7 @@ void Wiegungen::befehleEinrichten()
     connect(cmdprotokoll, &QPushButton::clicked, this, [this] {
         if (JournalLink *j = JournalLink::journal())
             j->vorschau();
-        if (QWidget *r = Windows::frameOf(this))
-            r->activateWindow();
+        WindowFront::activate(this);
     });
 }
 

@@ -150,7 +150,11 @@ private slots:
     void enterChain_data();
     void enterChain();
     void tabDurchAlle();
+    void schliessen_data();
     void schliessen();
+    void okAendert();
+    void preislisteGeaendert();
+    void hilfe();
     void escapeNachFehler();
     void fieldTable();
     void unchangedSaveWritesTheSame();
@@ -557,7 +561,8 @@ void TestKunden::seiteBeiFehler()
     QCOMPARE(QApplication::focusWidget(), k->cbo[kunden::Tour]->lineEdit());
     QCOMPARE(k->datkunden->currentRow(), 0);
     QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), QStringLiteral("Ulm"));
-    // The window stays open too.
+    // The window stays open too, when the change is to be stored.
+    a->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Die Adresse wurde geändert"));
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1("cbokundentour"));
     Windows::frameOf(k)->close();
     QCoreApplication::processEvents();
@@ -1274,18 +1279,19 @@ void TestKunden::enterChain_data()
                                                    << "cbokundenbriefanrede" << false;
     QTest::newRow("business hours to bank") << "txtkundengeschäftszeit"
                                             << "txtbank" << false;
-    QTest::newRow("internet to the list") << "txtkundeninternet"
-                                          << "grdKunden" << false;
+    // A field of a stored address entered enables Ok, where Enter then goes.
+    QTest::newRow("internet to Ok") << "txtkundeninternet"
+                                    << "cmdok" << false;
     QTest::newRow("internet to the cost") << "txtkundeninternet"
                                           << "txtKosten" << true;
-    QTest::newRow("cost to the list") << "txtKosten"
-                                      << "grdKunden" << true;
+    QTest::newRow("cost to Ok") << "txtKosten"
+                                << "cmdok" << true;
     QTest::newRow("payment term to location") << "cbokundenzahlungsziel"
                                               << "cbokundenstandort" << false;
     QTest::newRow("cost centre to the first form") << "cbokundenkostenstelle"
                                                    << "cboLLFilter_0" << false;
-    QTest::newRow("last form to the list") << "cboLLFilter_7"
-                                           << "grdKunden" << false;
+    QTest::newRow("last form to Ok") << "cboLLFilter_7"
+                                     << "cmdok" << false;
 }
 
 void TestKunden::enterChain()
@@ -1309,12 +1315,20 @@ void TestKunden::enterChain()
     QVERIFY(ziel);
     QVERIFY2(QApplication::focusWidget() == ziel || ziel->isAncestorOf(QApplication::focusWidget()),
              qPrintable(QApplication::focusWidget()->objectName()));
-    // Without Enter as Tab the key moves nothing.
+    // Without Enter as Tab the key moves to no other field (it presses Ok where Ok is on).
     g().EnterAlsTab = 0;
     WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
+    const bool ok = k->cmdok->isEnabled();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
-    QVERIFY(QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget()));
+    QWidget *f = QApplication::focusWidget();
+    const bool bleibt = f == w || w->isAncestorOf(f);
+    // Ok, pressed and disabled again, hands the focus on.
+    const bool gespeichert = ok && (!f || f == k->cmdok || f == k->cmdneu || !f->isVisible() || k->grdKunden->isAncestorOf(f) ||
+                                    f == k->grdKunden);
+    QVERIFY2(bleibt || gespeichert, qPrintable(f ? QString::fromUtf8(f->metaObject()->className()) + u' ' +
+                                                       f->objectName()
+                                                 : QStringLiteral("-")));
 }
 
 void TestKunden::tabDurchAlle()
@@ -1349,35 +1363,127 @@ void TestKunden::tabDurchAlle()
     QVERIFY2(fehlen.isEmpty(), qPrintable(fehlen.join(", ")));
 }
 
+void TestKunden::schliessen_data()
+{
+    QTest::addColumn<QString>("weg");      // Escape, Schließen, the frame's close
+    QTest::addColumn<QString>("getippt");  // what the town field gets; empty: nothing entered
+    QTest::addColumn<int>("antwort");      // the answer to the question; -1: no question
+    QTest::addColumn<bool>("offen");       // the window stays
+    QTest::addColumn<QString>("ort");      // the town stored afterwards ("=": as before)
+    const QList<std::pair<const char *, const char *>> wege{
+        {"Escape", "escape"}, {"Schließen", "schliessen"}, {"closing", "rahmen"}};
+    for (const auto &[name, weg] : wege) {
+        QTest::addRow("%s, unchanged", name) << weg << "" << -1 << false << "=";
+        QTest::addRow("%s, entered unchanged", name) << weg << "=" << -1 << false << "=";
+        QTest::addRow("%s, changed, Ja", name) << weg << "Neu-Ulm" << int(Dialogs::Answer::Yes) << false << "Neu-Ulm";
+        QTest::addRow("%s, changed, Nein", name) << weg << "Neu-Ulm" << int(Dialogs::Answer::No) << false << "=";
+        QTest::addRow("%s, changed, Abbrechen", name)
+            << weg << "Neu-Ulm" << int(Dialogs::Answer::Cancel) << true << "=";
+    }
+}
+
+// A stored address changed goes only as the user says, whichever way the window is closed; one
+// that shows what its load showed closes without a question. Ok is there from the first field
+// entered.
 void TestKunden::schliessen()
 {
-    const QString ort = a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString();
+    QFETCH(QString, weg);
+    QFETCH(QString, getippt);
+    QFETCH(int, antwort);
+    QFETCH(bool, offen);
+    QFETCH(QString, ort);
+    const QString vorher = a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString();
     kunden *k = a->oeffnen();
     QPointer<kunden> fenster(k);
-    // Escape cancels: what was typed into the address on show is not saved.
-    WindowFixture::tippen(k->txtkundenort, "Neu-Ulm", nullptr, WindowFixture::ersetzt());
-    QTest::keyClick(k->txtkundenort, Qt::Key_Escape);
+    QVERIFY(!k->cmdok->isEnabled());
+    if (!getippt.isEmpty()) {
+        WindowFixture::tippen(k->txtkundenort, getippt == u"=" ? vorher : getippt, nullptr, WindowFixture::ersetzt());
+        QVERIFY(k->cmdok->isEnabled());
+    }
+    if (antwort >= 0)
+        a->env.dialogs().expectMessage(Dialogs::Answer(antwort), QStringLiteral("Die Adresse wurde geändert"));
+    if (weg == u"escape")
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : k, Qt::Key_Escape);
+    else if (weg == u"schliessen")
+        k->cmdschliessen->click();
+    else
+        Windows::frameOf(k)->close();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QVERIFY(!fenster);
-    QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), ort);
-    QCOMPARE(a->wert("select Ort from Adressen where Kunde = ?", {a8}).toString(), ort);
-    // Schließen saves it.
-    k = a->oeffnen();
-    fenster = k;
+    QCOMPARE(a->env.dialogs().pending(), 0);
+    QCOMPARE(a->env.dialogs().shown().size(), antwort >= 0 ? 1 : 0);
+    QCOMPARE(bool(fenster), offen);
+    const QString erwartet = ort == u"=" ? vorher : ort;
+    QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), erwartet);
+    QCOMPARE(a->wert("select Ort from Adressen where Kunde = ?", {a8}).toString(), erwartet);
+    if (offen) {
+        // The change is still there, and the next close asks again.
+        QCOMPARE(k->txtkundenort->text(), getippt);
+        a->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("Die Adresse wurde geändert"));
+        Windows::frameOf(k)->close();
+        QCoreApplication::processEvents();
+        QVERIFY(!fenster);
+    }
+}
+
+// Ok stores the change of a stored address, shown as stored, and the window stays on it.
+void TestKunden::okAendert()
+{
+    kunden *k = a->oeffnen();
     WindowFixture::tippen(k->txtkundenort, "Neu-Ulm", nullptr, WindowFixture::ersetzt());
+    QVERIFY(k->cmdok->isEnabled());
+    k->cmdok->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(a->env.dialogs().shown().size(), 0);
+    QCOMPARE(a->wert("select Ort from Adressen where Kunde = ?", {a8}).toString(), QStringLiteral("Neu-Ulm"));
+    QCOMPARE(k->txtkundenort->text(), QStringLiteral("Neu-Ulm"));
+    QVERIFY(!k->cmdok->isEnabled());
+    // Stored, it closes without a question.
+    QPointer<kunden> fenster(k);
     k->cmdschliessen->click();
     QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
     QVERIFY(!fenster);
-    QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), QStringLiteral("Neu-Ulm"));
-    QCOMPARE(a->wert("select Ort from Adressen where Kunde = ?", {a8}).toString(), QStringLiteral("Neu-Ulm"));
+    QCOMPARE(a->env.dialogs().shown().size(), 0);
+}
+
+// The price list on page "Zuordnung" is a change like any other.
+void TestKunden::preislisteGeaendert()
+{
+    const qint64 haendler = a->katalog(QStringLiteral("Preislisten"), 5, QStringLiteral("Händler"));
+    const QVariant vorher = a->wert("select Preisliste from Kunden where Lnummer = ?", {a8});
+    kunden *k = a->oeffnen();
+    k->tabKunden->setCurrentIndex(kunden::SeiteZuordnung);
+    WindowFixture::tippen(k->cbo[kunden::Preisliste], "5", nullptr, WindowFixture::ersetzt());
+    QVERIFY(k->cmdok->isEnabled());
+    QPointer<kunden> fenster(k);
+    a->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("Die Adresse wurde geändert"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(a->env.dialogs().pending(), 0);
+    QVERIFY(!fenster);
+    QCOMPARE(a->wert("select Preisliste from Kunden where Lnummer = ?", {a8}), vorher);
+    // Ja stores it.
+    k = a->oeffnen();
+    fenster = k;
+    k->tabKunden->setCurrentIndex(kunden::SeiteZuordnung);
+    WindowFixture::tippen(k->cbo[kunden::Preisliste], "5", nullptr, WindowFixture::ersetzt());
+    a->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Die Adresse wurde geändert"));
+    k->cmdschliessen->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(a->env.dialogs().pending(), 0);
+    QVERIFY(!fenster);
+    QCOMPARE(a->wert("select Preisliste from Kunden where Lnummer = ?", {a8}).toLongLong(), haendler);
+}
+
+void TestKunden::hilfe()
+{
     // F1 opens the help page of the program folder, whatever the case of its name.
     QFile hilfe(QDir(a->env.programDir()).filePath("kunden.htm"));
     QVERIFY(hilfe.open(QIODevice::WriteOnly));
     hilfe.close();
     g().installFolder = a->env.programDir();
-    k = a->oeffnen();
+    kunden *k = a->oeffnen();
     QTest::keyClick(k->grdKunden, Qt::Key_F1);
     QCOMPARE(a->geoeffnet.size(), 1);
     QVERIFY(a->geoeffnet.first().isLocalFile());
@@ -1390,12 +1496,14 @@ void TestKunden::escapeNachFehler()
     kunden *k = a->oeffnen();
     QPointer<kunden> fenster(k);
     WindowFixture::tippen(k->txtkundenname, "", nullptr, WindowFixture::ersetzt());
-    // Escape drops what the field holds: no check refuses it, and the stored name stays.
+    // Escape drops what the field holds once the user says so: no check refuses it, and the
+    // stored name stays.
+    a->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("Die Adresse wurde geändert"));
     QTest::keyClick(k->txtkundenname, Qt::Key_Escape);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QVERIFY(!fenster);
-    QCOMPARE(a->env.dialogs().shown().size(), 0);
+    QCOMPARE(a->env.dialogs().shown().size(), 1);
     QCOMPARE(a->wert("select Name from Adressen where Kunde = ?", {a8}).toString(), name);
     // An Alt chord that nothing in the window takes types nothing, so nothing is changed at all.
     k = a->oeffnen();

@@ -466,10 +466,10 @@ void TestKundenKonten::enterChain_data()
     QTest::newRow("repeat to key code") << "txtKennwort2" << 0 << "txtschlüsselcode";
     QTest::newRow("key code to the first box") << "txtschlüsselcode" << 2 << "chkRecht_0";
     QTest::newRow("read to write") << "chkRecht_3" << 0 << "chkRecht_64";
-    QTest::newRow("write on Vorgänge to the list") << "chkRecht_64" << 0 << "grdKunden";
+    QTest::newRow("write on Vorgänge to Ok") << "chkRecht_64" << 0 << "cmdok";
     QTest::newRow("evaluate to the next code") << "chkRecht_167" << 1 << "chkRecht_46";
-    QTest::newRow("last box to the list") << "chkRecht_182" << 1 << "grdKunden";
-    QTest::newRow("Auswertung to the list") << "chkRecht_145" << 2 << "grdKunden";
+    QTest::newRow("last box to Ok") << "chkRecht_182" << 1 << "cmdok";
+    QTest::newRow("Auswertung to Ok") << "chkRecht_145" << 2 << "cmdok";
 }
 
 void TestKundenKonten::enterChain()

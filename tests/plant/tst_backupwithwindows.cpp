@@ -126,6 +126,10 @@ void TestBackupWithWindows::addressWindowAcrossCommand()
     // plant is opened again.
     if (command == Command::DataFolder)
         a->env.dialogs().expectChooseFolder(g().Datenpfad);
+    // A changed address goes as the user says: stored.
+    const QString frage = QStringLiteral("Die Adresse wurde geändert");
+    if (edit != Edit::None)
+        a->env.dialogs().expectMessage(Dialogs::Answer::Yes, frage);
     // The address window's own check refuses the close: the command does not start.
     if (edit == Edit::Refused)
         a->env.dialogs().expectMessage(Dialogs::Answer::Ok,
@@ -159,6 +163,7 @@ void TestBackupWithWindows::addressWindowAcrossCommand()
         QCOMPARE(k->txtkundenort->text(), QStringLiteral("Ulm an der Donau"));
         QCOMPARE(ort(*a, adresse), QStringLiteral("Ulm"));
         WindowFixture::tippen(k->cbo[kunden::Tour], "11", nullptr, WindowFixture::ersetzt());
+        a->env.dialogs().expectMessage(Dialogs::Answer::Yes, frage);
         Windows::frameOf(k)->close();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -185,6 +190,7 @@ void TestBackupWithWindows::addressWindowAcrossCommand()
     zeileWaehlen(k, QStringLiteral("1"));
     QCOMPARE(k->txtkundenort->text(), erwartet);
     WindowFixture::tippen(k->txtkundenort, "Neu-Ulm", nullptr, WindowFixture::ersetzt());
+    a->env.dialogs().expectMessage(Dialogs::Answer::Yes, frage);
     Windows::frameOf(k)->close();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -4,6 +4,7 @@
 // command and the dialog's letters, the note stored and exported to PDF, an evaluation opened from
 // the menu, Escape out of everything, and no message on the way.
 #include "report/reporttest.h"
+#include "programmvorlage.h"
 
 #include "common/file.h"
 #include "common/plantdb.h"
@@ -115,21 +116,8 @@ struct Programm
     // The plant made from the type's template with the rows `sql` adds, the program started on it.
     void starten(const QStringList &sql, const std::function<void()> &vorDemStart = {})
     {
-        Globals &gl = g();
-        gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
-        const QString vorlage = gl.Programmtyp == u"Biogas" ? QStringLiteral("Stammdaten Biogas Deutschland.0000")
-                                                            : QStringLiteral("Stammdaten Deutschland.0000");
-        const QDir programm(env.programDir());
-        const QString hof = programm.filePath(QStringLiteral("Hof.0001"));
-        QVERIFY(QFile::copy(QDir(gl.installFolder).filePath(vorlage), hof));
-        QFile::setPermissions(hof, QFile::ReadOwner | QFile::WriteOwner);
-        for (const auto &[name, inhalt] : {std::pair{"SPRACHE.DAT", QByteArray("1\r\n")},
-                                           std::pair{"PFAD.DAT", env.programDir().toUtf8() + "\r\n"},
-                                           std::pair{"FERMO.DAT", QByteArray("Hof.0001\r\n")}}) {
-            QFile f(programm.filePath(QString::fromLatin1(name)));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(inhalt);
-        }
+        const QString hof = programmvorlageAnlegen(env.programDir());
+        QVERIFY(!hof.isEmpty());
         {
             const QString c = QStringLiteral("arbeitstag");
             QVERIFY(!Db::openExisting(hof, c));

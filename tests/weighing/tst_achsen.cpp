@@ -87,6 +87,14 @@ class tst_achsen : public QObject
             s << q.value(0).toInt();
         return positionen(s);
     }
+    // The marks the window's point grid shows for its current axle.
+    static QString gezeigt(Wiegungen *w)
+    {
+        QVector<int> s;
+        for (int r = 0; r < w->datMesswerte->recordCount(); ++r)
+            s << w->datMesswerte->value(r, QStringLiteral("status")).toInt();
+        return positionen(s);
+    }
     QString gesamtGespeichert() const
     {
         return Currency::fromSql(
@@ -368,13 +376,17 @@ private slots:
         QCOMPARE(status(a), QStringLiteral("1-10"));
         QVERIFY(!TestEnvironment::activityLog().join(u'\n').contains(QStringLiteral("Messverfahren")));
 
+        const QString vorher = gesamtGespeichert();
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Messverfahren"));
         verfahrenWaehlen(w, 1, 1);
-        QCOMPARE(status(a), QStringLiteral("3-6"));
+        // Shown at once, stored with the weighing.
+        QCOMPARE(gezeigt(w), QStringLiteral("3-6"));
+        QCOMPARE(w->datgewichte->value(zeileMitAchse(w, 1), QStringLiteral("Messverfahren")).toInt(), 1);
+        QCOMPARE(w->txtgewicht1->value()->toString(2), QStringLiteral("1000,00"));
         QCOMPARE(TestEnvironment::activityLog().last(),
                  QStringLiteral("Wiegung 1, Achse 1, Änderung Messverfahren auf 1"));
-        QCOMPARE(gesamtGespeichert(), QStringLiteral("1000,00"));
-        QCOMPARE(w->txtgewicht1->value()->toString(2), QStringLiteral("1000,00"));
+        QCOMPARE(status(a), QStringLiteral("1-10"));
+        QCOMPARE(gesamtGespeichert(), vorher);
         // The point grid takes ticks only for the manual method.
         const QModelIndex tick = w->datMesswerte->index(0, w->datMesswerte->fieldIndex(QStringLiteral("status")));
         QVERIFY(!(w->datMesswerte->flags(tick) & Qt::ItemIsUserCheckable));
@@ -389,9 +401,82 @@ private slots:
         QVERIFY(w);
         DataControl *m = w->datMesswerte;
         const QModelIndex i = m->index(1, m->fieldIndex(QStringLiteral("status")));
+        const QString vorher = gesamtGespeichert();
         QVERIFY(m->setData(i, Qt::Checked, Qt::CheckStateRole));
-        QCOMPARE(status(a), QStringLiteral("1-3"));
-        QCOMPARE(gesamtGespeichert(), QStringLiteral("1670,00"));
+        QCOMPARE(gezeigt(w), QStringLiteral("1-3"));
+        QCOMPARE(w->txtgewicht1->value()->toString(2), QStringLiteral("1670,00"));
+        QCOMPARE(status(a), QStringLiteral("1,3"));
+        QCOMPARE(gesamtGespeichert(), vorher);
+    }
+
+    // The axle page's changes belong to the weighing: OK stores them with it, its gross weight
+    // and the net weight that follows from it; the cancel command drops them with the rest.
+    void okOderAbbrechen_data()
+    {
+        QTest::addColumn<int>("eingriff"); // 1 a point ticked, 2 the method changed
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("marken");
+        QTest::addColumn<QString>("gesamt");
+        QTest::newRow("tick, OK") << 1 << true << "1-3" << "1670,00";
+        QTest::newRow("tick, Abbrechen") << 1 << false << "1-3" << "1670,00";
+        QTest::newRow("method, OK") << 2 << true << "1,3" << "1000,00";
+        QTest::newRow("method, Abbrechen") << 2 << false << "1,3" << "1000,00";
+    }
+    void okOderAbbrechen()
+    {
+        QFETCH(int, eingriff);
+        QFETCH(bool, ok);
+        QFETCH(QString, marken);
+        QFETCH(QString, gesamt);
+        // Tared by the vehicle: the net weight follows the gross weight.
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Gesamtgewicht = ?, Leergewicht = ?, Nettogewicht = ?, "
+                                    "Leergewichtverwenden = 1, Fahrzeug1leergewicht = ?, Fahrzeug2leergewicht = 0, "
+                                    "Fahrzeug3leergewicht = 0 WHERE lnummer = ?"),
+                     {Currency::fromInt(38510).toSql(), Currency::fromInt(1000).toSql(),
+                      Currency::fromInt(37510).toSql(), Currency::fromInt(1000).toSql(), wiegung});
+        const qint64 a = achseAnlegen(1, 0, QStringLiteral("1000:1 3000:0 1000:1 1000:0"));
+        const auto gespeichert = [&] {
+            return anlage
+                ->wert(QStringLiteral("SELECT Gesamtgewicht || '/' || Leergewicht || '/' || Nettogewicht FROM "
+                                      "Wiegungen WHERE lnummer = ?"),
+                       {wiegung})
+                .toString();
+        };
+        const QString vorher = gespeichert();
+        const QString punkte = status(a);
+        Wiegungen *w = oeffnen();
+        QVERIFY(w);
+        if (eingriff == 1) {
+            DataControl *m = w->datMesswerte;
+            QVERIFY(m->setData(m->index(1, m->fieldIndex(QStringLiteral("status"))), Qt::Checked, Qt::CheckStateRole));
+        } else {
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Messverfahren"));
+            verfahrenWaehlen(w, 1, 1);
+        }
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(gezeigt(w), marken);
+        QCOMPARE(w->txtgewicht1->value()->toString(2), gesamt);
+        QCOMPARE(gespeichert(), vorher);
+        if (ok)
+            w->cmdok_Click();
+        else
+            w->cmdabbrechen_Click();
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 0);
+        if (!ok) {
+            QCOMPARE(gespeichert(), vorher);
+            QCOMPARE(status(a), punkte);
+            QCOMPARE(anlage->wert(QStringLiteral("SELECT Messverfahren FROM Gewichte WHERE Lnummer = ?"), {a}).toInt(),
+                     0);
+            return;
+        }
+        QCOMPARE(status(a), marken);
+        QCOMPARE(anlage->wert(QStringLiteral("SELECT Messverfahren FROM Gewichte WHERE Lnummer = ?"), {a}).toInt(),
+                 eingriff == 2 ? 1 : 0);
+        QCOMPARE(gesamtGespeichert(), gesamt);
+        const QStringList f = gespeichert().split(u'/');
+        QCOMPARE(f.size(), 3);
+        QCOMPARE(f[0].toLongLong() - f[1].toLongLong(), f[2].toLongLong());
     }
 
     // OK on a stored weighing saves it whatever its axle page stored before: the store wrote the
@@ -419,7 +504,7 @@ private slots:
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Messverfahren"));
             verfahrenWaehlen(w, 1, 1);
         }
-        QCOMPARE(gesamtGespeichert(), gesamt);
+        QCOMPARE(gesamtGespeichert(), QStringLiteral("0,00"));
         w->txtanmerkung->setPlainText(QStringLiteral("nach den Achsen"));
         w->cmdok_Click();
         QCOMPARE(anlage->env.dialogs().pending(), 0);
@@ -431,7 +516,7 @@ private slots:
     }
 
     // An axle another workstation changed since the window loaded the weighing is not written
-    // over: a tick and a method change are refused and store nothing.
+    // over: the weighing's save with a tick or a method change is refused and stores nothing.
     void achseAnderswoGeaendert_data()
     {
         QTest::addColumn<bool>("verfahren");
@@ -449,14 +534,16 @@ private slots:
         const QString vorher = gesamtGespeichert();
         if (verfahren) {
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Messverfahren"));
-            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("anderen Arbeitsplatz"));
             verfahrenWaehlen(w, 1, 1);
         } else {
-            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("anderen Arbeitsplatz"));
             DataControl *m = w->datMesswerte;
             m->setData(m->index(3, m->fieldIndex(QStringLiteral("status"))), Qt::Checked, Qt::CheckStateRole);
         }
         QCOMPARE(anlage->env.dialogs().pending(), 0);
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("anderen Arbeitsplatz"));
+        w->cmdok_Click();
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 1);
         QCOMPARE(status(a), QStringLiteral("1-3"));
         QCOMPARE(anlage->wert(QStringLiteral("SELECT Messverfahren FROM Gewichte WHERE Lnummer = %1").arg(a)).toInt(),
                  0);
@@ -502,7 +589,8 @@ private slots:
         QTest::mouseRelease(bild, Qt::LeftButton, m, bis);
         if (strg)
             QTest::keyRelease(bild, Qt::Key_Control, Qt::ControlModifier);
-        QCOMPARE(status(a), markiert);
+        QCOMPARE(gezeigt(w), markiert);
+        QCOMPARE(status(a), QStringLiteral("1,5"));
         QVERIFY(!bild->overlayVisible(2));
         // The cursor lines follow the mouse.
         QCOMPARE(bild->overlay(1).x1(), bis.x() * f);

@@ -1,4 +1,5 @@
 #include "progressbox.h"
+#include "platform/windowfront.h"
 #include "ui_progressbox.h"
 
 #include "platform/report/reporttexts.h"
@@ -100,8 +101,10 @@ public:
     {
         m_dialog.reset();
         // The window the run started from takes the keys again, as before the box.
-        if (m_owner)
-            m_owner->activateWindow();
+        if (m_owner) {
+            WindowFront::activate(m_owner->window());
+            WindowFront::activate(m_owner);
+        }
     }
 
 private:
