@@ -500,7 +500,8 @@ struct SourceRow
     qint64 vorgang = 0;
     qint64 artikel = 0;
     Currency menge, anzahl, wert;
-    bool mengeEingegeben = false;
+    // The row was entered by its quantity (its value follows the quantity, not the count).
+    bool byQuantity = false;
     bool moves = false;
     QString datum, zeit;
 };
@@ -527,7 +528,7 @@ SourceRow sourceRowAt(const QSqlQuery &q, int i)
     r.menge = Currency::fromSql(q.value(i + 2));
     r.anzahl = Currency::fromSql(q.value(i + 3));
     r.wert = Currency::fromSql(q.value(i + 4));
-    r.mengeEingegeben = !q.value(i + 5).isNull() && q.value(i + 5).toInt() == 0;
+    r.byQuantity = !q.value(i + 5).isNull() && q.value(i + 5).toInt() == 0;
     r.moves = q.value(i + 6).toInt() == 1;
     r.datum = q.value(i + 7).toString();
     r.zeit = q.value(i + 8).toString();
@@ -581,7 +582,7 @@ std::optional<Taken> linkOf(SourceStatements &st, const Belegposition &p, bool t
         const Currency m = std::max(menge - p.mengeist, Currency());
         const Currency a = std::max(anzahl - p.anzahl, Currency());
         Currency w;
-        if (quelle.mengeEingegeben)
+        if (quelle.byQuantity)
             w = menge == Currency() ? Currency() : Currency::mulDiv(wert, m, menge);
         else
             w = anzahl == Currency() ? Currency() : Currency::mulDiv(wert, a, anzahl);
