@@ -822,7 +822,53 @@ int DataControl::fieldIndex(const QString &name) const
 
 bool DataControl::hasField(const QString &name) const
 {
-    return fieldIndex(name) >= 0;
+    return fieldIndex(name) >= 0 || (m_otherByKey && tableHasColumn(name));
+}
+
+bool DataControl::tableHasColumn(const QString &name) const
+{
+    const QString t = table();
+    if (t.isEmpty() || !m_db.isValid() || !m_db.isOpen())
+        return false;
+    if (m_otherTable != t) {
+        m_otherColumns.clear();
+        QSqlQuery q(m_db);
+        if (!Db::query(q, QStringLiteral("select * from %1 where 0").arg(quoted(t)))) {
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i)
+                m_otherColumns << r.fieldName(i);
+            m_otherTable = t;
+        }
+    }
+    return m_otherColumns.contains(name, Qt::CaseInsensitive);
+}
+
+std::optional<QVariant> DataControl::otherColumn(int row, const QString &name) const
+{
+    const int k = fieldIndex(QStringLiteral("lnummer"));
+    if (!m_otherByKey || k < 0 || row < 0 || row >= m_rows.size() || !tableHasColumn(name))
+        return std::nullopt;
+    const QVariant key = zeile(row).value(k);
+    if (key.isNull())
+        return QVariant();
+    const Db::ChangeStamp stand = Db::changeStamp(m_db);
+    if (m_otherRow.isEmpty() || m_otherKey != key.toLongLong() || !(m_otherStamp == stand)) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (const DbError e = Db::query(q, QStringLiteral("select * from %1 where lnummer = ?").arg(quoted(table())),
+                                        {key}))
+            throw e;
+        if (!q.next())
+            return QVariant();
+        QSqlRecord r = q.record();
+        const QVector<bool> betrag = currencyColumns(q, r.count());
+        for (int i = 0; i < r.count(); ++i)
+            r.setValue(i, betrag[i] ? currencyOf(q.value(i)) : q.value(i));
+        m_otherRow = r;
+        m_otherKey = key.toLongLong();
+        m_otherStamp = stand;
+    }
+    return m_otherRow.value(m_otherRow.indexOf(name));
 }
 
 int DataControl::indexOrThrow(const QString &name) const
@@ -835,6 +881,9 @@ int DataControl::indexOrThrow(const QString &name) const
 
 QVariant DataControl::field(const QString &name) const
 {
+    if (m_otherByKey && m_modus == Modus::Browse && fieldIndex(name) < 0)
+        if (const std::optional<QVariant> v = otherColumn(m_current, name))
+            return *v;
     const int i = indexOrThrow(name);
     if (m_modus != Modus::Browse)
         return m_buffer.value(i);
@@ -845,6 +894,12 @@ QVariant DataControl::field(const QString &name) const
 
 QVariant DataControl::value(int row, const QString &name) const
 {
+    if (m_otherByKey && fieldIndex(name) < 0) {
+        if (row >= m_rows.size())
+            readCount();
+        if (const std::optional<QVariant> v = otherColumn(row, name))
+            return *v;
+    }
     return value(row, indexOrThrow(name));
 }
 

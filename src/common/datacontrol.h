@@ -147,6 +147,10 @@ public:
     void setShare(std::shared_ptr<ListShare> share) { m_share = std::move(share); }
     // Before the window closes: offers the current row to `validate`; false when cancelled.
     bool schliessen();
+    // For a list that reads only some columns of its table (those it shows, sorts by and hands
+    // on) and holds the table's key `lnummer`: `field`, `value` and `hasField` answer for the
+    // table's other columns too, reading that row by its key when one of them is asked for.
+    void setOtherColumnsByKey(bool an) { m_otherByKey = an; }
 
     int recordCount() const;
     bool isEmpty() const { return m_rows.isEmpty(); }
@@ -354,6 +358,18 @@ private:
     mutable QString m_keyFor;
     mutable QVector<bool> m_schluessel;
     bool rowKey(int column) const;
+    // A column of the table that the list does not read, of row `row`, read by its key (see
+    // setOtherColumnsByKey); nullopt when the list reads no such column that way. Throws DbError.
+    std::optional<QVariant> otherColumn(int row, const QString &field) const;
+    // The table's columns, for a list that reads the others by key.
+    bool tableHasColumn(const QString &field) const;
+    bool m_otherByKey = false;
+    // The row last read for its other columns: its key, what it was read under, its values.
+    mutable qint64 m_otherKey = 0;
+    mutable Db::ChangeStamp m_otherStamp;
+    mutable QSqlRecord m_otherRow;
+    mutable QString m_otherTable;
+    mutable QStringList m_otherColumns;
     // What the rows were read under: the connection's stamp and its write log's place.
     Db::ChangeStamp m_stand;
     Db::RowChangeMark m_mark;

@@ -3,6 +3,7 @@
 #include "common/datacontrol.h"
 #include "support/platformenvironment.h"
 
+#include "platform/currency.h"
 #include "platform/db.h"
 
 #include <QScopeGuard>
@@ -478,6 +479,36 @@ private slots:
             for (int r = 0; r < n; ++r)
                 QCOMPARE(stuecke.value(r, "lnummer"), ganz.value(r, "lnummer"));
         }
+    }
+
+    // A list that reads some of its table's columns gives the others of a row by its key.
+    void andereSpaltenNachSchluessel()
+    {
+        PlatformEnvironment env;
+        QVERIFY(!Db::create(env.tempPath("cols.0001"), "cols"));
+        const auto zu = qScopeGuard([] { Db::close("cols"); });
+        QSqlDatabase db = Db::connection("cols");
+        QVERIFY(!Db::exec(db, "CREATE TABLE t (lnummer INTEGER PRIMARY KEY, name TEXT, betrag CURRENCY, info TEXT)"));
+        QVERIFY(!Db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                              "INSERT INTO t SELECT i, 'n' || (1000 - i), i * 10000, 'info ' || i FROM n"));
+        DataControl d;
+        d.setDatabase(db);
+        d.setRecordSource("SELECT lnummer, name FROM t ORDER BY name");
+        d.setChunked(true);
+        d.setOtherColumnsByKey(true);
+        QVERIFY(d.refresh());
+        QCOMPARE(d.fieldNames(), (QStringList{"lnummer", "name"}));
+        QVERIFY(d.hasField("Info"));
+        QVERIFY(!d.hasField("nichts"));
+        QVERIFY(d.moveTo(250));
+        const qint64 key = d.field("lnummer").toLongLong();
+        QCOMPARE(d.field("info").toString(), QStringLiteral("info %1").arg(key));
+        QCOMPARE(d.field("betrag").value<Currency>(), Currency::fromSql(key * 10000));
+        QCOMPARE(d.value(3, "info").toString(), QStringLiteral("info %1").arg(d.value(3, "lnummer").toLongLong()));
+        // A row written since is read as it is now.
+        QVERIFY(!Db::exec(db, "UPDATE t SET info = 'neu' WHERE lnummer = ?", {key}));
+        QCOMPARE(d.field("info").toString(), QStringLiteral("neu"));
+        QVERIFY_THROWS_EXCEPTION(DbError, d.field("nichts"));
     }
 
     // The first row a search accepts of a chunked list is the one the whole read has first,
