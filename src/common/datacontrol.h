@@ -135,6 +135,12 @@ public:
     Read lastRead() const { return m_lastRefresh; }
     // The rows a chunked refresh reads first.
     static constexpr int FirstRows = 65;
+    // Runs the query again with the row whose `field` holds `key` current (the first row when no
+    // row holds it), as a refresh and then findFirst give it. A chunked list in an order of plain
+    // columns of the list reads from that row's place by its values of the order: the rows from
+    // there on and the screen before it, and the rows before it counted, not walked. Throws
+    // DbError; false when `validate` cancelled.
+    bool refreshAt(const QString &field, const QVariant &key);
     // After writes of this connection since the last refresh: when they changed rows of the
     // table in place only (nothing added or deleted, nothing written by another connection),
     // and each changed row this control holds still belongs to the list at its place (the
@@ -284,6 +290,8 @@ signals:
 
 private:
     bool leave(int aktion);
+    // The rows of a refresh read, after `validate` let the current row go. Throws DbError.
+    void readAnew();
     void freeLater(QVector<QVector<QVariant>> &&rows);
     int indexOrThrow(const QString &field) const;
     QString keyField() const;
@@ -300,6 +308,9 @@ private:
     // columns of the list. Throws DbError.
     std::optional<std::pair<int, int>> orderRange(qsizetype order, const QString &feld,
                                                   const QVariantList &binds) const;
+    // The rows of refreshAt read from the place of the key's row; false when that place cannot be
+    // read so (no order of plain columns, a row gone meanwhile): the caller reads from the top.
+    bool readAtPlace(const QString &field, const QVariant &key);
     // Reads the blocks of rows `ab` to `bis` (exclusive) not read yet, in one pass. Throws DbError.
     void readRange(int ab, int bis) const;
     // Reads the rows of the chunks not read yet, in one pass. Throws DbError.

@@ -893,11 +893,13 @@ void vorgaenge::Anzeige()
         } else {
             datvorgaenge->setRecordSource(sql, liste.binds());
             m_gelesen = SqlFilter();
-            datvorgaenge->refresh();
+            // The record that stood first stays current: the list is read from its place on.
+            if (erster.isValid())
+                datvorgaenge->refreshAt(QStringLiteral("lnummer"), erster);
+            else
+                datvorgaenge->refresh();
             m_gelesen = gl.JournalFilter;
             m_readStamp = stand;
-            if (erster.isValid())
-                datvorgaenge->findFirst(QStringLiteral("lnummer"), erster);
         }
     } catch (const DbError &e) {
         // No grid shows rows of another condition, and the sum rows find none either.
