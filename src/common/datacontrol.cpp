@@ -485,6 +485,14 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
         spalten << QStringLiteral("fermo_b.") + quoted(t.name);
     // The count, the rows from the place and those before it read as one state of the file.
     const Db::ReadScope lesen(m_db);
+    // A short list is read from the top: a few chunks of it show the row at once.
+    {
+        QSqlQuery &q = keptStatement(
+            QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM (%1) LIMIT %2)").arg(basis).arg(ChunkRows + 1), m_binds);
+        const auto fertig = qScopeGuard([&q] { q.finish(); });
+        if (!q.next() || q.value(0).toInt() <= ChunkRows)
+            return false;
+    }
     // The row's values of the order, looked up by its key. An order that names no column of the
     // list fails here: the list is read from the top.
     QVariantList werte;
