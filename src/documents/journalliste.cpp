@@ -483,7 +483,7 @@ void aktivAnhaengen(SqlFilter &f, int eintrag)
         f.add(QStringLiteral("aktiv = ?"), {0});
 }
 
-QStringList listenspalten(const Grid &grid, const QString &sortierung, const QStringList &tabellenspalten)
+QStringList listColumns(const Grid &grid, const QString &sortierung, const QStringList &tabellenspalten)
 {
     QStringList namen{QStringLiteral("lnummer"), QStringLiteral("nummer"), QStringLiteral("Art"), grid.nummernfeld};
     for (const Column &c : grid.spalten)

@@ -141,7 +141,7 @@ void aktivAnhaengen(SqlFilter &filter, int eintrag);
 // The columns a list reads of its table (`tabellenspalten`, as the table spells them): the key,
 // the number and the kind where the table has them, the grid's columns and those its order names,
 // each once. The table's other columns of a row are read by its key when a step needs them.
-QStringList listenspalten(const Grid &grid, const QString &sortierung, const QStringList &tabellenspalten);
+QStringList listColumns(const Grid &grid, const QString &sortierung, const QStringList &tabellenspalten);
 
 // "select <columns> from <table> where <condition> order by <sort>"; every column without any.
 QString abfrage(const QString &tabelle, const SqlFilter &filter, const QString &sortierung,

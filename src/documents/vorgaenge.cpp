@@ -873,7 +873,7 @@ void vorgaenge::Anzeige()
         QStringList spaltenListe;
         if (const Journalliste::Grid *grid = Journalliste::grid(art.grid))
             spaltenListe =
-                Journalliste::listenspalten(*grid, sortierung(art.tabelle), spalten(art.tabelle).namen);
+                Journalliste::listColumns(*grid, sortierung(art.tabelle), spalten(art.tabelle).namen);
         const QString sql = Journalliste::abfrage(art.tabelle, liste, sortierung(art.tabelle), spaltenListe);
         // The same list asked for again within a node switch or while no row changed (the
         // activation after the load or after a look at another window) is the one just read,
