@@ -160,6 +160,17 @@ void ratioLine(const QString &what, double ms, const QList<Comparison> &against,
     std::fflush(stdout);
 }
 
+void failedRatioLine(const QString &what, const QString &note)
+{
+    // Counted with the ratios above the range: a figure that was not measured holds nothing.
+    ++ratioCount().above;
+    QByteArray line = what.leftJustified(40).toUtf8() + "     failed  ratio failed";
+    if (!note.isEmpty())
+        line += ' ' + note.toUtf8();
+    std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+}
+
 void resetPeakMemory()
 {
     // Linux sets the high-water mark back to the resident size when "5" is written here.

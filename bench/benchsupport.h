@@ -81,6 +81,10 @@ struct Comparison
 void ratioLine(const QString &what, double ms, const QList<Comparison> &against, const QString &note = {},
                const char *unit = "ms");
 
+// A figure that could not be measured: a line whose ratio fails, counted outside the range, so
+// that a reader of the ratios sees it.
+void failedRatioLine(const QString &what, const QString &note = {});
+
 // The process's peak of resident memory since the last resetPeakMemory(), in MB, so a print item
 // reports its own peak beside its time; -1 where the system does not tell.
 void resetPeakMemory();

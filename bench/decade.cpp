@@ -181,14 +181,18 @@ int vergleichen(const QString &folder, const Messung &messung)
         return 1;
     const QList<Figur> demo = messung(folder, DemoDatei);
     const QList<Figur> dekade = messung(folder, DekadeDatei);
-    if (demo.isEmpty() || demo.size() != dekade.size())
+    if (demo.isEmpty() || demo.size() != dekade.size()) {
+        for (const Figur &f : demo.isEmpty() ? dekade : demo)
+            failedRatioLine(QStringLiteral("decade ") + f.was, QStringLiteral("(not measured on both plants)"));
         return 1;
+    }
     int rc = 0;
     for (qsizetype i = 0; i < dekade.size(); ++i) {
         const Figur &d = dekade[i];
         const Figur &e = demo[i];
         if (d.ms < 0 || e.ms < 0) {
-            std::printf("decade %-40s failed\n", qPrintable(d.was));
+            failedRatioLine(QStringLiteral("decade ") + d.was, d.ms < 0 ? QStringLiteral("(on ten years)")
+                                                                        : QStringLiteral("(on the demo plant)"));
             rc = 1;
             continue;
         }
@@ -379,9 +383,48 @@ private:
     QList<QWidget *> m_weg;
 };
 
-// The period a user narrows the journal to: all years, the plant's last year of weighings, or
-// that year's last month.
+// The period a user narrows the journal to: all years, the year the plant fills most, or that
+// year's fullest month.
 enum class Period { AlleJahre, Jahr, Monat };
+
+// The year and the month ("yyyy", "yyyymm") that the plant's journal fills most, its documents
+// and weighings together: a period item measures how a full month or year of the plant shows
+// after years of others, not how few rows the plant's last days hold.
+std::pair<int, int> vollsterZeitraum(const QSqlDatabase &db)
+{
+    const auto meist = [&](int stellen) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        Db::query(q, QStringLiteral("SELECT substr(d, 1, %1) AS p, count(*) AS n FROM (SELECT Datum1 AS d FROM "
+                                    "\"Vorgänge\" UNION ALL SELECT Datum FROM Wiegungen) WHERE length(d) = 8 "
+                                    "GROUP BY p ORDER BY n DESC, p DESC LIMIT 1")
+                         .arg(stellen));
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    const QString monat = meist(6);
+    return {meist(4).toInt(), monat.mid(4, 2).toInt()};
+}
+
+// Sets the journal's period: the year the plant fills most, or that year's fullest month.
+void vollsterZeitraumSetzen(Period zeitraum)
+{
+    if (zeitraum == Period::AlleJahre)
+        return;
+    const QSqlDatabase db = PlantDb::plantDatabase();
+    const auto [jahr, monat] = vollsterZeitraum(db);
+    g().JournalJahr = jahr;
+    if (zeitraum == Period::Monat) {
+        // The fullest month of the fullest year.
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        Db::query(q,
+                  QStringLiteral("SELECT substr(d, 5, 2) AS m, count(*) AS n FROM (SELECT Datum1 AS d FROM "
+                                 "\"Vorgänge\" UNION ALL SELECT Datum FROM Wiegungen) WHERE length(d) = 8 AND "
+                                 "substr(d, 1, 4) = ? GROUP BY m ORDER BY n DESC, m DESC LIMIT 1"),
+                  {QString::number(jahr)});
+        g().JournalMonat = q.next() ? q.value(0).toInt() : monat;
+    }
+}
 
 // The record-kind nodes of the journal's tree from the top, and those of them that show a list of
 // their own (a group node shows none), each shown once to find out.
@@ -414,14 +457,7 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
     for (int i = 0; i < 3; ++i) {
         s.reset();
         s = std::make_unique<JournalSitzung>(folder, datei, 0, false);
-        if (zeitraum != Period::AlleJahre) {
-            QSqlQuery q(PlantDb::plantDatabase());
-            Db::query(q, QStringLiteral("SELECT max(Datum) FROM Wiegungen"));
-            const QString letzter = q.next() ? q.value(0).toString() : QString();
-            g().JournalJahr = letzter.left(4).toInt();
-            if (zeitraum == Period::Monat)
-                g().JournalMonat = letzter.mid(4, 2).toInt();
-        }
+        vollsterZeitraumSetzen(zeitraum);
         t.start();
         s->journalOeffnen();
         if (!s->w)
@@ -716,7 +752,7 @@ public:
     {
         QString stopAt;        // the step, by the start of its text; empty: never stops
         int nachMs = 0;        // how long into the step
-        double stopMs = -1;    // when "Abbrechen" was first answered, since the box opened
+        double stopMs = -1;    // when the user clicked "Abbrechen" (a while into the step), since the box opened
         double zuMs = -1;      // when the box closed
         double laengsteRuheMs = 0; // the longest time the box showed no change
         QString ruhigNach;         // the text it showed then
@@ -743,8 +779,9 @@ public:
     {
         const double jetzt = m_uhr.nsecsElapsed() / 1e6;
         if (m_schrittAb >= 0 && jetzt - m_schrittAb >= m_s->nachMs) {
+            // The stop is timed from the click, not from this look at the box that first sees it.
             if (m_s->stopMs < 0)
-                m_s->stopMs = jetzt;
+                m_s->stopMs = m_schrittAb + m_s->nachMs;
             return true;
         }
         return false;
@@ -885,7 +922,7 @@ public:
         QString stopAt; // the phase, by the start of the step line; empty: never stops
         int nachMs = 0;
         double offenMs = -1;       // when the box opened, since the click
-        double stopMs = -1;        // when "Abbrechen" was first answered, since the click
+        double stopMs = -1;        // when the user clicked "Abbrechen" (a while into the phase), since the click
         double zuMs = -1;          // when the box closed, since the click
         double laengsteRuheMs = 0; // the longest time the box showed no change
         QString ruhigNach;         // the step line before that time
@@ -927,8 +964,9 @@ public:
             m_s->heapMb = std::max(m_s->heapMb, double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0));
         }
         if (m_phaseAb >= 0 && t - m_phaseAb >= m_s->nachMs) {
+            // The stop is timed from the click, not from this look at the box that first sees it.
             if (m_s->stopMs < 0)
-                m_s->stopMs = t;
+                m_s->stopMs = m_phaseAb + m_s->nachMs;
             return true;
         }
         return false;
@@ -1282,14 +1320,13 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
     JournalSitzung s(folder, datei, 0, false);
     const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery k(db);
-    Db::query(k, QStringLiteral("SELECT max(Datum) FROM Wiegungen"));
-    const QString letzter = k.next() ? k.value(0).toString() : QString();
-    if (zeitraum == Period::Jahr)
-        g().JournalJahr = letzter.left(4).toInt();
+    vollsterZeitraumSetzen(zeitraum);
+    const QString jahr = zeitraum == Period::Jahr ? QString::number(g().JournalJahr) : QString();
     // The user's weighing: one on the journal's first screen of the period.
     Db::query(k,
-              QStringLiteral("SELECT lnummer FROM Wiegungen WHERE Datum >= ? ORDER BY nummer, Datum LIMIT 1 OFFSET 10"),
-              {zeitraum == Period::Jahr ? letzter.left(4) : QStringLiteral("0")});
+              QStringLiteral("SELECT lnummer FROM Wiegungen WHERE Datum >= ? AND Datum < ? ORDER BY nummer, Datum "
+                             "LIMIT 1 OFFSET 10"),
+              {jahr.isEmpty() ? QStringLiteral("0") : jahr, jahr.isEmpty() ? QStringLiteral("a") : jahr + u'a'});
     if (!k.next())
         return {{was, -1}};
     const qint64 key = k.value(0).toLongLong();
@@ -1754,19 +1791,15 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
     return f;
 }
 
-// A record of a journal node, the eleventh of the list on show (all years or the plant's last
-// year of weighings), opened with the journal's "change" as the user opens it and saved unchanged
+// A record of a journal node, the eleventh of the list on show (all years or the year the plant
+// fills most), opened with the journal's "change" as the user opens it and saved unchanged
 // with OK, up to the journal on show again with its list painted (best of three).
 QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei, const QString &knoten, Period zeitraum)
 {
     const QString was = QStringLiteral("%1 record saved (OK) back to the journal%2")
                             .arg(knoten, zeitraum == Period::Jahr ? QStringLiteral(", a year") : QString());
     JournalSitzung s(folder, datei, 0, false);
-    if (zeitraum == Period::Jahr) {
-        QSqlQuery q(PlantDb::plantDatabase());
-        Db::query(q, QStringLiteral("SELECT max(Datum) FROM Wiegungen"));
-        g().JournalJahr = q.next() ? q.value(0).toString().left(4).toInt() : 0;
-    }
+    vollsterZeitraumSetzen(zeitraum);
     g().Programmtyp = QStringLiteral("Biogas");
     StandardwerteLaden();
     vorgaenge1FensterRegistrieren();
@@ -2029,7 +2062,7 @@ QList<Figur> filterlistenCpuMessung(const QString &folder, const QString &datei)
          },
          true},
         {QStringLiteral("decade-journal-year"),
-         QStringLiteral("the journal on its last year and on that year's last month: each node, a filter character "
+         QStringLiteral("the journal on its fullest year and that year's fullest month: each node, a filter character "
                         "and a header sort on ten years"),
          [](const QString &folder) {
              int rc = vergleichen(folder, [](const QString &folder, const QString &datei) {

@@ -67,6 +67,7 @@ int run(const QStringList &args)
     for (const Bench::Item *item : chosen) {
         if (item->run(dir.path()) != 0) {
             std::fprintf(stderr, "fermo-bench: %s failed\n", qPrintable(item->name));
+            failedRatioLine(item->name, QStringLiteral("(the item did not run through)"));
             rc = 1;
         }
         closeConnections();

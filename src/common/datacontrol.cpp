@@ -117,6 +117,55 @@ std::optional<QList<OrderTerm>> orderTerms(const QString &sql, qsizetype order)
     return glieder;
 }
 
+// Of a list read as `fermo_b`, the rows that stand before a row whose values of the order's
+// terms are `werte`, and those whose terms equal them, each a condition with its values: as the
+// order compares them, Nulls first when ascending and last when descending. A value read from
+// the column is held as the column holds it, so that binding it converts nothing. Neither
+// condition is ever Null.
+struct Before
+{
+    QString condition;
+    QVariantList binds;
+    QString equal;
+    QVariantList equalBinds;
+};
+
+Before before(const QList<OrderTerm> &glieder, const QVariantList &werte)
+{
+    QStringList vor, equal;
+    Before out;
+    for (qsizetype i = 0; i < glieder.size(); ++i) {
+        const OrderTerm &t = glieder[i];
+        const QString b = QStringLiteral("fermo_b.") + quoted(t.name);
+        const QString davor = t.descending ? QStringLiteral("((? IS NULL AND %1 IS NOT NULL) OR %1 > ?)").arg(b)
+                                           : QStringLiteral("(? IS NOT NULL AND (%1 IS NULL OR %1 < ?))").arg(b);
+        vor << (equal.isEmpty() ? davor : equal.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + davor);
+        out.binds << out.equalBinds << werte[i] << werte[i];
+        equal << QStringLiteral("%1 IS ?").arg(b);
+        out.equalBinds << werte[i];
+    }
+    out.condition = QStringLiteral("(%1)").arg(vor.join(QStringLiteral(" OR ")));
+    out.equal = equal.join(QStringLiteral(" AND "));
+    return out;
+}
+
+// Whether the order may take two values as equal: the same value, numbers of equal value, or
+// texts that a collation of the column (case or accents aside) may take as one.
+bool mayBeEqual(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (a == b)
+        return true;
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
+        const QString x = a.toString(), y = b.toString();
+        return Db::compareText(x, y) == 0 || x.compare(y, Qt::CaseInsensitive) == 0;
+    }
+    bool zahlA = false, zahlB = false;
+    const double da = a.toDouble(&zahlA), db = b.toDouble(&zahlB);
+    return zahlA && zahlB && da == db;
+}
+
 // Where the rows of the value `wert` of the list's one order term stand: the number of rows
 // before them and their own number, each counted through an index of the term where there is
 // one. Nulls come first when ascending and last when descending, as the engine orders them.
@@ -249,6 +298,12 @@ bool DataControl::refresh()
     // A requery leaves the current row too: the window may save or keep what was typed.
     if (m_current >= 0 && m_current < m_rows.size() && !leave(Refresh))
         return false;
+    readAnew();
+    return true;
+}
+
+void DataControl::readAnew()
+{
     if (!m_db.isValid() || !m_db.isOpen())
         fail(QStringLiteral("Die Datenbank ist nicht geöffnet"));
     // Taken before the rows are read: a write after it shows in the log.
@@ -312,7 +367,7 @@ bool DataControl::refresh()
         m_current = m_rows.isEmpty() ? -1 : 0;
         endResetModel();
         emit reposition();
-        return true;
+        return;
     }
     m_read.clear();
     m_unread = 0;
@@ -334,7 +389,7 @@ bool DataControl::refresh()
         stand = Db::changeStamp(m_db);
         if (const ListShare::List *l = m_share->find(m_sql, m_binds, stand)) {
             show(l->fields, l->currency, l->rows);
-            return true;
+            return;
         }
     }
     QSqlQuery &q = m_statement;
@@ -375,6 +430,235 @@ bool DataControl::refresh()
     if (m_share)
         m_share->store({m_sql, m_binds, stand, fields, currency, rows});
     show(fields, currency, std::move(rows));
+}
+
+bool DataControl::refreshAt(const QString &feld, const QVariant &key)
+{
+    if (!m_chunked || hasLimit(m_sql) || key.isNull()) {
+        if (!refresh())
+            return false;
+        if (!key.isNull() && hasField(feld))
+            findFirst(feld, key);
+        return true;
+    }
+    if (m_current >= 0 && m_current < m_rows.size() && !leave(Refresh))
+        return false;
+    if (!m_db.isValid() || !m_db.isOpen())
+        fail(QStringLiteral("Die Datenbank ist nicht geöffnet"));
+    m_stand = Db::changeStamp(m_db);
+    m_mark = Db::rowChangeMark(m_db);
+    beginResetModel();
+    bool gelesen = false;
+    try {
+        gelesen = readAtPlace(feld, key);
+    } catch (...) {
+        m_rows.clear();
+        m_read.clear();
+        m_unread = 0;
+        m_countOpen = false;
+        m_current = -1;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    if (gelesen) {
+        emit reposition();
+        return true;
+    }
+    // The list's order is none that its rows' values place: read from the top and searched.
+    readAnew();
+    if (hasField(feld))
+        findFirst(feld, key);
+    return true;
+}
+
+bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
+{
+    const qsizetype order = orderByPosition(m_sql);
+    const std::optional<QList<OrderTerm>> glieder = order >= 0 ? orderTerms(m_sql, order) : std::nullopt;
+    if (!glieder || glieder->isEmpty())
+        return false;
+    const QString basis = m_sql.left(order);
+    const QString ordnung = m_sql.mid(order);
+    QStringList spalten;
+    for (const OrderTerm &t : *glieder)
+        spalten << QStringLiteral("fermo_b.") + quoted(t.name);
+    // The count, the rows from the place and those before it read as one state of the file.
+    const Db::ReadScope lesen(m_db);
+    // A short list is read from the top: a few chunks of it show the row at once.
+    {
+        QSqlQuery &q = keptStatement(
+            QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM (%1) LIMIT %2)").arg(basis).arg(ChunkRows + 1), m_binds);
+        const auto fertig = qScopeGuard([&q] { q.finish(); });
+        if (!q.next() || q.value(0).toInt() <= ChunkRows)
+            return false;
+    }
+    // The row's values of the order, looked up by its key. An order that names no column of the
+    // list fails here: the list is read from the top.
+    QVariantList werte;
+    {
+        QSqlQuery *q = nullptr;
+        try {
+            q = &keptStatement(QStringLiteral("SELECT %1 FROM (%2) AS fermo_b WHERE fermo_b.%3 = ? LIMIT 1")
+                                   .arg(spalten.join(u','), basis, quoted(feld)),
+                               m_binds + QVariantList{key});
+        } catch (const DbError &) {
+            return false;
+        }
+        const auto fertig = qScopeGuard([q] { q->finish(); });
+        if (!q->next())
+            return false;
+        for (int i = 0; i < spalten.size(); ++i)
+            werte << q->value(i);
+    }
+    const Before vor = before(*glieder, werte);
+    // An ascending first term with a value bounds the rows on either side by a range of it, so
+    // that an index of the order finds the place instead of testing every row of the list.
+    const bool bereich = !glieder->first().descending && !werte.first().isNull();
+    const QString erster = spalten.first();
+    int davor = 0;
+    {
+        QSqlQuery &q =
+            bereich ? keptStatement(QStringLiteral("SELECT (SELECT count(*) FROM (%1) AS fermo_b WHERE %2 IS NULL) + "
+                                                   "(SELECT count(*) FROM (%1) AS fermo_b WHERE %2 <= ? AND %3)")
+                                        .arg(basis, erster, vor.condition),
+                                    m_binds + m_binds + QVariantList{werte.first()} + vor.binds)
+                    : keptStatement(QStringLiteral("SELECT count(*) FROM (%1) AS fermo_b WHERE %2").arg(basis, vor.condition),
+                                    m_binds + vor.binds);
+        const auto fertig = qScopeGuard([&q] { q.finish(); });
+        davor = q.next() ? q.value(0).toInt() : 0;
+    }
+    // A screen's rows and more on either side of the row, in whole blocks: a view shows the row
+    // with the rows before it above, or at its top with the rows after it.
+    constexpr int Umgebung = 40;
+    const int ab = std::max(0, (davor - Umgebung) / BlockRows * BlockRows);
+    const int bis = (davor + Umgebung) / BlockRows * BlockRows + BlockRows;
+    QSqlRecord fields;
+    QVector<bool> currency;
+    const auto lesenIn = [&](QSqlQuery &q, QVector<QVector<QVariant>> &out) {
+        const auto fertig = qScopeGuard([&q] { q.finish(); });
+        if (fields.isEmpty()) {
+            fields = q.record();
+            currency = currencyColumns(q, fields.count());
+        }
+        if (const DbError e = Db::readRows(q, [&](QVector<QVariant> &&row) {
+                for (int i = 0; i < row.size() && i < currency.size(); ++i)
+                    if (currency[i])
+                        row[i] = currencyOf(row[i]);
+                out.append(std::move(row));
+                return true;
+            }))
+            throw e;
+    };
+    // The row's rows of equal order and those after it, one more than the blocks take: it tells
+    // whether the list goes on.
+    QVector<QVector<QVariant>> vorn;
+    lesenIn(keptStatement(QStringLiteral("SELECT * FROM (%1) AS fermo_b WHERE %2NOT %3 %4 LIMIT ?")
+                              .arg(basis, bereich ? erster + QStringLiteral(" >= ? AND ") : QString(), vor.condition,
+                                   ordnung),
+                          m_binds + (bereich ? QVariantList{werte.first()} : QVariantList()) + vor.binds +
+                              QVariantList{bis - davor + 1}),
+            vorn);
+    const int k = fields.indexOf(feld);
+    const int schluessel = fields.indexOf(QStringLiteral("lnummer"));
+    if (k < 0 || vorn.isEmpty())
+        return false;
+    // The rows before it from the place backwards, with the one before them where there is one:
+    // the order turned round.
+    QVector<QVector<QVariant>> hinten;
+    const int rueckZeilen = davor - ab + (ab > 0 ? 1 : 0);
+    if (rueckZeilen > 0) {
+        QStringList rueck;
+        bool mitSchluessel = false;
+        for (const OrderTerm &t : *glieder) {
+            rueck << quoted(t.name) + (t.descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+            mitSchluessel = mitSchluessel || (schluessel >= 0 && t.name.compare(fields.fieldName(schluessel),
+                                                                                Qt::CaseInsensitive) == 0);
+        }
+        if (schluessel < 0)
+            return false;
+        if (!mitSchluessel)
+            rueck << quoted(fields.fieldName(schluessel)) + QStringLiteral(" DESC");
+        const QString rueckwaerts = QStringLiteral(" ORDER BY ") + rueck.join(QStringLiteral(", "));
+        if (bereich) {
+            lesenIn(keptStatement(QStringLiteral("SELECT * FROM (%1) AS fermo_b WHERE %2 <= ? AND %3%4 LIMIT ?")
+                                      .arg(basis, erster, vor.condition, rueckwaerts),
+                                  m_binds + QVariantList{werte.first()} + vor.binds + QVariantList{rueckZeilen}),
+                    hinten);
+            if (hinten.size() < rueckZeilen)
+                lesenIn(keptStatement(QStringLiteral("SELECT * FROM (%1) AS fermo_b WHERE %2 IS NULL%3 LIMIT ?")
+                                          .arg(basis, erster, rueckwaerts),
+                                      m_binds + QVariantList{rueckZeilen - int(hinten.size())}),
+                        hinten);
+        } else {
+            lesenIn(keptStatement(QStringLiteral("SELECT * FROM (%1) AS fermo_b WHERE %2%3 LIMIT ?")
+                                      .arg(basis, vor.condition, rueckwaerts),
+                                  m_binds + vor.binds + QVariantList{rueckZeilen}),
+                    hinten);
+        }
+        if (hinten.size() != rueckZeilen)
+            return false;
+    }
+    // Rows of equal order come in the sequence the engine's plan for the whole list gives them,
+    // which reads from a place need not keep: where two rows read, or a row read and its
+    // neighbour outside, may be of equal order, the list is read from the top.
+    {
+        QList<int> ordnungsSpalten;
+        for (const OrderTerm &t : *glieder)
+            ordnungsSpalten << fields.indexOf(t.name);
+        if (ordnungsSpalten.contains(-1))
+            return false;
+        QList<const QVector<QVariant> *> folge;
+        for (qsizetype i = hinten.size() - 1; i >= 0; --i)
+            folge << &hinten[i];
+        for (const QVector<QVariant> &z : std::as_const(vorn))
+            folge << &z;
+        for (qsizetype i = 1; i < folge.size(); ++i)
+            if (std::all_of(ordnungsSpalten.cbegin(), ordnungsSpalten.cend(),
+                            [&](int c) { return mayBeEqual(folge[i - 1]->value(c), folge[i]->value(c)); }))
+                return false;
+    }
+    if (hinten.size() > davor - ab)
+        hinten.removeLast();
+    int zeile = -1;
+    for (int i = 0; i < vorn.size() && zeile < 0; ++i)
+        if (const QVariant &v = vorn[i].value(k); !v.isNull() && (v == key || v.toLongLong() == key.toLongLong()))
+            zeile = davor + i;
+    if (zeile < 0)
+        return false;
+    const bool weiter = davor + vorn.size() > bis;
+    if (weiter)
+        vorn.resize(bis - davor);
+    const int gelesenBis = davor + int(vorn.size());
+    int anzahl = gelesenBis;
+    m_countOpen = false;
+    if (weiter) {
+        if (m_countLater) {
+            m_countOpen = true;
+        } else {
+            // Counted with the rows just read: the same state of the file.
+            QSqlQuery &z = keptStatement(QStringLiteral("SELECT count(*) FROM (%1)").arg(basis), m_binds);
+            const auto fertig = qScopeGuard([&z] { z.finish(); });
+            anzahl = std::max(gelesenBis, z.next() ? z.value(0).toInt() : 0);
+        }
+    }
+    freeLater(std::exchange(m_rows, QVector<QVector<QVariant>>(anzahl)));
+    for (int i = 0; i < hinten.size(); ++i)
+        m_rows[davor - 1 - i] = std::move(hinten[i]);
+    for (int i = 0; i < vorn.size(); ++i)
+        m_rows[davor + i] = std::move(vorn[i]);
+    m_read = QVector<bool>((anzahl + BlockRows - 1) / BlockRows, false);
+    for (int b = ab / BlockRows; b < m_read.size(); ++b)
+        if (std::min(anzahl, (b + 1) * BlockRows) <= gelesenBis)
+            m_read[b] = true;
+    m_unread = int(std::count(m_read.cbegin(), m_read.cend(), false));
+    m_lastRefresh = m_countOpen ? Read::FirstRows : m_unread == 0 && ab == 0 ? Read::Whole : Read::FirstRowsCounted;
+    m_fields = fields;
+    m_currency = currency;
+    m_listSql = m_sql;
+    m_listBinds = m_binds;
+    m_modus = Modus::Browse;
+    m_current = zeile;
     return true;
 }
 
@@ -822,7 +1106,53 @@ int DataControl::fieldIndex(const QString &name) const
 
 bool DataControl::hasField(const QString &name) const
 {
-    return fieldIndex(name) >= 0;
+    return fieldIndex(name) >= 0 || (m_otherByKey && tableHasColumn(name));
+}
+
+bool DataControl::tableHasColumn(const QString &name) const
+{
+    const QString t = table();
+    if (t.isEmpty() || !m_db.isValid() || !m_db.isOpen())
+        return false;
+    if (m_otherTable != t) {
+        m_otherColumns.clear();
+        QSqlQuery q(m_db);
+        if (!Db::query(q, QStringLiteral("select * from %1 where 0").arg(quoted(t)))) {
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i)
+                m_otherColumns << r.fieldName(i);
+            m_otherTable = t;
+        }
+    }
+    return m_otherColumns.contains(name, Qt::CaseInsensitive);
+}
+
+std::optional<QVariant> DataControl::otherColumn(int row, const QString &name) const
+{
+    const int k = fieldIndex(QStringLiteral("lnummer"));
+    if (!m_otherByKey || k < 0 || row < 0 || row >= m_rows.size() || !tableHasColumn(name))
+        return std::nullopt;
+    const QVariant key = zeile(row).value(k);
+    if (key.isNull())
+        return QVariant();
+    const Db::ChangeStamp stand = Db::changeStamp(m_db);
+    if (m_otherRow.isEmpty() || m_otherKey != key.toLongLong() || !(m_otherStamp == stand)) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (const DbError e = Db::query(q, QStringLiteral("select * from %1 where lnummer = ?").arg(quoted(table())),
+                                        {key}))
+            throw e;
+        if (!q.next())
+            return QVariant();
+        QSqlRecord r = q.record();
+        const QVector<bool> betrag = currencyColumns(q, r.count());
+        for (int i = 0; i < r.count(); ++i)
+            r.setValue(i, betrag[i] ? currencyOf(q.value(i)) : q.value(i));
+        m_otherRow = r;
+        m_otherKey = key.toLongLong();
+        m_otherStamp = stand;
+    }
+    return m_otherRow.value(m_otherRow.indexOf(name));
 }
 
 int DataControl::indexOrThrow(const QString &name) const
@@ -835,6 +1165,9 @@ int DataControl::indexOrThrow(const QString &name) const
 
 QVariant DataControl::field(const QString &name) const
 {
+    if (m_otherByKey && m_modus == Modus::Browse && fieldIndex(name) < 0)
+        if (const std::optional<QVariant> v = otherColumn(m_current, name))
+            return *v;
     const int i = indexOrThrow(name);
     if (m_modus != Modus::Browse)
         return m_buffer.value(i);
@@ -845,6 +1178,12 @@ QVariant DataControl::field(const QString &name) const
 
 QVariant DataControl::value(int row, const QString &name) const
 {
+    if (m_otherByKey && fieldIndex(name) < 0) {
+        if (row >= m_rows.size())
+            readCount();
+        if (const std::optional<QVariant> v = otherColumn(row, name))
+            return *v;
+    }
     return value(row, indexOrThrow(name));
 }
 
@@ -884,21 +1223,8 @@ std::optional<std::pair<int, int>> DataControl::orderRange(qsizetype order, cons
         for (int i = 0; i < spalten.size(); ++i)
             werte << q.value(i);
     }
-    // Then each row's terms compared with those values, bound: as the order compares them, Nulls
-    // first when ascending and last when descending. A value read from the column is held as
-    // the column holds it, so that binding it converts nothing.
-    QStringList vor, equal;
-    QVariantList vorWerte, gleichWerte;
-    for (qsizetype i = 0; i < glieder->size(); ++i) {
-        const OrderTerm &t = (*glieder)[i];
-        const QString b = QStringLiteral("fermo_b.") + quoted(t.name);
-        const QString davor = t.descending ? QStringLiteral("((? IS NULL AND %1 IS NOT NULL) OR %1 > ?)").arg(b)
-                                           : QStringLiteral("(? IS NOT NULL AND (%1 IS NULL OR %1 < ?))").arg(b);
-        vor << (equal.isEmpty() ? davor : equal.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + davor);
-        vorWerte << gleichWerte << werte[i] << werte[i];
-        equal << QStringLiteral("%1 IS ?").arg(b);
-        gleichWerte << werte[i];
-    }
+    // Then each row's terms compared with those values, bound.
+    const Before vor = before(*glieder, werte);
     // Counted apart: a row before it mostly answers at its first term, and the rows equal to
     // it are found through an index on the order where there is one.
     const auto zaehlen = [&](const QString &bedingung, const QVariantList &werte_) {
@@ -907,8 +1233,8 @@ std::optional<std::pair<int, int>> DataControl::orderRange(qsizetype order, cons
         const auto fertig = qScopeGuard([&q] { q.finish(); });
         return q.next() ? std::optional<int>(q.value(0).toInt()) : std::nullopt;
     };
-    const std::optional<int> davor = zaehlen(vor.join(QStringLiteral(" OR ")), vorWerte);
-    const std::optional<int> gleich = zaehlen(equal.join(QStringLiteral(" AND ")), gleichWerte);
+    const std::optional<int> davor = zaehlen(vor.condition, vor.binds);
+    const std::optional<int> gleich = zaehlen(vor.equal, vor.equalBinds);
     if (!davor || !gleich)
         return std::nullopt;
     return std::pair{*davor, *gleich};

@@ -135,6 +135,12 @@ public:
     Read lastRead() const { return m_lastRefresh; }
     // The rows a chunked refresh reads first.
     static constexpr int FirstRows = 65;
+    // Runs the query again with the row whose `field` holds `key` current (the first row when no
+    // row holds it), as a refresh and then findFirst give it. A chunked list in an order of plain
+    // columns of the list reads from that row's place by its values of the order: the rows from
+    // there on and the screen before it, and the rows before it counted, not walked. Throws
+    // DbError; false when `validate` cancelled.
+    bool refreshAt(const QString &field, const QVariant &key);
     // After writes of this connection since the last refresh: when they changed rows of the
     // table in place only (nothing added or deleted, nothing written by another connection),
     // and each changed row this control holds still belongs to the list at its place (the
@@ -147,6 +153,10 @@ public:
     void setShare(std::shared_ptr<ListShare> share) { m_share = std::move(share); }
     // Before the window closes: offers the current row to `validate`; false when cancelled.
     bool schliessen();
+    // For a list that reads only some columns of its table (those it shows, sorts by and hands
+    // on) and holds the table's key `lnummer`: `field`, `value` and `hasField` answer for the
+    // table's other columns too, reading that row by its key when one of them is asked for.
+    void setOtherColumnsByKey(bool an) { m_otherByKey = an; }
 
     int recordCount() const;
     bool isEmpty() const { return m_rows.isEmpty(); }
@@ -280,6 +290,8 @@ signals:
 
 private:
     bool leave(int aktion);
+    // The rows of a refresh read, after `validate` let the current row go. Throws DbError.
+    void readAnew();
     void freeLater(QVector<QVector<QVariant>> &&rows);
     int indexOrThrow(const QString &field) const;
     QString keyField() const;
@@ -296,6 +308,9 @@ private:
     // columns of the list. Throws DbError.
     std::optional<std::pair<int, int>> orderRange(qsizetype order, const QString &feld,
                                                   const QVariantList &binds) const;
+    // The rows of refreshAt read from the place of the key's row; false when that place cannot be
+    // read so (no order of plain columns, a row gone meanwhile): the caller reads from the top.
+    bool readAtPlace(const QString &field, const QVariant &key);
     // Reads the blocks of rows `ab` to `bis` (exclusive) not read yet, in one pass. Throws DbError.
     void readRange(int ab, int bis) const;
     // Reads the rows of the chunks not read yet, in one pass. Throws DbError.
@@ -354,6 +369,18 @@ private:
     mutable QString m_keyFor;
     mutable QVector<bool> m_schluessel;
     bool rowKey(int column) const;
+    // A column of the table that the list does not read, of row `row`, read by its key (see
+    // setOtherColumnsByKey); nullopt when the list reads no such column that way. Throws DbError.
+    std::optional<QVariant> otherColumn(int row, const QString &field) const;
+    // The table's columns, for a list that reads the others by key.
+    bool tableHasColumn(const QString &field) const;
+    bool m_otherByKey = false;
+    // The row last read for its other columns: its key, what it was read under, its values.
+    mutable qint64 m_otherKey = 0;
+    mutable Db::ChangeStamp m_otherStamp;
+    mutable QSqlRecord m_otherRow;
+    mutable QString m_otherTable;
+    mutable QStringList m_otherColumns;
     // What the rows were read under: the connection's stamp and its write log's place.
     Db::ChangeStamp m_stand;
     Db::RowChangeMark m_mark;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -482,11 +483,32 @@ void aktivAnhaengen(SqlFilter &f, int eintrag)
         f.add(QStringLiteral("aktiv = ?"), {0});
 }
 
-QString abfrage(const QString &tabelle, const SqlFilter &filter, const QString &sortierung)
+QStringList listColumns(const Grid &grid, const QString &sortierung, const QStringList &tabellenspalten)
 {
+    QStringList namen{QStringLiteral("lnummer"), QStringLiteral("nummer"), QStringLiteral("Art"), grid.nummernfeld};
+    for (const Column &c : grid.spalten)
+        namen << c.feld;
+    for (const QString &t : sortierung.split(u',', Qt::SkipEmptyParts))
+        namen << t.trimmed().section(u' ', 0, 0);
+    QStringList out;
+    for (const QString &n : std::as_const(namen)) {
+        const auto it = std::find_if(tabellenspalten.cbegin(), tabellenspalten.cend(),
+                                     [&](const QString &s) { return Db::compareText(s, n) == 0; });
+        if (it != tabellenspalten.cend() && !out.contains(*it))
+            out << *it;
+    }
+    return out;
+}
+
+QString abfrage(const QString &tabelle, const SqlFilter &filter, const QString &sortierung, const QStringList &spalten)
+{
+    QStringList felder;
+    for (const QString &s : spalten)
+        felder << Db::quotedName(s);
     // A list of every row reads without a condition: the engine counts such a table from its
     // smallest index without looking at a row.
-    QString sql = QStringLiteral("select * from ") + Db::quotedName(tabelle) +
+    QString sql = QStringLiteral("select %1 from ").arg(felder.isEmpty() ? QStringLiteral("*") : felder.join(u',')) +
+                  Db::quotedName(tabelle) +
                   (filter.sql() == u"1 = 1" && filter.binds().isEmpty() ? QString() : filter.whereClause());
     if (!sortierung.isEmpty())
         sql += QStringLiteral(" order by ") + sortierung;

@@ -138,7 +138,13 @@ SqlFilter nummernbereich(const SqlFilter &periode, const QString &tabelle, const
 // The active-state choice: entry 1 active records, entry 2 inactive ones, else all.
 void aktivAnhaengen(SqlFilter &filter, int eintrag);
 
-// "select * from <table> where <condition> order by <sort>".
-QString abfrage(const QString &tabelle, const SqlFilter &filter, const QString &sortierung);
+// The columns a list reads of its table (`tabellenspalten`, as the table spells them): the key,
+// the number and the kind where the table has them, the grid's columns and those its order names,
+// each once. The table's other columns of a row are read by its key when a step needs them.
+QStringList listColumns(const Grid &grid, const QString &sortierung, const QStringList &tabellenspalten);
+
+// "select <columns> from <table> where <condition> order by <sort>"; every column without any.
+QString abfrage(const QString &tabelle, const SqlFilter &filter, const QString &sortierung,
+                const QStringList &spalten = {});
 
 } // namespace Journalliste

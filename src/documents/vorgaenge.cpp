@@ -252,6 +252,7 @@ vorgaenge::vorgaenge(QWidget *parent)
     // A filter keystroke or a header click shows the first rows at once; the rest are counted as
     // the list is scrolled to their end or a command needs them all.
     datvorgaenge->setCountOnDemand(true);
+    datvorgaenge->setOtherColumnsByKey(true);
     datvorgaengetemp = data("datvorgängetemp");
     dattemp = data("dattemp");
     datTemp1 = data("datTemp1");
@@ -867,7 +868,13 @@ void vorgaenge::Anzeige()
                                                                    datvorgaenge->database());
             !bereich.sql().isEmpty())
             liste.add(bereich.sql(), bereich.binds());
-        const QString sql = Journalliste::abfrage(art.tabelle, liste, sortierung(art.tabelle));
+        // The list reads the columns its grid shows, sorts and hands on; a step that needs another
+        // column of the current record reads it by the record's key.
+        QStringList spaltenListe;
+        if (const Journalliste::Grid *grid = Journalliste::grid(art.grid))
+            spaltenListe =
+                Journalliste::listColumns(*grid, sortierung(art.tabelle), spalten(art.tabelle).namen);
+        const QString sql = Journalliste::abfrage(art.tabelle, liste, sortierung(art.tabelle), spaltenListe);
         // The same list asked for again within a node switch or while no row changed (the
         // activation after the load or after a look at another window) is the one just read,
         // with the record found first current.
@@ -886,11 +893,13 @@ void vorgaenge::Anzeige()
         } else {
             datvorgaenge->setRecordSource(sql, liste.binds());
             m_gelesen = SqlFilter();
-            datvorgaenge->refresh();
+            // The record that stood first stays current: the list is read from its place on.
+            if (erster.isValid())
+                datvorgaenge->refreshAt(QStringLiteral("lnummer"), erster);
+            else
+                datvorgaenge->refresh();
             m_gelesen = gl.JournalFilter;
             m_readStamp = stand;
-            if (erster.isValid())
-                datvorgaenge->findFirst(QStringLiteral("lnummer"), erster);
         }
     } catch (const DbError &e) {
         // No grid shows rows of another condition, and the sum rows find none either.

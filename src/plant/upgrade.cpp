@@ -445,11 +445,13 @@ const QList<std::pair<QString, Schema::Index>> &speedIndexes()
         {QStringLiteral("Arbeitszeit"), {QStringLiteral("Datum"), {QStringLiteral("Datum")}}},
         {QStringLiteral("Analysen"), {QStringLiteral("DatumProbennahme"), {QStringLiteral("DatumProbennahme")}}},
         {QStringLiteral("Vertraege"), {QStringLiteral("Datum"), {QStringLiteral("Datum")}}},
-        // The documents' lists of a kind in their shown order, the active mark at hand for the
-        // condition and the count.
+        // The documents' lists of a kind in their shown order, the active mark, the date and the
+        // number at hand for the condition of a period and the count: the rows before a record
+        // in that order are counted in the index alone.
         {QStringLiteral("Vorgänge"),
-         {QStringLiteral("ArtKundenname"),
-          {QStringLiteral("Art"), QStringLiteral("Kundenname"), QStringLiteral("nummer"), QStringLiteral("Aktiv")}}},
+         {QStringLiteral("ArtKundennameDatum1"),
+          {QStringLiteral("Art"), QStringLiteral("Kundenname"), QStringLiteral("nummer"), QStringLiteral("Aktiv"),
+           QStringLiteral("Datum1")}}},
         // A kind's list in its own order: stepped through whole, with no sort of the kind's
         // rows; rows of equal number and date by key, as a sort of ArtNummer's rows gave them.
         // The active mark and the name at hand: a name typed into the filter cell is checked in

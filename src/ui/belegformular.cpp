@@ -70,9 +70,12 @@ const QString Lagerstellen = QStringLiteral("Lagerstellen");
 const QString ActiveIsOne = QStringLiteral("aktiv = 1");
 const QString ActiveNotZero = QStringLiteral("aktiv <> 0");
 
+// The articles' lists read the columns the field shows and finds by; a step that needs another
+// column of the row it stands on reads it by the row's key.
+const QString ArticleColumns = QStringLiteral("lnummer, \"kürzel\", bezeichnung, aktiv");
 // A row's article list: the active articles, and the row's own also when it is no longer active.
 const QString ArticleRowQuery =
-    QStringLiteral("select * from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\"");
+    QStringLiteral("select %1 from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\"").arg(ArticleColumns);
 // One article by its key, read whole (not in chunks: there is one row).
 const QString ArticleByKey = QStringLiteral("select * from Artikel where lnummer = ? limit 1");
 
@@ -269,6 +272,7 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     // As many articles as the plant has: the list is read as it is shown.
     datA->setChunked(true);
     datA->setCountOnDemand(true);
+    datA->setOtherColumnsByKey(true);
     txtTM << feld("txtTM", QStringLiteral("##0.00"), Currency(), amountOf(u"999,99"));
     txtTM[i]->setFixedWidth(60);
     auto [ustsatz, datU] = combo("cboustsatz", "nummer", "Nummer", 90);
@@ -506,7 +510,8 @@ QString Belegformular::articleEntry() const
 
 QString Belegformular::articleTyped() const
 {
-    return QStringLiteral("select * from Artikel where aktiv = 1 and %1 like ? escape '\\' order by %1");
+    return QStringLiteral("select %2 from Artikel where aktiv = 1 and %1 like ? escape '\\' order by %1")
+        .arg(QStringLiteral("%1"), ArticleColumns);
 }
 
 QString Belegformular::storagePlaceEntry() const
@@ -1158,7 +1163,7 @@ void Belegformular::ArtikelLaden()
     // Read when a row's combo needs it: most rows are never entered.
     for (int i = 0; i < RowCount; ++i)
         listLater(cboArtikel[i], datArtikel[i], std::numeric_limits<qint64>::min(),
-                  QStringLiteral("select * from Artikel where aktiv = 1 order by \"kürzel\""));
+                  QStringLiteral("select %1 from Artikel where aktiv = 1 order by \"kürzel\"").arg(ArticleColumns));
 }
 
 void Belegformular::readArticleRow(int z, const QString &list, qint64 artikel)

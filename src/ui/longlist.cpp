@@ -13,7 +13,7 @@ void listLater(LookupCombo *cbo, DataControl *dat, qint64 key, const QString &li
             return;
         dat->setRecordSource(list, werte);
         dat->refresh();
-    });
+    }, list, werte);
 }
 
 bool keyRow(DataControl *dat, LookupCombo *cbo, const QString &zeile, const QString &list,

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <QVariantList>
+
 #include <functional>
 
 class QLineEdit;
@@ -71,12 +73,20 @@ public:
     // first needed: `fill` reads the rest. The combo runs it before the list is shown, looked at
     // or a row of it chosen; whoever needs the whole list otherwise calls `completeList`. Any
     // other reading of the list drops it.
-    void setPendingList(qint64 key, std::function<void()> fill)
+    // `sql` (with `binds`) is the statement `fill` reads, where it is known: a check of the text
+    // asks it for the key's row alone (`pendingStatement`).
+    void setPendingList(qint64 key, std::function<void()> fill, const QString &sql = {},
+                        const QVariantList &binds = {})
     {
         m_pendingFor = key;
         m_pendingShown = false;
         m_pendingFill = std::move(fill);
+        m_pendingSql = sql;
+        m_pendingBinds = binds;
     }
+    // The statement of the pending list and its values; empty where it is not known.
+    QString pendingSql() const { return m_pendingFill ? m_pendingSql : QString(); }
+    QVariantList pendingBinds() const { return m_pendingBinds; }
     // The row of the key was shown from the part: the whole list, once read, stands on it too
     // (else on its first row, as a list read whole does).
     void pendingRowShown() { m_pendingShown = true; }
@@ -120,6 +130,8 @@ private:
     mutable bool m_listConnected = false;
     mutable std::function<void()> m_pendingFill;
     qint64 m_pendingFor = 0;
+    QString m_pendingSql;
+    QVariantList m_pendingBinds;
     mutable bool m_pendingShown = false;
     // The user typed since the list dropped down, and the list was read anew for the text.
     bool m_typed = false;

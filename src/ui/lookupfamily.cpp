@@ -77,14 +77,18 @@ void LookupFamily::fillList(DataControl &d, const QString &bedingung, const QVar
         d.setChunked(true);
         d.setCountOnDemand(true);
     }
+    d.setRecordSource(listSql(bedingung, reihenfolge), binds);
+    d.refresh();
+}
+
+QString LookupFamily::listSql(const QString &bedingung, const QString &reihenfolge) const
+{
     QStringList felder;
     for (const QString &s : gridColumns)
         felder << quoted(s);
-    d.setRecordSource(QStringLiteral("select %1 from %2 where %3 order by %4")
-                          .arg(felder.isEmpty() ? QStringLiteral("*") : felder.join(u','), quoted(tabelle), bedingung,
-                               reihenfolge.isEmpty() ? sortOrder : reihenfolge),
-                      binds);
-    d.refresh();
+    return QStringLiteral("select %1 from %2 where %3 order by %4")
+        .arg(felder.isEmpty() ? QStringLiteral("*") : felder.join(u','), quoted(tabelle), bedingung,
+             reihenfolge.isEmpty() ? sortOrder : reihenfolge);
 }
 
 void LookupFamily::NewList(const LookupBinding &b) const
@@ -98,10 +102,13 @@ namespace {
 void loadRestLater(const LookupFamily &f, DataControl &d, LookupCombo &cbo, qint64 key, const QString &bedingung,
                    const QVariantList &binds)
 {
-    cbo.setPendingList(key, [f, dat = QPointer<DataControl>(&d), bedingung, binds] {
-        if (dat)
-            f.fillList(*dat, bedingung, binds);
-    });
+    cbo.setPendingList(
+        key,
+        [f, dat = QPointer<DataControl>(&d), bedingung, binds] {
+            if (dat)
+                f.fillList(*dat, bedingung, binds);
+        },
+        f.listSql(bedingung), binds);
 }
 } // namespace
 
@@ -562,9 +569,23 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
     fehler = 0;
     LookupCombo *cbo = b.combo;
     DataControl &d = *b.data;
-    // The text is resolved against the whole list, as a user who chose from it saw it.
-    if (cbo->dataControl() == &d)
+    // The text is resolved against the whole list, as a user who chose from it saw it. While the
+    // field holds the row of its record alone, the text that names that row and no other row of
+    // the list is asked of the table by one keyed look-up: the list is not read for it.
+    if (cbo->dataControl() == &d && cbo->listPending()) {
+        const QString sql = cbo->pendingSql();
+        if (!sql.isEmpty() && d.currentRow() >= 0 && !d.eof() && d.hasField(QStringLiteral("lnummer")) &&
+            d.field(QStringLiteral("lnummer")).toLongLong() == cbo->pendingKey()) {
+            if (const std::optional<qint64> k = checkedKey(*cbo, d.database(), sql, cbo->pendingBinds());
+                k && *k == cbo->pendingKey()) {
+                anzeigen(*k, d, *cbo);
+                if (armed != Armed::WindowUnchanged)
+                    kontrolle = 1;
+                return 1;
+            }
+        }
         cbo->completeList();
+    }
     const std::optional<QString> text = checkText(*cbo);
     const int row = text ? resolveText(d, *text) : -1;
     if (row >= 0) {

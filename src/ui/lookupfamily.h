@@ -117,6 +117,8 @@ struct LookupFamily
 
     // Steps on a given combo and data control.
     void fillList(DataControl &d, const QString &bedingung, const QVariantList &binds, const QString &order = {}) const;
+    // The statement of the list of `bedingung` that fillList reads.
+    QString listSql(const QString &bedingung, const QString &order = {}) const;
     // The list of a loaded record (`ladenBedingung`). Of a long list only the record's own row
     // is read at once, and the combo reads the rest when its list is first shown, a row of it is
     // chosen or a check resolves a text; the list is then the one a whole read gives, standing

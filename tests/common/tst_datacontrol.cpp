@@ -3,6 +3,7 @@
 #include "common/datacontrol.h"
 #include "support/platformenvironment.h"
 
+#include "platform/currency.h"
 #include "platform/db.h"
 
 #include <QScopeGuard>
@@ -478,6 +479,117 @@ private slots:
             for (int r = 0; r < n; ++r)
                 QCOMPARE(stuecke.value(r, "lnummer"), ganz.value(r, "lnummer"));
         }
+    }
+
+    // A list read anew standing on a row given by its key (a header click keeping the record that
+    // stood first) gives the rows and order of the whole read with the same row current, as a
+    // refresh and a search of the key give them, and reads not nearly the whole list for it:
+    // orders with ties, Nulls on either side, a collation, an expression (read from the top).
+    void refreshAtImOrdnung_data()
+    {
+        QTest::addColumn<QString>("ordnung");
+        QTest::addColumn<bool>("wenigeZeilen");
+        QTest::newRow("group, key descending") << "grp, lnummer DESC" << true;
+        QTest::newRow("unique text descending") << "code DESC" << true;
+        QTest::newRow("ties, Nulls last") << "grp DESC, name" << false;
+        QTest::newRow("collation, Nulls first") << "name, grp" << false;
+        QTest::newRow("one term with ties") << "grp" << false;
+        QTest::newRow("mixed values descending") << "wert DESC, \"name\" DESC" << false;
+        QTest::newRow("expression") << "name COLLATE NOCASE, lnummer" << false;
+    }
+    void refreshAtImOrdnung()
+    {
+        QFETCH(QString, ordnung);
+        QFETCH(bool, wenigeZeilen);
+        PlatformEnvironment env;
+        QVERIFY(!Db::create(env.tempPath("at.0001"), "at"));
+        const auto zu = qScopeGuard([] { Db::close("at"); });
+        QSqlDatabase db = Db::connection("at");
+        QVERIFY(!Db::exec(db, "CREATE TABLE t (lnummer INTEGER PRIMARY KEY, grp INTEGER, name TEXT COLLATE DE, "
+                              "wert REAL, aktiv INTEGER, code TEXT)"));
+        QVERIFY(!Db::exec(db, "CREATE INDEX t_code ON t (code)"));
+        QVERIFY(!Db::exec(db, "CREATE INDEX t_name ON t (name, grp)"));
+        QVERIFY(!Db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                              "INSERT INTO t SELECT i, CASE WHEN i % 11 = 0 THEN NULL ELSE i % 7 END, "
+                              "CASE i % 6 WHEN 0 THEN NULL WHEN 1 THEN 'Öl ' || (i % 13) WHEN 2 THEN 'oel ' || (i % 13) "
+                              "WHEN 3 THEN 'Maß' || i WHEN 4 THEN 'MASS' || i ELSE 'zeile' || i END, "
+                              "CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN i % 9 WHEN 2 THEN (i % 9) + 0.5 "
+                              "WHEN 3 THEN 'x' || (i % 4) ELSE 3 END, CASE WHEN i % 17 = 0 THEN 0 ELSE 1 END, "
+                              "printf('k%05d', (i * 37) % 3001) FROM n"));
+        const QString sql = "SELECT lnummer, grp, name, wert, code FROM t WHERE aktiv = ? ORDER BY " + ordnung;
+        DataControl ganz;
+        ganz.setDatabase(db);
+        ganz.setRecordSource(sql, {1});
+        QVERIFY(ganz.refresh());
+        const int n = ganz.recordCount();
+        QVERIFY(n > 2500);
+        QList<qint64> alle;
+        for (int r = 0; r < n; ++r)
+            alle << ganz.value(r, "lnummer").toLongLong();
+        sqlite3 *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().data());
+        const auto aus = qScopeGuard([handle] { sqlite3_trace_v2(handle, 0, nullptr, nullptr); });
+        for (const bool wartend : {false, true}) {
+            DataControl stuecke;
+            stuecke.setDatabase(db);
+            stuecke.setRecordSource(sql, {1});
+            stuecke.setChunked(true);
+            stuecke.setCountOnDemand(wartend);
+            // Rows at the top, at and across block ends, far down, the last; a key the list does
+            // not hold (an inactive row) leaves the list on its first row.
+            for (const qint64 key : {alle[0], alle[30], alle[63], alle[64], alle[129], alle[700], alle[n / 2],
+                                     alle[n - 70], alle[n - 1], qint64(17)}) {
+                int zeilen = 0;
+                sqlite3_trace_v2(
+                    handle, SQLITE_TRACE_ROW,
+                    [](unsigned, void *z, void *, void *) {
+                        ++*static_cast<int *>(z);
+                        return 0;
+                    },
+                    &zeilen);
+                QVERIFY(stuecke.refreshAt("lnummer", key));
+                sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+                const int soll = int(alle.indexOf(key));
+                QCOMPARE(stuecke.currentRow(), std::max(soll, 0));
+                if (wenigeZeilen && soll >= 0)
+                    QVERIFY2(zeilen < n / 4, qPrintable(QString::number(zeilen)));
+                // The rows around it as a view shows them, then all of them in their order.
+                for (int r = std::max(0, soll - 30); r < std::min(n, soll + 30); ++r)
+                    QCOMPARE(stuecke.value(r, "lnummer").toLongLong(), alle[r]);
+                QCOMPARE(stuecke.recordCount(), n);
+                for (int r = 0; r < n; ++r)
+                    QCOMPARE(stuecke.value(r, "lnummer").toLongLong(), alle[r]);
+            }
+        }
+    }
+
+    // A list that reads some of its table's columns gives the others of a row by its key.
+    void andereSpaltenNachSchluessel()
+    {
+        PlatformEnvironment env;
+        QVERIFY(!Db::create(env.tempPath("cols.0001"), "cols"));
+        const auto zu = qScopeGuard([] { Db::close("cols"); });
+        QSqlDatabase db = Db::connection("cols");
+        QVERIFY(!Db::exec(db, "CREATE TABLE t (lnummer INTEGER PRIMARY KEY, name TEXT, betrag CURRENCY, info TEXT)"));
+        QVERIFY(!Db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                              "INSERT INTO t SELECT i, 'n' || (1000 - i), i * 10000, 'info ' || i FROM n"));
+        DataControl d;
+        d.setDatabase(db);
+        d.setRecordSource("SELECT lnummer, name FROM t ORDER BY name");
+        d.setChunked(true);
+        d.setOtherColumnsByKey(true);
+        QVERIFY(d.refresh());
+        QCOMPARE(d.fieldNames(), (QStringList{"lnummer", "name"}));
+        QVERIFY(d.hasField("Info"));
+        QVERIFY(!d.hasField("nichts"));
+        QVERIFY(d.moveTo(250));
+        const qint64 key = d.field("lnummer").toLongLong();
+        QCOMPARE(d.field("info").toString(), QStringLiteral("info %1").arg(key));
+        QCOMPARE(d.field("betrag").value<Currency>(), Currency::fromSql(key * 10000));
+        QCOMPARE(d.value(3, "info").toString(), QStringLiteral("info %1").arg(d.value(3, "lnummer").toLongLong()));
+        // A row written since is read as it is now.
+        QVERIFY(!Db::exec(db, "UPDATE t SET info = 'neu' WHERE lnummer = ?", {key}));
+        QCOMPARE(d.field("info").toString(), QStringLiteral("neu"));
+        QVERIFY_THROWS_EXCEPTION(DbError, d.field("nichts"));
     }
 
     // The first row a search accepts of a chunked list is the one the whole read has first,

@@ -1020,6 +1020,88 @@ private slots:
             QCOMPARE(w->datvorgaenge->field(QStringLiteral("nummer")).toInt(), 2);
     }
 
+    // A list reads the columns its grid shows, sorts and hands on, not every column of its table,
+    // and gives the rows and order of the list of every column; a header click keeps the record
+    // that stood first current, as the list read whole and searched for it has it, with the rows
+    // around it those of the whole list. A step that needs another column of the current record
+    // reads it by the record's key.
+    void listenspaltenWieGanz_data()
+    {
+        QTest::addColumn<QString>("knoten");
+        QTest::addColumn<QString>("feld");
+        QTest::newRow("delivery notes by name") << "Lieferscheine" << "Kundenname";
+        QTest::newRow("delivery notes by date") << "Lieferscheine" << "Datum1";
+        QTest::newRow("delivery notes by gross sum") << "Lieferscheine" << "Bruttosumme";
+        QTest::newRow("invoices by name") << "Rechnungen" << "Kundenname";
+        QTest::newRow("stock vouchers by note") << "Bestände" << "Info";
+        QTest::newRow("stock vouchers by quantity") << "Bestände" << "Mengensumme";
+        QTest::newRow("weighings by article") << "Wiegungen" << "Artikelbezeichnung";
+        QTest::newRow("weighings by weight") << "Wiegungen" << "Gesamtgewicht";
+    }
+    void listenspaltenWieGanz()
+    {
+        QFETCH(QString, knoten);
+        QFETCH(QString, feld);
+        // Names, sums and notes repeat and are Null here and there; numbers are unique per kind.
+        anlage->exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 900) "
+            "INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Kundenname, Bruttosumme, Info, Mengensumme) "
+            "SELECT CASE i % 4 WHEN 0 THEN 4 WHEN 1 THEN 7 WHEN 2 THEN 8 ELSE 20 END, 1000 + i, "
+            "'2024' || printf('%02d', 1 + i % 12) || printf('%02d', 1 + i % 28), (i / 7) % 2, "
+            "CASE WHEN i % 13 = 0 THEN NULL ELSE 'Kunde ' || (i % 97) END, (i % 31) * 10000, "
+            "CASE WHEN i % 9 = 0 THEN NULL ELSE 'Info ' || (i % 53) END, (i % 17) * 10000 FROM n"));
+        anlage->exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+            "INSERT INTO Wiegungen (nummer, Datum, Zeit, Aktiv, Artikelbezeichnung, Gesamtgewicht) "
+            "SELECT 100 + i, '2024' || printf('%02d', 1 + i % 12) || '10', '080000', 1, "
+            "CASE WHEN i % 11 = 0 THEN NULL ELSE 'Mais ' || (i % 41) END, (i % 61) * 100 FROM n"));
+        QVERIFY(!Upgrade::ensureSpeedIndexes(PlantDb::plantDatabase()));
+        g().JournalJahr = 0;
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, knoten);
+        FilterGrid *grd = w->JournalGridHolen();
+        QVERIFY(grd);
+        DataControl *d = w->datvorgaenge;
+        const auto ganz = [&] {
+            // The same statement with every column of the table.
+            QString sql = d->recordSource();
+            const qsizetype von = sql.indexOf(QStringLiteral(" from "), 0, Qt::CaseInsensitive);
+            sql = QStringLiteral("select *") + sql.mid(von);
+            DataControl alle;
+            alle.setDatabase(d->database());
+            alle.setRecordSource(sql, d->binds());
+            return alle.refresh() ? Listenvergleich::schluessel(alle) : QList<qint64>{};
+        };
+        QVERIFY2(!d->recordSource().startsWith(QStringLiteral("select *")), qPrintable(d->recordSource()));
+        QVERIFY(d->columnCount() < 40);
+        QVERIFY2(d->recordCount() > 80, qPrintable(QString::number(d->recordCount())));
+        QCOMPARE(Listenvergleich::schluessel(*d), ganz());
+        // The record that stood first, mostly far down in the new order.
+        const qint64 oben = d->value(0, QStringLiteral("lnummer")).toLongLong();
+        w->grd_HeadClick(grd, JournalAnlage::spalte(grd, feld));
+        QCoreApplication::processEvents();
+        QVERIFY(d->recordSource().contains(QStringLiteral("order by ") +
+                                           Journalliste::grid(grd->objectName())->spalten[grd->spalte(feld)].sortierung));
+        const QList<qint64> soll = ganz();
+        const bool inVorgaengen = Journalliste::art(g().JournalArt).inVorgaengen();
+        // The kinds of table Vorgänge keep the record that stood first; the others start at the top.
+        const int stelle = inVorgaengen ? int(soll.indexOf(oben)) : 0;
+        QVERIFY(stelle >= 0);
+        QCOMPARE(d->currentRow(), stelle);
+        QCOMPARE(d->field(QStringLiteral("lnummer")).toLongLong(), soll[stelle]);
+        for (int r = std::max(0, stelle - 30); r < std::min(int(soll.size()), stelle + 30); ++r)
+            QCOMPARE(d->value(r, QStringLiteral("lnummer")).toLongLong(), soll[r]);
+        QCOMPARE(Listenvergleich::schluessel(*d), soll);
+        // A column the list does not read, of the current record, as the table holds it.
+        const QString anders = QStringLiteral("DatumAnlage");
+        QVERIFY(d->fieldIndex(anders) < 0);
+        QVERIFY(d->hasField(anders));
+        anlage->exec(QStringLiteral("UPDATE %1 SET %2 = 'gelesen' WHERE lnummer = ?")
+                         .arg(Db::quotedName(Journalliste::art(g().JournalArt).tabelle), anders),
+                     {soll[stelle]});
+        QCOMPARE(d->field(anders).toString(), QStringLiteral("gelesen"));
+    }
+
     // A kind's long list: a header click and a character in a filter cell show its first rows
     // without counting it; the commands stay usable, a saved record is read again in place,
     // Ctrl+End reaches the true last record and Ctrl+A selects every record for the commands.

@@ -249,6 +249,7 @@ private slots:
     void familieKopieren();
     void langeListe_data();
     void langeListe();
+    void pruefenOhneListe();
     void neueListe_data();
     void neueListe();
     void stueckweiseListe_data();
@@ -1057,6 +1058,41 @@ void TestLookup::langeListe()
     QCOMPARE(ganzGelesen, geladen == 4 ? 5 : 4);
     QCOMPARE(teilGelesen, geladen == 99 ? 0 : 1);
     gleicherStand(erhalten, erwartet);
+}
+
+// The check on leaving (a record window's OK) of a loaded record's long list: the text of the
+// record's own row, which no other row of the list bears, passes by one keyed look-up and leaves
+// the list unread; another text is resolved in the list read whole, as before.
+void TestLookup::pruefenOhneListe()
+{
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    plant.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 299) "
+               "insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) "
+               "select printf('K%04d', i), 'Lieferant ' || i, 1, 1 from n");
+    const qint64 eigener = plant.wert("select lnummer from Kunden where Kürzel = '50%'").toLongLong();
+    const qint64 anderer = plant.wert("select lnummer from Kunden where Kürzel = 'K0007'").toLongLong();
+    const LookupFamily &f = Families::Artikelfenster::Lieferant();
+    QVERIFY(f.longList);
+    for (const QString &text : {QString(), QStringLiteral("Lieferant 7"), QStringLiteral("50%")}) {
+        Probefenster w;
+        const LookupBinding b = w.bindung("Lieferant");
+        f.LoadList(b, eigener);
+        QCOMPARE(f.Anzeigen(eigener, b), 1);
+        const QString gezeigt = b.combo->text();
+        if (!text.isEmpty())
+            b.combo->setText(text);
+        w.zustand.Kontrolle = 1;
+        QCOMPARE(f.Pruefen(b), 1);
+        const bool eigenerText = text != QStringLiteral("Lieferant 7");
+        QCOMPARE(b.combo->listPending(), eigenerText);
+        QCOMPARE(b.data->recordCount() == 1, eigenerText);
+        QCOMPARE(b.combo->tag(), QString::number(eigenerText ? eigener : anderer));
+        if (eigenerText)
+            QCOMPARE(b.combo->text(), gezeigt);
+        QCOMPARE(b.data->field("lnummer").toLongLong(), eigenerText ? eigener : anderer);
+    }
 }
 
 void TestLookup::neueListe_data()
