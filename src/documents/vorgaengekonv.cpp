@@ -313,8 +313,7 @@ void VorgaengeKonv::cmdVerbuchen_Click()
         fehler(grund);
         return;
     }
-    QString art = cboBelegeart->currentText();
-    journal->KonvertierungOeffnen(art, neu.lnummer, optionen.subtract);
+    journal->KonvertierungOeffnen(ziel, neu.lnummer, optionen.subtract);
     if (QWidget *editor = WindowFactory::find(QStringLiteral("vorgänge1")))
         if (editor->isVisible())
             WindowFactory::open(QStringLiteral("vorgänge1"));

@@ -253,6 +253,64 @@ private slots:
                  Currency::fromInt(5 * (10 - erster)).toString(2));
     }
 
+    // In the English interface the dialog offers its kinds in English, and the conversion goes as
+    // in German: the journal goes to the new document's kind and stands on it, and the editor
+    // opens it for completion under the kind's caption; in both program types, on both sides.
+    void englisch_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<int>("quelle");
+        QTest::addColumn<QString>("knoten");
+        QTest::addColumn<int>("ziel");
+        QTest::addColumn<QString>("angeboten");
+        QTest::addColumn<QString>("titel");
+        for (const int typ : {7, 3}) {
+            QTest::addRow("%s, note into invoice", qPrintable(programm(typ)))
+                << typ << 4 << "Lieferscheine" << 7 << "Invoice" << "Rechnung fertigstellen";
+            QTest::addRow("%s, order into note", qPrintable(programm(typ)))
+                << typ << 3 << "Bestellungen" << 4 << "Delivery note"
+                << "Lieferschein fertigstellen, Mengen beim zugrundeliegenden Beleg abziehen";
+            QTest::addRow("%s, incoming note into incoming invoice", qPrintable(programm(typ)))
+                << typ << 14 << "Eingangslieferscheine" << 17 << "Incoming invoice" << "Eingangsrechnung fertigstellen";
+        }
+    }
+    void englisch()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(int, quelle);
+        QFETCH(QString, knoten);
+        QFETCH(int, ziel);
+        QFETCH(QString, angeboten);
+        QFETCH(QString, titel);
+        g().SpracheNr = 2;
+        const qint64 q = beleg(quelle, 69, {{a->mais, 10, g().StdLNrLagerstellen}});
+        vorgaenge *j = a->journal(programmtyp, knoten);
+        zeile(j, q);
+        VorgaengeKonv *d = dialog(j);
+        QVERIFY(d);
+        d->cboBelegeart->setCurrentIndex(d->cboBelegeart->findData(ziel));
+        QCOMPARE(d->cboBelegeart->currentText(), angeboten);
+        const bool abziehen = titel.contains(QStringLiteral("abziehen"));
+        d->chkabziehen->setChecked(abziehen);
+        QTest::mouseClick(d->cmdVerbuchen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        const qint64 neu = a->id("select max(Lnummer) from \"Vorgänge\" where Art = ?", {ziel});
+        QVERIFY(neu > q);
+        QVERIFY(QTest::qWaitFor([] { return !WindowFactory::find(Konv); }));
+        QCOMPARE(g().JournalArt, ziel);
+        QCOMPARE(j->datvorgaenge->field(QStringLiteral("Lnummer")).toLongLong(), neu);
+        auto *w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->schluessel(), neu);
+        QCOMPARE(w->aktion(), int(JournalLink::Aendern));
+        QCOMPARE(w->windowTitle(), titel);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(a->wert("select Aktiv from \"Vorgänge\" where Lnummer = ?", {q}).toInt(), 0);
+    }
+
     // A stock-taking saved between a delivery note and its invoice counted the note's goods: the
     // invoice that takes them off the note moves them at the note's moment, so the stock stays
     // what was counted; on the purchase side the same.
