@@ -14,6 +14,7 @@
 #include "common/documentconversion.h"
 #include "common/voucherstore.h"
 #include "documents/vorgaengekonv.h"
+#include "ui/windownames.h"
 #include "stock/bestand.h"
 #include "stock/figure/artikelbestand.h"
 
@@ -251,6 +252,69 @@ private slots:
         // The note's head holds what is left of it.
         QCOMPARE(summe("select Nettosumme from \"Vorgänge\" where Lnummer = ?", {ls}).toString(2),
                  Currency::fromInt(5 * (10 - erster)).toString(2));
+    }
+
+    // Workstation 1 opens the conversion dialog on a delivery note and ticks "Mengen abziehen";
+    // workstation 2 changes the note meanwhile, on its own connection to the plant file, while
+    // workstation 1 works in the journal. Back in the dialog, it still holds what the user ticked
+    // and what it read as it opened: its OK is refused with the other-workstation message and
+    // writes nothing. The second OK, after the message, converts the note as it stands now.
+    void dialogBehaelt_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<QString>("aenderung");
+        for (const int typ : {7, 3}) {
+            QTest::addRow("%s, a row changed", qPrintable(programm(typ)))
+                << typ << "update Bewegungen set mengeist = 80000, Anzahl = 80000 where Vorgang = ?";
+            QTest::addRow("%s, the head changed", qPrintable(programm(typ)))
+                << typ << "update \"Vorgänge\" set info = 'anderswo' where Lnummer = ?";
+        }
+    }
+    void dialogBehaelt()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(QString, aenderung);
+        schalter(1, 0);
+        const qint64 ls = beleg(4, 69, {{a->mais, 10, g().StdLNrLagerstellen}});
+        vorgaenge *j = a->journal(programmtyp, QStringLiteral("Lieferscheine"));
+        zeile(j, ls);
+        VorgaengeKonv *d = dialog(j);
+        QVERIFY(d);
+        d->cboBelegeart->setCurrentIndex(d->cboBelegeart->findData(7));
+        d->chkabziehen->setChecked(true);
+        d->chkVerarbeitet->setChecked(false);
+        WindowFactory::open(WindowName::Journal);
+        QCoreApplication::processEvents();
+        Anderswo::ausfuehren({aenderung}, {ls});
+        WindowFactory::open(Konv);
+        QCoreApplication::processEvents();
+        QCOMPARE(WindowFactory::find(Konv), d);
+        QVERIFY(d->chkabziehen->isChecked());
+        QVERIFY(!d->chkVerarbeitet->isChecked());
+        QCOMPARE(d->cboBelegeart->currentData().toInt(), 7);
+        const QStringList vorher = Anderswo::zeilen("select * from \"Vorgänge\" order by Lnummer") +
+                                   Anderswo::zeilen("select * from Bewegungen order by Lnummer");
+        a->env.dialogs().expectMessage(Dialogs::Answer::Ok, Anderswo::Geaendert);
+        QTest::mouseClick(d->cmdVerbuchen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(Anderswo::zeilen("select * from \"Vorgänge\" order by Lnummer") +
+                     Anderswo::zeilen("select * from Bewegungen order by Lnummer"),
+                 vorher);
+        QCOMPARE(WindowFactory::find(Konv), d);
+        QVERIFY(d->chkabziehen->isChecked());
+        // Told, the user converts the note as it stands now.
+        QTest::mouseClick(d->cmdVerbuchen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        const qint64 re = a->id("select coalesce(max(Lnummer), 0) from \"Vorgänge\" where Art = 7");
+        QVERIFY(re > ls);
+        const int geliefert = aenderung.contains(QStringLiteral("mengeist")) ? 8 : 10;
+        fertigstellen(7, re, QString(), false);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(bestand(a->mais), Currency::fromInt(-geliefert));
+        einmal({ls}, re, geliefert, true);
     }
 
     // In the English interface the dialog offers its kinds in English, and the conversion goes as
