@@ -5,6 +5,7 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -93,6 +94,33 @@ QString einfuegen(const QList<Spalte> &z)
     }
     return QStringLiteral("insert into Bewegungen (%1) select %2 from Artikel a where a.Lnummer = ?")
         .arg(namen.join(u','), ausdruecke.join(u','));
+}
+
+// The time the rows of this save carry. Most vouchers carry the time of their saving. A
+// stock-taking stands at the moment of its count: counted today, the moment it is saved, so the
+// day's movements saved before it are in the count and the later ones go on from it; dated on an
+// earlier day, the end of that day (a year-end count typed days later has counted the whole
+// day); dated on a later day, its start. A changed count keeps its moment while its date stays.
+// Read before a changed voucher's rows are replaced.
+QString rowTime(const QSqlDatabase &db, const SaveRequest &a, qint64 schluessel)
+{
+    const QDateTime jetzt = Clock::now();
+    const QString gespeichert = jetzt.toString(QStringLiteral("HHmmss"));
+    if (!a.switches.stockTaking)
+        return gespeichert;
+    if (a.aktion == 3) {
+        QSqlQuery q(db);
+        run(q, QStringLiteral("select Datum, Zeit from Bewegungen where Vorgang = ? order by laufnummer limit 1"),
+            {schluessel});
+        if (q.next() && q.value(0).toString() == a.head.datum1 && q.value(1).toString().size() == 6)
+            return q.value(1).toString();
+    }
+    const QString heute = jetzt.date().toString(QStringLiteral("yyyyMMdd"));
+    if (a.head.datum1 < heute)
+        return QStringLiteral("235959");
+    if (a.head.datum1 > heute)
+        return QStringLiteral("000000");
+    return gespeichert;
 }
 
 } // namespace
@@ -187,12 +215,10 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArra
             StockDocumentHead::writeHead(db, a.aktion, a.lnummer, kopf, a.switches.stampsChange);
         if (!schluessel)
             return std::nullopt;
+        const QString zeit = rowTime(db, a, *schluessel);
         QSqlQuery q(db);
         if (a.aktion == 3)
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {*schluessel});
-        // The rows carry the time of this save: a stock-taking counts what was saved before it on
-        // its day, and the day's later movements go on from its count.
-        const QString zeit = Clock::now().toString(QStringLiteral("HHmmss"));
         QString sql;
         for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
             const Belegposition &p = positionArray[i];

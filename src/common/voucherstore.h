@@ -87,7 +87,9 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const Positio
 // Writes the voucher in one transaction, or nothing: the number check (a new voucher, or a
 // changed one whose number was edited), the head with its stamps, a changed voucher's movements
 // replaced, one movement per position with containers and unit from its article as it is now,
-// each with the time of this save (`Zeit`, "hhmmss").
+// each with the time of this save (`Zeit`, "hhmmss"); a stock-taking's rows with the moment of its
+// count instead: the time of this save when it is dated today, "235959" when it is dated on an
+// earlier day, "000000" on a later one, and a changed count's stored time while its date stays.
 // A position whose article does not exist fails the whole save.
 SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positions);
 

@@ -52,4 +52,7 @@ struct VoucherSwitches
     bool inputRow = true;
     // The delete-row command may remove the only row left.
     bool lastRowRemovable = false;
+    // The voucher is a stock-taking: its rows stand at the moment of the count, which its date
+    // decides (see VoucherStore::save).
+    bool stockTaking = false;
 };

@@ -48,8 +48,10 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QTreeWidget>
-
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -1441,26 +1443,37 @@ void vorgaenge::cboAendern_Click()
     cmdaendern_Click();
 }
 
-void vorgaenge::KonvertierungOeffnen(QString &name, qint64 schluessel, bool abziehen)
+void vorgaenge::KonvertierungOeffnen(int art, qint64 schluessel, bool abziehen)
 {
-    const QString titel = name;
-    static const QHash<QString, QString> mehrzahl{{"Angebot", "Angebote"},
-                                                  {"Reservierung", "Reservierungen"},
-                                                  {"Bestellung", "Bestellungen"},
-                                                  {"Lieferschein", "Lieferscheine"},
-                                                  {"Rechnung", "Rechnungen"},
-                                                  {"Lieferantenbestellung", "Lieferantenbestellungen"},
-                                                  {"Eingangslieferschein", "Eingangslieferscheine"},
-                                                  {"Eingangsrechnung", "Eingangsrechnungen"}};
-    name = mehrzahl.value(name, name);
+    // The kinds a conversion makes, by the names the editor's caption and the tree's nodes give
+    // them (German, whatever language the windows show).
+    struct Ziel
+    {
+        int art;
+        const char *einzahl;
+        const char *mehrzahl;
+    };
+    static const Ziel ziele[] = {{1, "Angebot", "Angebote"},
+                                 {2, "Reservierung", "Reservierungen"},
+                                 {3, "Bestellung", "Bestellungen"},
+                                 {4, "Lieferschein", "Lieferscheine"},
+                                 {7, "Rechnung", "Rechnungen"},
+                                 {13, "Lieferantenbestellung", "Lieferantenbestellungen"},
+                                 {14, "Eingangslieferschein", "Eingangslieferscheine"},
+                                 {17, "Eingangsrechnung", "Eingangsrechnungen"}};
+    const auto ziel = std::find_if(std::begin(ziele), std::end(ziele), [art](const Ziel &z) { return z.art == art; });
+    if (ziel == std::end(ziele))
+        return;
+    const QString titel = QString::fromUtf8(ziel->einzahl);
+    QString name = QString::fromUtf8(ziel->mehrzahl);
     QTreeWidgetItem *knoten = knotenMitSchluessel(name);
     // A tree without the kind's own node lists it under the node of its credit documents, where
     // a new invoice of the kind stands (the merchandise tree's "Zielrechnungen").
-    if (const auto art = JournalKinds::kindOfNode(name); !knoten && art) {
+    if (!knoten) {
         for (QTreeWidgetItemIterator it(tvvorgaenge); *it && !knoten; ++it) {
             const QString k = (*it)->data(0, Qt::UserRole).toString();
             if (const auto a = JournalKinds::kindOfNode(k);
-                a && a->art == art->art && (a->onlyKind == 0 || a->onlyKind == art->art)) {
+                a && a->art == art && (a->onlyKind == 0 || a->onlyKind == art)) {
                 knoten = *it;
                 name = k;
             }

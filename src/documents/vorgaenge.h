@@ -73,8 +73,10 @@ public:
     // The master data a new record of the kind needs: 1 when present, else 0 after the message.
     int KontrolleKunden();
     int KontrolleArtikel();
-    // Shows a document the conversion made, in its kind's list, and opens it for completion.
-    void KonvertierungOeffnen(QString &name, qint64 schluessel, bool abziehen = false);
+    // Shows a document the conversion made of kind `art` (1, 2, 3, 4, 7, 13, 14 or 17), in its
+    // kind's list, and opens it for completion; any other kind, or a key the list does not hold,
+    // does nothing.
+    void KonvertierungOeffnen(int art, qint64 schluessel, bool abziehen = false);
     // The current record and the other rows selected in the kind's grid, in the order of their
     // selection; the list's current row does not move.
     QList<qint64> auswahlListe(bool mitAuswahl) const;

@@ -48,10 +48,10 @@ Currency wertVon(const NumberField *f)
 
 // The document's kind as its export files are named: "Rechnung1_…" for an invoice's first print
 // row, a cash invoice's as well; the names of the reference lines, the purchase side's written out.
-// An invoice of negative gross is a credit note, and its files say so.
-QString exportArt(int art, Currency brutto)
+// A credit note's files say so.
+QString exportArt(int art, bool gutschrift)
 {
-    if (brutto < Currency()) {
+    if (gutschrift) {
         if (art == 7 || art == 8)
             return QStringLiteral("Gutschrift");
         if (art == 17 || art == 18)
@@ -201,7 +201,7 @@ void vorgaenge1::druckweg(int knopf)
                                       qint64(Val(cbozahlungsziel->tag())));
             LLSatzVariablenDefinieren(false, &quelle, QStringLiteral("Betrieb1"), 0);
             LLSatzVariablenDefinieren(false, &quelle, QStringLiteral("Vorgänge"), beleg);
-            Belegdruck::werteDefinieren(beleg);
+            const bool gutschrift = Belegdruck::werteDefinieren(beleg);
             LLVerbindungenSchliessen();
             LLVerbindungenOeffnen();
             // Each job declares the data model itself; the designer finds it declared here.
@@ -219,7 +219,7 @@ void vorgaenge1::druckweg(int knopf)
                                         QStringLiteral("Ungültiger Eigenschaftswert."));
                 QString erweiterung, name = cboLLFilter[z]->currentText();
                 LLVorlagePfad(this, erweiterung, name);
-                const QString exportName = exportArt(Belegart, wertVon(txtbruttosumme)) + QString::number(z + 1) +
+                const QString exportName = exportArt(Belegart, gutschrift) + QString::number(z + 1) +
                                            u'_' + txtbelegnummer->text().trimmed() + u'_' +
                                            Clock::today().toString(QStringLiteral("dd.MM.yyyy"));
                 int kopien = modus == Ausgabemodus::Drucken ? kopienVon(z) : 0;

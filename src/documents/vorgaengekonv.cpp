@@ -143,6 +143,11 @@ VorgaengeKonv::~VorgaengeKonv() = default;
 void VorgaengeKonv::Form_Load()
 {
     formularuebersetzen(this);
+    zieleFuellen();
+}
+
+void VorgaengeKonv::zieleFuellen()
+{
     cboBelegeart->clear();
     for (const Ziel &z : ziele(g().JournalArt))
         cboBelegeart->addItem(textlesen(QStringLiteral("vorgänge"), QString::fromUtf8(z.element)), z.art);
@@ -151,6 +156,15 @@ void VorgaengeKonv::Form_Load()
 void VorgaengeKonv::Form_Activate()
 {
     Windows::showNormally(this);
+    // What the dialog read as it opened and what the user chose since stay until OK or
+    // "Abbrechen", however often it is left for another window; only a journal that shows
+    // another kind meanwhile makes it offer that kind's conversion afresh.
+    const int art = g().JournalArt;
+    if (m_vorbelegt == art)
+        return;
+    if (m_vorbelegt)
+        zieleFuellen();
+    m_vorbelegt = art;
     // The documents to convert as they stand now: the conversion refuses one that another
     // workstation changes before the OK.
     m_sourcesAsRead.clear();
@@ -165,7 +179,6 @@ void VorgaengeKonv::Form_Activate()
         }
     chkVerarbeitet->setChecked(true);
     chkabziehen->setChecked(false);
-    const int art = g().JournalArt;
     if (art == 2) {
         // A reservation is used up by the order it becomes: its quantities are subtracted.
         chkVerarbeitet->setChecked(false);
@@ -317,8 +330,7 @@ void VorgaengeKonv::cmdVerbuchen_Click()
         fehler(grund);
         return;
     }
-    QString art = cboBelegeart->currentText();
-    journal->KonvertierungOeffnen(art, neu.lnummer, optionen.subtract);
+    journal->KonvertierungOeffnen(ziel, neu.lnummer, optionen.subtract);
     if (QWidget *editor = WindowFactory::find(QStringLiteral("vorgänge1")))
         if (editor->isVisible())
             WindowFactory::open(QStringLiteral("vorgänge1"));

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -45,7 +46,13 @@ private:
     // selected.
     bool checkSources(const QList<qint64> &quellen, bool aktuellerAusserhalb);
 
+    // The kinds the journal's kind converts into, in the target list.
+    void zieleFuellen();
+
     bool m_gezeigt = false;
+    // The journal's kind the options and the documents read were set for; none before the
+    // dialog is first shown.
+    std::optional<int> m_vorbelegt;
     // The documents to convert as the dialog read them when it was shown.
     QHash<qint64, LoadedRecord> m_sourcesAsRead;
 };

@@ -5,6 +5,7 @@
 #include "common/plantdb.h"
 #include "platform/db.h"
 #include "platform/globals.h"
+#include "stock/figure/artikelbestand.h"
 #include "ui/datefield.h"
 #include "ui/filterlist.h"
 #include "ui/taborder.h"
@@ -24,6 +25,18 @@ namespace {
 const QString Lieferdatum = QStringLiteral(
     "(CASE WHEN \"Vorgänge\".Datum2 IS NULL OR trim(\"Vorgänge\".Datum2) IN ('', '0') THEN \"Vorgänge\".Datum1 "
     "ELSE \"Vorgänge\".Datum2 END)");
+
+// The columns of the movements as the plant holds them, in their order.
+DbError bewegungsSpalten(const QSqlDatabase &db, QStringList &spalten)
+{
+    spalten.clear();
+    QSqlQuery q(db);
+    if (DbError e = Db::query(q, QStringLiteral("SELECT name FROM pragma_table_info('Bewegungen') ORDER BY cid")))
+        return e;
+    while (q.next())
+        spalten << q.value(0).toString();
+    return {};
+}
 
 ZeitraumArt bewegungsArt()
 {
@@ -68,16 +81,25 @@ void AusLagerbewegung::GlobalerFilter()
     const std::optional<Auswahl> a = auswahlLesen();
     if (!a)
         return;
-    SqlFilter z = zeitraum(optRechnungsdatum->isChecked() ? QStringLiteral("Datum1") : QStringLiteral("Datum2"));
-    // The delivery date of a record without one is its own date, in the period as in the list.
-    if (!optRechnungsdatum->isChecked() && !z.matchesNothing())
-        z = SqlFilter(QString(z.sql()).replace(Db::quotedName(QStringLiteral("Datum2")), Lieferdatum), z.binds());
+    const QString datum = optRechnungsdatum->isChecked() ? QStringLiteral("Datum1") : QStringLiteral("Datum2");
+    SqlFilter z = zeitraum(datum);
     if (z.matchesNothing()) {
         KeineDaten = 1;
         keineDatensaetze();
         return;
     }
-    QSqlQuery q(PlantDb::plantDatabase());
+    const QSqlDatabase db = PlantDb::plantDatabase();
+    bool uebernommen = false;
+    QStringList spalten;
+    DbError fehler = Lagerbestand::hasSourceMoments(db, uebernommen);
+    if (!fehler)
+        fehler = bewegungsSpalten(db, spalten);
+    if (fehler) {
+        KeineDaten = 1;
+        reportError(QStringLiteral("speichern"), fehler);
+        return;
+    }
+    QSqlQuery q(db);
     if (const DbError e = Db::query(q,
                                     QStringLiteral("SELECT count(*), max(kommamenge), max(kommapreis) FROM Artikel "
                                                    "WHERE ") +
@@ -97,24 +119,59 @@ void AusLagerbewegung::GlobalerFilter()
     KommaPreis = std::max(0, q.value(2).toInt());
     q.finish();
 
-    // The article's and the storage place's names beside the movement, so a list can show them.
-    QString sql =
-        QStringLiteral("SELECT Bewegungen.*, \"Vorgänge\".Datum1, ") + Lieferdatum +
-        QStringLiteral(" AS Datum2, Artikel.\"kürzel\" AS Artikelkürzel, Artikel.bezeichnung AS Artikelbezeichnung, "
-                       "Lagerstellen.bezeichnung AS "
-                       "Lagerstellenbezeichnung FROM \"Vorgänge\" INNER JOIN Bewegungen ON \"Vorgänge\".Lnummer = "
-                       "Bewegungen.Vorgang INNER JOIN Artikel ON Artikel.Lnummer = Bewegungen.artikel LEFT JOIN "
-                       "Lagerstellen ON Lagerstellen.Lnummer = Bewegungen.lagerstelle WHERE ") +
-        a->artikel.sql();
-    QVariantList werte = a->artikel.binds();
-    if (!a->lagerstellen.isEmpty()) {
-        sql += QStringLiteral(" AND ") +
-               ReportFilter::inListe(QStringLiteral("Bewegungen.lagerstelle"), int(a->lagerstellen.size()));
-        for (qint64 k : a->lagerstellen)
-            werte << k;
-    }
-    sql += QStringLiteral(" AND ") + z.sql() + QStringLiteral(" AND Bewegungen.Lagerbewegung = 1");
-    werte += z.binds();
+    // Each movement is listed at the moment every stock figure counts it at: one a conversion
+    // passed on from a source row at that row's moment, and in the period by that moment's date,
+    // so the list's running figures agree with the stock evaluation; its document's own dates
+    // stand beside it. The others are in the period by their document's date, read by its index.
+    const Lagerbestand::MovementMoment moment = Lagerbestand::movementMoment(QStringLiteral("Bewegungen"), uebernommen);
+    QVariantList werte;
+    const auto auswahl = [&](bool weitergegeben) {
+        // The movement's own columns, its date and time those of its moment.
+        QStringList felder;
+        for (const QString &s : std::as_const(spalten)) {
+            if (s.compare(QLatin1String("Datum"), Qt::CaseInsensitive) == 0)
+                felder << (weitergegeben ? moment.datum : QStringLiteral("Bewegungen.Datum")) +
+                              QStringLiteral(" AS Datum");
+            else if (s.compare(QLatin1String("Zeit"), Qt::CaseInsensitive) == 0)
+                felder << (weitergegeben ? moment.zeit : QStringLiteral("Bewegungen.Zeit")) +
+                              QStringLiteral(" AS Zeit");
+            else
+                felder << QStringLiteral("Bewegungen.") + Db::quotedName(s);
+        }
+        // The article's and the storage place's names beside the movement, so a list can show them.
+        QString sql =
+            QStringLiteral("SELECT ") + felder.join(QStringLiteral(", ")) + QStringLiteral(", \"Vorgänge\".Datum1, ") +
+            Lieferdatum +
+            QStringLiteral(" AS Datum2, Artikel.\"kürzel\" AS Artikelkürzel, Artikel.bezeichnung AS "
+                           "Artikelbezeichnung, Lagerstellen.bezeichnung AS Lagerstellenbezeichnung FROM \"Vorgänge\" "
+                           "INNER JOIN Bewegungen ON \"Vorgänge\".Lnummer = Bewegungen.Vorgang INNER JOIN Artikel ON "
+                           "Artikel.Lnummer = Bewegungen.artikel LEFT JOIN Lagerstellen ON Lagerstellen.Lnummer = "
+                           "Bewegungen.lagerstelle WHERE ") +
+            a->artikel.sql();
+        werte += a->artikel.binds();
+        if (!a->lagerstellen.isEmpty()) {
+            sql += QStringLiteral(" AND ") +
+                   ReportFilter::inListe(QStringLiteral("Bewegungen.lagerstelle"), int(a->lagerstellen.size()));
+            for (qint64 k : a->lagerstellen)
+                werte << k;
+        }
+        // The delivery date of a record without one is its own date, in the period as in the list.
+        const QString tag = weitergegeben                    ? moment.datum
+                            : optRechnungsdatum->isChecked() ? QStringLiteral("\"Vorgänge\".Datum1")
+                                                             : Lieferdatum;
+        sql += QStringLiteral(" AND ") + QString(z.sql()).replace(Db::quotedName(datum), tag) +
+               QStringLiteral(" AND Bewegungen.Lagerbewegung = 1");
+        werte += z.binds();
+        if (!moment.passed.isEmpty())
+            sql +=
+                (weitergegeben ? QStringLiteral(" AND ") : QStringLiteral(" AND NOT ")) + u'(' + moment.passed + u')';
+        return sql;
+    };
+    // Under the table's name, so that an order a template gives by "Bewegungen.Datum" holds too.
+    QString sql = auswahl(false);
+    if (!moment.passed.isEmpty())
+        sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(" UNION ALL ") + auswahl(true) +
+              QStringLiteral(") AS Bewegungen");
     if (!zeilenVorhanden(sql + QStringLiteral(" LIMIT 1"), werte))
         return;
     AuswahlSQL = sql;

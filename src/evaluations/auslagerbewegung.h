@@ -4,9 +4,11 @@
 #include "ui_auslagerbewegung.h"
 
 // `AusLagerbewegung`: the movements that count for stock in a period of their documents' invoice
-// or delivery date, narrowed by storage place and by the chosen articles, printed by the
-// templates "Lager_Lagerbewegung_Liste" from one statement the window builds. The choice of the
-// date is the window's own form (auslagerbewegung.ui) above the family's lists.
+// or delivery date, each dated at the moment it counts for stock (one a conversion passed on from
+// a source row at that row's moment, and in the period by it), narrowed by storage place and by
+// the chosen articles, printed by the templates "Lager_Lagerbewegung_Liste" from one statement
+// the window builds. The choice of the date is the window's own form (auslagerbewegung.ui) above
+// the family's lists.
 class AusLagerbewegung : public Lagerauswertung, public Ui::AusLagerbewegungKopf
 {
     Q_OBJECT

@@ -79,6 +79,34 @@ using PlantCheck::damaged;
 
 DbError ersetzen(const QString &kopie, const QString &plant, qint64 zaehlerVorher);
 qint64 changeCounter(const QString &path);
+Upgrade::Outcome upgradeStoppedMessage(const QString &pfad);
+
+// The fields the opening adds to a plant at the current version (a cancellation's reference, a
+// converted row's record) belong to its structure as an upgrade step does: without them a
+// conversion would record, subtract and mark nothing. While another workstation writes to the
+// plant they cannot be added: the user is told so and may try again; giving up ends the program
+// as a stopped upgrade does, and any other failure is reported as an upgrade's.
+Upgrade::Outcome addedFields(const QSqlDatabase &db, const QString &pfad)
+{
+    for (;;) {
+        const DbError e = Upgrade::ensureAddedFields(db);
+        if (!e)
+            return Upgrade::Outcome::Completed;
+        if (e.kind != DbError::Kind::Locked) {
+            Upgrade::firstStretchFailure(
+                {Upgrade::Failure::Where::Step, Upgrade::Registry::instance().currentVersion() - 1, e, pfad});
+            return Upgrade::Outcome::EndProgram;
+        }
+        const Dialogs::Answer a = dialogs().message(
+            QStringLiteral("Der Betrieb %1 wird gerade an einem anderen Arbeitsplatz geschrieben. Er kann erst "
+                           "geöffnet werden, wenn seine Datenbank ergänzt ist, und das ist nur möglich, während "
+                           "kein anderer Arbeitsplatz in ihn schreibt.\n\nNoch einmal versuchen?")
+                .arg(QFileInfo(pfad).fileName()),
+            g().MeldungTitel2, Dialogs::Icon::Exclamation, Dialogs::Buttons::RetryCancel, Dialogs::Answer::Retry);
+        if (a != Dialogs::Answer::Retry)
+            return upgradeStoppedMessage(pfad);
+    }
+}
 
 enum class Angebot { WithReorganization, WithoutReorganization };
 
@@ -308,12 +336,12 @@ bool BetriebOeffnen()
             throw error;
         einstellungenLaden(db, emailadresse);
         // Only a plant that reads sound gets them, and only at the structure they were made for.
-        // Without the indexes the plant works, only slower, and without the added fields a
-        // cancellation keeps no reference; a file that cannot take them now gets them at a later
-        // opening. The indexes are sorts of whole tables, which nobody need wait for: they are
-        // made while the plant is already at work.
+        // The plant is not worked on without the added fields. Without the indexes it works, only
+        // slower: they are sorts of whole tables, which nobody need wait for, so they are made
+        // while the plant is already at work.
         if (Upgrade::storedVersion(db).value_or(0) >= Upgrade::Registry::instance().currentVersion()) {
-            Upgrade::ensureAddedFields(db);
+            if (!fortsetzen(addedFields(db, pfad)))
+                return false;
             Upgrade::speedIndexesLater(db, pfad);
         }
     } catch (const DbError &e) {

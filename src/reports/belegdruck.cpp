@@ -36,7 +36,7 @@ QString nummerText(const QVariant &v)
 
 } // namespace
 
-void werteDefinieren(qint64 beleg)
+bool werteDefinieren(qint64 beleg)
 {
     const Globals &gl = g();
     const RowCopy kopf = RecordsetOeffnen(QStringLiteral("SELECT * FROM \"Vorgänge\" WHERE lnummer = ?"), {beleg});
@@ -62,10 +62,17 @@ void werteDefinieren(qint64 beleg)
             zahlungsziel = ziel.field(0).toString().trimmed();
     }
 
+    // A credit note is one by its stored reference to the invoice it reverses or, stored without
+    // one, by being an invoice of a negative gross sum; whether that invoice can still be found
+    // decides only whether its number is known.
     QString storno;
+    const int art = feld("Art").toInt();
+    const bool rechnung = art == 7 || art == 8 || art == 17 || art == 18;
     // A plant opened by an older program has no reference column.
     const int bezug = kopf.eof() ? -1 : kopf.indexOf(QLatin1String(DocumentStore::ReversalColumn));
     const QVariant storniert = bezug < 0 ? QVariant() : kopf.field(bezug);
+    const bool gutschrift =
+        !storniert.isNull() || (rechnung && Currency::fromSql(feld("Bruttosumme")) < Currency());
     if (!storniert.isNull()) {
         // A cancellation names the document it reverses, one deleted since by the number it had
         // when it was cancelled.
@@ -76,7 +83,7 @@ void werteDefinieren(qint64 beleg)
             storno = nummerText(quelle.field(0));
         else if (gespeichert >= 0 && !kopf.field(gespeichert).isNull())
             storno = nummerText(kopf.field(gespeichert));
-    } else if (Currency::fromSql(feld("Bruttosumme")) < Currency()) {
+    } else if (gutschrift) {
         // A cancellation stored without its reference keeps its invoice's address and dates and
         // negates its amounts; the one whose gross sum it reverses exactly comes first, as an
         // older invoice's stored sums may have been rounded otherwise.
@@ -84,7 +91,7 @@ void werteDefinieren(qint64 beleg)
             QStringLiteral("SELECT nummer FROM \"Vorgänge\" WHERE Art IN (%1) AND Kunde IS ? AND Datum1 IS ? "
                            "AND Bruttosumme > 0 AND lnummer < ? ORDER BY Bruttosumme = -? DESC, lnummer DESC "
                            "LIMIT 1")
-                .arg(kindsLike(feld("Art").toInt())),
+                .arg(kindsLike(art)),
             {feld("Kunde"), feld("Datum1"), beleg, feld("Bruttosumme")});
         if (!quelle.eof())
             storno = nummerText(quelle.field(0));
@@ -94,6 +101,9 @@ void werteDefinieren(qint64 beleg)
     e.defineVariable(QStringLiteral("Text_Anschrift"), anschrift.join(u'\n'), Report::ValueType::Text);
     e.defineVariable(QStringLiteral("Text_Zahlungsziel"), zahlungsziel, Report::ValueType::Text);
     e.defineVariable(QStringLiteral("Text_Storno"), storno, Report::ValueType::Text);
+    e.defineVariable(QStringLiteral("Text_Gutschrift"), gutschrift ? QStringLiteral("1") : QString(),
+                     Report::ValueType::Text);
+    return gutschrift;
 }
 
 } // namespace Belegdruck

@@ -15,6 +15,7 @@ VoucherSwitches bestand::schalterwerte()
     s.titleWithoutArticle = 1;
     s.inputRow = true;
     s.lastRowRemovable = false;
+    s.stockTaking = true;
     return s;
 }
 

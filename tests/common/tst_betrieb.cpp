@@ -201,9 +201,11 @@ private slots:
     void standardwerteLadenYearsFromDatedDocumentsOnly()
     {
         makePlant(inData("Hof.0001"),
-                  {"INSERT INTO \"Vorgänge\" VALUES (1, '')", "INSERT INTO \"Vorgänge\" VALUES (2, '00000101')",
-                   "INSERT INTO \"Vorgänge\" VALUES (3, '20190315')", "INSERT INTO \"Vorgänge\" VALUES (4, '20230101')",
-                   "INSERT INTO \"Vorgänge\" VALUES (5, 'x')"});
+                  {"INSERT INTO \"Vorgänge\" (lnummer, Datum1) VALUES (1, '')",
+                   "INSERT INTO \"Vorgänge\" (lnummer, Datum1) VALUES (2, '00000101')",
+                   "INSERT INTO \"Vorgänge\" (lnummer, Datum1) VALUES (3, '20190315')",
+                   "INSERT INTO \"Vorgänge\" (lnummer, Datum1) VALUES (4, '20230101')",
+                   "INSERT INTO \"Vorgänge\" (lnummer, Datum1) VALUES (5, 'x')"});
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         StandardwerteLaden();
         QCOMPARE(g().ErstesJahr, 2019);

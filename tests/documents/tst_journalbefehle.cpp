@@ -536,9 +536,7 @@ private slots:
     void konvertierung()
     {
         vorgaenge *w = journal(QStringLiteral("Angebote"));
-        QString name = QStringLiteral("Rechnung");
-        w->KonvertierungOeffnen(name, lnummer(QStringLiteral("Vorgänge"), 10), true);
-        QCOMPARE(name, QStringLiteral("Rechnungen"));
+        w->KonvertierungOeffnen(7, lnummer(QStringLiteral("Vorgänge"), 10), true);
         QCOMPARE(g().JournalArt, 7);
         Testeditor *e = Testeditoren::beleg();
         QVERIFY(e);
@@ -546,9 +544,8 @@ private slots:
         QCOMPARE(e->aktion(), 3);
         QCOMPARE(e->windowTitle(),
                  QStringLiteral("Rechnung fertigstellen, Mengen beim zugrundeliegenden Beleg abziehen"));
-        QString unbekannt = QStringLiteral("Gutschrift");
         toJournal(w);
-        w->KonvertierungOeffnen(unbekannt, 1);
+        w->KonvertierungOeffnen(99, 1);
         QCOMPARE(g().JournalArt, 7);
     }
 

@@ -120,7 +120,8 @@ private slots:
         QCOMPARE(w->cmdLL->text(), QStringLiteral("&Vorschau"));
         QCOMPARE(shown->previews.size(), 1);
         const QString text = vorschautext(shown->previews.first());
-        QVERIFY2(text.contains(QStringLiteral("Rechnung 301")) && text.contains(QStringLiteral("Hof Berger")) &&
+        // An invoice of a negative total is a credit note, with or without an invoice to name.
+        QVERIFY2(text.contains(QStringLiteral("Gutschrift 301")) && text.contains(QStringLiteral("Hof Berger")) &&
                      text.contains(QStringLiteral("minus eins zwei drei ,45")) && !text.contains(QStringLiteral("302")),
                  qPrintable(text));
         const qsizetype mais = text.indexOf(QStringLiteral("Maissilage"));
@@ -136,7 +137,7 @@ private slots:
         QCOMPARE(exporte(name + u'*'), QStringList({name + QStringLiteral(".PDF"), name + QStringLiteral("_2.PDF")}));
         QFile pdf(QDir(File::inProgramFolder(File::Exporte)).filePath(name + QStringLiteral(".PDF")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
-        QVERIFY(PdfText::read(pdf.readAll()).pages.join(u'|').contains(QStringLiteral("Rechnung 301")));
+        QVERIFY(PdfText::read(pdf.readAll()).pages.join(u'|').contains(QStringLiteral("Gutschrift 301")));
 
         modus(w, 4);
         QFile xls(QDir(File::inProgramFolder(File::Exporte)).filePath(name + QStringLiteral(".XLS")));
@@ -154,7 +155,7 @@ private slots:
     // names the invoice it reverses and prints its VAT.
     void versandformular_data()
     {
-        QTest::addColumn<QString>("aenderung"); // SQL on invoice 301 before it is shown
+        QTest::addColumn<QString>("aenderung"); // SQL (statements split by ";") on the heads before they are shown
         QTest::addColumn<bool>("storno");       // show the cancellation 302 of invoice 301
         QTest::addColumn<QStringList>("gedruckt");
         QTest::addColumn<QStringList>("nicht");
@@ -204,6 +205,18 @@ private slots:
                                                      "USt 19 % von -100,00|-19,00 EUR", "-119,00 EUR",
                                                      "minus eins eins neun ,00"}
                                       << QStringList{"Rechnung 302"};
+        // Its invoice deleted since: titled a credit note all the same, and named by the number the
+        // invoice had where the credit note keeps it; where no number is known, no invoice is named.
+        QTest::newRow("cancellation of a deleted invoice, its number kept")
+            << "UPDATE \"Vorgänge\" SET StornoZu = 999999, StornoZuNummer = 299 WHERE nummer = 302" << true
+            << QStringList{"Gutschrift 302", "Storno zu Rechnung 299"} << QStringList{"Rechnung 302", "Rechnung 301"};
+        QTest::newRow("cancellation of a deleted invoice, no number kept")
+            << "UPDATE \"Vorgänge\" SET StornoZu = 999999, StornoZuNummer = NULL WHERE nummer = 302" << true
+            << QStringList{"Gutschrift 302"} << QStringList{"Rechnung 302", "Storno zu"};
+        QTest::newRow("older credit note without a reference, its invoice deleted")
+            << "DELETE FROM Bewegungen WHERE Vorgang IN (SELECT Lnummer FROM \"Vorgänge\" WHERE nummer = 301); "
+               "DELETE FROM \"Vorgänge\" WHERE nummer = 301"
+            << true << QStringList{"Gutschrift 302", "-119,00 EUR"} << QStringList{"Rechnung 302", "Storno zu"};
     }
     void versandformular()
     {
@@ -247,8 +260,8 @@ private slots:
             anlage->exec(QStringLiteral("INSERT INTO Bewegungen (Vorgang, position, Text, mengeist, preis, wert, "
                                         "Einheit) VALUES (?, 1, 'Maissilage', ?, 500000, ?, 4)"),
                          {k, 20000 * vorzeichen, betrag(100)});
-            if (!aenderung.isEmpty())
-                anlage->exec(aenderung);
+            for (const QString &sql : aenderung.split(u';', Qt::SkipEmptyParts))
+                anlage->exec(sql.trimmed());
         }
         vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));

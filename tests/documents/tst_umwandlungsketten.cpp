@@ -22,6 +22,7 @@
 #include "common/documentconversion.h"
 #include "common/voucherstore.h"
 #include "documents/vorgaengekonv.h"
+#include "ui/windownames.h"
 #include "stock/bestand.h"
 #include "stock/figure/artikelbestand.h"
 
@@ -347,6 +348,127 @@ private slots:
         // The note's head holds what is left of it.
         QCOMPARE(summe("select Nettosumme from \"Vorgänge\" where Lnummer = ?", {ls}).toString(2),
                  Currency::fromInt(5 * (10 - erster)).toString(2));
+    }
+
+    // Workstation 1 opens the conversion dialog on a delivery note and ticks "Mengen abziehen";
+    // workstation 2 changes the note meanwhile, on its own connection to the plant file, while
+    // workstation 1 works in the journal. Back in the dialog, it still holds what the user ticked
+    // and what it read as it opened: its OK is refused with the other-workstation message and
+    // writes nothing. The second OK, after the message, converts the note as it stands now.
+    void dialogBehaelt_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<QString>("aenderung");
+        for (const int typ : {7, 3}) {
+            QTest::addRow("%s, a row changed", qPrintable(programm(typ)))
+                << typ << "update Bewegungen set mengeist = 80000, Anzahl = 80000 where Vorgang = ?";
+            QTest::addRow("%s, the head changed", qPrintable(programm(typ)))
+                << typ << "update \"Vorgänge\" set info = 'anderswo' where Lnummer = ?";
+        }
+    }
+    void dialogBehaelt()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(QString, aenderung);
+        schalter(1, 0);
+        const qint64 ls = beleg(4, 69, {{a->mais, 10, g().StdLNrLagerstellen}});
+        vorgaenge *j = a->journal(programmtyp, QStringLiteral("Lieferscheine"));
+        zeile(j, ls);
+        VorgaengeKonv *d = dialog(j);
+        QVERIFY(d);
+        d->cboBelegeart->setCurrentIndex(d->cboBelegeart->findData(7));
+        d->chkabziehen->setChecked(true);
+        d->chkVerarbeitet->setChecked(false);
+        WindowFactory::open(WindowName::Journal);
+        QCoreApplication::processEvents();
+        Anderswo::ausfuehren({aenderung}, {ls});
+        WindowFactory::open(Konv);
+        QCoreApplication::processEvents();
+        QCOMPARE(WindowFactory::find(Konv), d);
+        QVERIFY(d->chkabziehen->isChecked());
+        QVERIFY(!d->chkVerarbeitet->isChecked());
+        QCOMPARE(d->cboBelegeart->currentData().toInt(), 7);
+        const QStringList vorher = Anderswo::zeilen("select * from \"Vorgänge\" order by Lnummer") +
+                                   Anderswo::zeilen("select * from Bewegungen order by Lnummer");
+        a->env.dialogs().expectMessage(Dialogs::Answer::Ok, Anderswo::Geaendert);
+        QTest::mouseClick(d->cmdVerbuchen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(Anderswo::zeilen("select * from \"Vorgänge\" order by Lnummer") +
+                     Anderswo::zeilen("select * from Bewegungen order by Lnummer"),
+                 vorher);
+        QCOMPARE(WindowFactory::find(Konv), d);
+        QVERIFY(d->chkabziehen->isChecked());
+        // Told, the user converts the note as it stands now.
+        QTest::mouseClick(d->cmdVerbuchen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        const qint64 re = a->id("select coalesce(max(Lnummer), 0) from \"Vorgänge\" where Art = 7");
+        QVERIFY(re > ls);
+        const int geliefert = aenderung.contains(QStringLiteral("mengeist")) ? 8 : 10;
+        fertigstellen(7, re, QString(), false);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(bestand(a->mais), Currency::fromInt(-geliefert));
+        einmal({ls}, re, geliefert, true);
+    }
+
+    // In the English interface the dialog offers its kinds in English, and the conversion goes as
+    // in German: the journal goes to the new document's kind and stands on it, and the editor
+    // opens it for completion under the kind's caption; in both program types, on both sides.
+    void englisch_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<int>("quelle");
+        QTest::addColumn<QString>("knoten");
+        QTest::addColumn<int>("ziel");
+        QTest::addColumn<QString>("angeboten");
+        QTest::addColumn<QString>("titel");
+        for (const int typ : {7, 3}) {
+            QTest::addRow("%s, note into invoice", qPrintable(programm(typ)))
+                << typ << 4 << "Lieferscheine" << 7 << "Invoice" << "Rechnung fertigstellen";
+            QTest::addRow("%s, order into note", qPrintable(programm(typ)))
+                << typ << 3 << "Bestellungen" << 4 << "Delivery note"
+                << "Lieferschein fertigstellen, Mengen beim zugrundeliegenden Beleg abziehen";
+            QTest::addRow("%s, incoming note into incoming invoice", qPrintable(programm(typ)))
+                << typ << 14 << "Eingangslieferscheine" << 17 << "Incoming invoice" << "Eingangsrechnung fertigstellen";
+        }
+    }
+    void englisch()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(int, quelle);
+        QFETCH(QString, knoten);
+        QFETCH(int, ziel);
+        QFETCH(QString, angeboten);
+        QFETCH(QString, titel);
+        g().SpracheNr = 2;
+        const qint64 q = beleg(quelle, 69, {{a->mais, 10, g().StdLNrLagerstellen}});
+        vorgaenge *j = a->journal(programmtyp, knoten);
+        zeile(j, q);
+        VorgaengeKonv *d = dialog(j);
+        QVERIFY(d);
+        d->cboBelegeart->setCurrentIndex(d->cboBelegeart->findData(ziel));
+        QCOMPARE(d->cboBelegeart->currentText(), angeboten);
+        const bool abziehen = titel.contains(QStringLiteral("abziehen"));
+        d->chkabziehen->setChecked(abziehen);
+        QTest::mouseClick(d->cmdVerbuchen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        const qint64 neu = a->id("select max(Lnummer) from \"Vorgänge\" where Art = ?", {ziel});
+        QVERIFY(neu > q);
+        QVERIFY(QTest::qWaitFor([] { return !WindowFactory::find(Konv); }));
+        QCOMPARE(g().JournalArt, ziel);
+        QCOMPARE(j->datvorgaenge->field(QStringLiteral("Lnummer")).toLongLong(), neu);
+        auto *w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->schluessel(), neu);
+        QCOMPARE(w->aktion(), int(JournalLink::Aendern));
+        QCOMPARE(w->windowTitle(), titel);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(a->wert("select Aktiv from \"Vorgänge\" where Lnummer = ?", {q}).toInt(), 0);
     }
 
     // A stock-taking saved between a delivery note and its invoice counted the note's goods: the

@@ -17,6 +17,9 @@ namespace {
 
 const QString HeuteText = QStringLiteral("20240603");
 const QString Konv = QStringLiteral("VorgängeKonv");
+// The kinds the dialog offers on each side.
+const QStringList Verkauf{"Angebot", "Reservierung", "Bestellung", "Lieferschein", "Rechnung"};
+const QStringList Zukauf{"Lieferantenbestellung", "Eingangslieferschein", "Eingangsrechnung"};
 
 } // namespace
 
@@ -521,8 +524,9 @@ private slots:
         }
     }
 
-    // The dialog offers the kinds of the journal's side, preselects the usual next step and sets
-    // its boxes afresh on every activation.
+    // The dialog offers the kinds of the journal's side and preselects the usual next step; what
+    // the user chose stays when the dialog is left for another window and activated again, and a
+    // journal turned to another side meanwhile makes it offer that side's kinds afresh.
     void vorbelegung_data()
     {
         QTest::addColumn<QString>("knoten");
@@ -530,12 +534,10 @@ private slots:
         QTest::addColumn<QString>("gewaehlt");
         QTest::addColumn<bool>("verarbeitet");
         QTest::addColumn<bool>("abziehen");
-        const QStringList verkauf{"Angebot", "Reservierung", "Bestellung", "Lieferschein", "Rechnung"};
-        const QStringList zukauf{"Lieferantenbestellung", "Eingangslieferschein", "Eingangsrechnung"};
-        QTest::newRow("offers") << "Angebote" << verkauf << "Bestellung" << true << false;
-        QTest::newRow("reservations") << "Reservierungen" << verkauf << "Bestellung" << false << true;
-        QTest::newRow("invoices") << "Rechnungen" << verkauf << "Angebot" << true << false;
-        QTest::newRow("supplier orders") << "Lieferantenbestellungen" << zukauf << "Eingangslieferschein" << true
+        QTest::newRow("offers") << "Angebote" << Verkauf << "Bestellung" << true << false;
+        QTest::newRow("reservations") << "Reservierungen" << Verkauf << "Bestellung" << false << true;
+        QTest::newRow("invoices") << "Rechnungen" << Verkauf << "Angebot" << true << false;
+        QTest::newRow("supplier orders") << "Lieferantenbestellungen" << Zukauf << "Eingangslieferschein" << true
                                          << false;
     }
     void vorbelegung()
@@ -555,12 +557,26 @@ private slots:
 
         d->chkVerarbeitet->setChecked(!verarbeitet);
         d->chkabziehen->setChecked(!abziehen);
+        d->cboBelegeart->setCurrentIndex(0);
         WindowFactory::open(WindowName::Journal);
         QCoreApplication::processEvents();
         WindowFactory::open(Konv);
         QCoreApplication::processEvents();
-        QCOMPARE(d->chkVerarbeitet->isChecked(), verarbeitet);
-        QCOMPARE(d->chkabziehen->isChecked(), abziehen);
+        QCOMPARE(d->chkVerarbeitet->isChecked(), !verarbeitet);
+        QCOMPARE(d->chkabziehen->isChecked(), !abziehen);
+        QCOMPARE(d->cboBelegeart->currentIndex(), 0);
+
+        const bool anderer = liste == Zukauf;
+        qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal))
+            ->ArtAusKnoten(anderer ? QStringLiteral("Angebote") : QStringLiteral("Lieferantenbestellungen"));
+        QCoreApplication::processEvents();
+        WindowFactory::open(Konv);
+        QCoreApplication::processEvents();
+        QCOMPARE(eintraege(d->cboBelegeart), anderer ? Verkauf : Zukauf);
+        QCOMPARE(d->cboBelegeart->currentText(),
+                 anderer ? QStringLiteral("Bestellung") : QStringLiteral("Eingangslieferschein"));
+        QVERIFY(d->chkVerarbeitet->isChecked());
+        QVERIFY(!d->chkabziehen->isChecked());
     }
 
     // OK converts the journal's offer, shows the new delivery note in its list and opens it in the

@@ -493,6 +493,114 @@ private slots:
         QCOMPARE(tabelle.count(QStringLiteral("ss:Type=\"DateTime\">2024-12-04")), 3);
     }
 
+    // A delivery note's goods invoiced later with "Mengen abziehen", a stock-taking between the
+    // two: the invoice's movement passed on from the note's row stands in the list at the note
+    // row's moment, in the period by that moment, beside the invoice's own date. So the list's
+    // running figure (a count sets it, every other row adds or subtracts) equals the stock
+    // evaluation's figure at the end of each day, whichever period or date the list is on.
+    void laufenderBestand_data()
+    {
+        QTest::addColumn<QString>("von");
+        QTest::addColumn<QString>("bis");
+        QTest::addColumn<bool>("lieferdatum");
+        QTest::addColumn<bool>("rechnungGelistet");
+        QTest::newRow("the month") << "20241201" << "20241231" << false << true;
+        QTest::newRow("the month by delivery date") << "20241201" << "20241231" << true << true;
+        QTest::newRow("up to the note's day") << "20241201" << "20241203" << false << true;
+        QTest::newRow("from the invoice's day") << "20241204" << "20241231" << false << false;
+    }
+    void laufenderBestand()
+    {
+        QFETCH(QString, von);
+        QFETCH(QString, bis);
+        QFETCH(bool, lieferdatum);
+        QFETCH(bool, rechnungGelistet);
+        bestand();
+        const qint64 raps =
+            artikel(QStringLiteral("R1"), QStringLiteral("Raps"), QStringLiteral("Verkaufsartikel"), 2, 0);
+        const auto kopf = [&](int art, const QString &datum) {
+            return p->insert(QStringLiteral("INSERT INTO Vorgänge (Art, nummer, Datum1, Datum2) VALUES (?, ?, ?, '')"),
+                             {art, ++m_nummer, datum});
+        };
+        const auto zeile = [&](qint64 vorgang, int belegeart, const QString &datum, const QString &zeit, int richtung,
+                               int menge) {
+            return p->insert(
+                QStringLiteral("INSERT INTO Bewegungen (Vorgang, Belegeart, artikel, lagerstelle, Datum, "
+                               "Zeit, Richtung, Anzahl, mengeist, Lagerbewegung) VALUES (?, ?, ?, ?, ?, ?, "
+                               "?, 0, ?, 1)"),
+                {vorgang, belegeart, raps, halle, datum, zeit, richtung, qint64(menge) * 10000});
+        };
+        zeile(kopf(20, QStringLiteral("20241201")), 20, QStringLiteral("20241201"), QStringLiteral("080000"), 1, 100);
+        // The note of 10 at 10:00, all of it taken off by the invoice of 5 December.
+        const qint64 schein =
+            zeile(kopf(4, QStringLiteral("20241203")), 4, QStringLiteral("20241203"), QStringLiteral("100000"), 0, 0);
+        zeile(kopf(20, QStringLiteral("20241203")), 20, QStringLiteral("20241203"), QStringLiteral("120000"), 1, 90);
+        const qint64 rechnung = kopf(7, QStringLiteral("20241205"));
+        const qint64 uebernommen = zeile(rechnung, 7, QStringLiteral("20241205"), QStringLiteral("090000"), 0, 10);
+        p->exec("UPDATE Bewegungen SET Ursprung = ?, UrsprungMenge = 100000, UrsprungDatum = '20241203', "
+                "UrsprungZeit = '100000' WHERE Lnummer = ?",
+                {schein, uebernommen});
+        zeile(kopf(4, QStringLiteral("20241205")), 4, QStringLiteral("20241205"), QStringLiteral("140000"), 0, 5);
+
+        auto *w = oeffnen<AusLagerbewegung>(QStringLiteral("AusLagerbewegung"));
+        QVERIFY(w);
+        w->txtDatumVon->setValue(von);
+        w->txtDatumBis->setValue(bis);
+        w->optLieferdatum->setChecked(lieferdatum);
+        w->GlobalerFilter();
+        QCOMPARE(w->KeineDaten, 0);
+        // The rows of the article in the shipped list's order.
+        QSqlQuery q(ReportPlant::plant());
+        QVERIFY(!Db::query(q,
+                           QStringLiteral("SELECT * FROM (") + w->AuswahlSQL +
+                               QStringLiteral(") WHERE artikel = ? ORDER BY Datum, Zeit, Lnummer"),
+                           w->AuswahlWerte + QVariantList{raps}));
+        struct Zeile
+        {
+            QString datum;
+            Currency laufend;
+        };
+        const auto stand = [&](const QString &stichtag) {
+            std::optional<Lagerbestand::Stand> s;
+            if (Lagerbestand::ArtikelBestand(ReportPlant::plant(), raps, stichtag, {halle}, s) || !s)
+                return Currency::fromInt(-1);
+            return s->menge;
+        };
+        QList<Zeile> zeilen;
+        // From the stock before the period.
+        Currency laufend =
+            stand(QDate::fromString(von, QStringLiteral("yyyyMMdd")).addDays(-1).toString(QStringLiteral("yyyyMMdd")));
+        bool rechnungDa = false;
+        while (q.next()) {
+            const Currency menge = Currency::fromSql(q.value(QStringLiteral("mengeist")));
+            if (q.value(QStringLiteral("Belegeart")).toInt() == 20)
+                laufend = menge;
+            else
+                laufend += q.value(QStringLiteral("Richtung")).toInt() == 0 ? Currency() - menge : menge;
+            if (q.value(QStringLiteral("Lnummer")).toLongLong() == uebernommen) {
+                rechnungDa = true;
+                QCOMPARE(q.value(QStringLiteral("Datum")).toString(), QStringLiteral("20241203"));
+                QCOMPARE(q.value(QStringLiteral("Zeit")).toString(), QStringLiteral("100000"));
+                QCOMPARE(q.value(QStringLiteral("Datum1")).toString(), QStringLiteral("20241205"));
+            }
+            zeilen << Zeile{q.value(QStringLiteral("Datum")).toString(), laufend};
+        }
+        QCOMPARE(rechnungDa, rechnungGelistet);
+        QVERIFY(!zeilen.isEmpty());
+        for (int i = 0; i < zeilen.size(); ++i) {
+            if (i + 1 < zeilen.size() && zeilen[i + 1].datum == zeilen[i].datum)
+                continue;
+            const Currency s = stand(zeilen[i].datum);
+            QVERIFY2(s == zeilen[i].laufend,
+                     qPrintable(QStringLiteral("%1: list %2, stock %3")
+                                    .arg(zeilen[i].datum, zeilen[i].laufend.toString(2), s.toString(2))));
+        }
+        // On paper the movement stands at the note's day, beside the invoice's date.
+        w->druck->cboLL_Click(Ausgabemodus::Pdf);
+        const QString text = export_(QStringLiteral("Lager_Lagerbewegung_Liste"));
+        QCOMPARE(text.contains(QStringLiteral("03.12.2024\n05.12.2024\n05.12.2024\nR1")), rechnungGelistet);
+    }
+
     // "Alle" starts at the first dated movement of any kind, or today without one.
     void alleKnopf()
     {

@@ -109,8 +109,8 @@ private slots:
                   {"INSERT INTO Kunden VALUES (3, 0)", "INSERT INTO Kunden VALUES (7, -1)",
                    "INSERT INTO Kunden VALUES (9, -1)", "INSERT INTO \"Steuersätze\" VALUES (4, -1)",
                    "INSERT INTO MesswerteTM VALUES (2, '0', '1')", "INSERT INTO MesswerteTM VALUES (5, '0', '0')",
-                   "INSERT INTO \"Vorgänge\" VALUES (1, '20190315')",
-                   "INSERT INTO \"Vorgänge\" VALUES (2, '20230101')"},
+                   "INSERT INTO \"Vorgänge\" (lnummer, Datum1) VALUES (1, '20190315')",
+                   "INSERT INTO \"Vorgänge\" (lnummer, Datum1) VALUES (2, '20230101')"},
                   currentVersion());
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         g().StdLNrLagerstellen = 99; // the previous plant's key
@@ -215,7 +215,7 @@ private slots:
         QFETCH(QString, index);
         QFETCH(QString, read);
         makePlant(inData("Hof.0001"),
-                  {"ALTER TABLE \"Vorgänge\" ADD COLUMN Art INTEGER", "ALTER TABLE \"Vorgänge\" ADD COLUMN nummer REAL",
+                  {"ALTER TABLE \"Vorgänge\" ADD COLUMN Art INTEGER",
                    "ALTER TABLE \"Vorgänge\" ADD COLUMN \"Zapfsäule\" INTEGER",
                    "ALTER TABLE \"Vorgänge\" ADD COLUMN Aktiv INTEGER",
                    "ALTER TABLE \"Vorgänge\" ADD COLUMN Kundenname TEXT COLLATE DE",
@@ -475,6 +475,77 @@ private slots:
             zeilen << QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(),
                                                      q.value(2).isNull() ? QStringLiteral("-") : q.value(2).toString());
         QCOMPARE(zeilen, (QStringList{"1  -", "2  -", "3 1 107", "4 99 -"}));
+    }
+
+    // A plant of the current structure made before a converted row kept its source: its opening
+    // adds the record's fields. While another workstation writes to the plant, on a connection of
+    // its own, they cannot be added: the opening says so and offers to try again, and the plant is
+    // not opened without them; given up, the program ends as after a stopped upgrade.
+    void betriebOeffnenAddsTheRecordOrNothing_data()
+    {
+        QTest::addColumn<int>("versuche"); // how often the other workstation is found writing
+        QTest::addColumn<bool>("aufgeben");
+        QTest::newRow("alone") << 0 << false;
+        QTest::newRow("written elsewhere, then free") << 1 << false;
+        QTest::newRow("written elsewhere twice, then free") << 2 << false;
+        QTest::newRow("written elsewhere, given up") << 1 << true;
+    }
+    void betriebOeffnenAddsTheRecordOrNothing()
+    {
+        QFETCH(int, versuche);
+        QFETCH(bool, aufgeben);
+        const QString plant = inData("Hof.0001");
+        const QString c = QStringLiteral("alt");
+        const QStringList felder{"Ursprung",      "UrsprungMenge", "UrsprungAnzahl",     "UrsprungWert",
+                                 "UrsprungDatum", "UrsprungZeit",  "UrsprungVerarbeitet"};
+        QVERIFY(!Upgrade::createPlantAtVersion(plant, currentVersion(), c));
+        {
+            DbError e = Schema::apply(
+                Db::connection(c), Schema::Change::dropIndex(QStringLiteral("Bewegungen"), QStringLiteral("Ursprung")));
+            for (const QString &f : felder)
+                if (!e)
+                    e = Schema::apply(Db::connection(c), Schema::Change::dropField(QStringLiteral("Bewegungen"), f));
+            Db::close(c);
+            QVERIFY2(!e, qPrintable(e.text));
+        }
+        const auto vorhanden = [&] {
+            QStringList da;
+            if (Db::openExisting(plant, c))
+                return QStringList{QStringLiteral("not opened")};
+            for (const QString &f : felder)
+                if (Schema::hasField(Db::connection(c), QStringLiteral("Bewegungen"), f))
+                    da << f;
+            Db::close(c);
+            return da;
+        };
+        QCOMPARE(vorhanden(), QStringList{});
+        // The other workstation holds the plant's write lock.
+        const QString anderswo = QStringLiteral("anderswo");
+        QVERIFY(!Db::openExisting(plant, anderswo));
+        if (versuche > 0)
+            QVERIFY(!Db::exec(Db::connection(anderswo), "BEGIN IMMEDIATE"));
+        int gefragt = 0;
+        dlg().whileMessageShown([&] {
+            if (++gefragt == versuche)
+                Db::exec(Db::connection(anderswo), "COMMIT");
+        });
+        const QString frage = QStringLiteral("Der Betrieb Hof.0001 wird gerade an einem anderen Arbeitsplatz "
+                                             "geschrieben");
+        for (int i = 0; i < versuche; ++i)
+            dlg().expectMessage(aufgeben ? Dialogs::Answer::Cancel : Dialogs::Answer::Retry, frage);
+        if (aufgeben)
+            dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Das Programm wird beendet"));
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        const bool offen = BetriebOeffnen();
+        dlg().whileMessageShown({});
+        Db::close(anderswo);
+        QCOMPARE(dlg().pending(), 0);
+        QCOMPARE(offen, !aufgeben);
+        QCOMPARE(ended, aufgeben ? 1 : 0);
+        if (versuche > 0)
+            QCOMPARE(dlg().shown().first().buttons, Dialogs::Buttons::RetryCancel);
+        PlantDb::schliessen();
+        QCOMPARE(vorhanden(), aufgeben ? QStringList{} : felder);
     }
 
     void betriebOeffnenStopsWhenTheUpgradeFails()

@@ -175,8 +175,8 @@ private slots:
 
     // What each voucher kind writes, by its schalter: direction, dry matter, stamps, the row's own
     // VAT rate or the built-in one; every voucher moves stock, takes containers and unit from the
-    // article, stamps its rows with the time of the save and names the built-in maintenance work
-    // and vehicle.
+    // article, stamps its rows with the time of the save (a count dated on an earlier day than
+    // today with the end of its day) and names the built-in maintenance work and vehicle.
     void schalter_data()
     {
         QTest::addColumn<VoucherSwitches>("schalter");
@@ -184,17 +184,19 @@ private slots:
         QTest::addColumn<bool>("tm");
         QTest::addColumn<bool>("stempel");
         QTest::addColumn<bool>("ustsatz");
-        QTest::newRow("bestand") << bestand::schalterwerte() << 1 << true << true << false;
+        QTest::addColumn<QString>("zeit");
+        QTest::newRow("bestand") << bestand::schalterwerte() << 1 << true << true << false << "235959";
         VoucherSwitches ab = bestand::schalterwerte();
         ab.form = QStringLiteral("ab");
         ab.art = 27;
         ab.richtung = 0;
         ab.tmColumn = false;
         ab.stampsChange = false;
-        QTest::newRow("out of stock, no dry matter, no stamps") << ab << 0 << false << false << false;
-        QTest::newRow("schwund") << schwund::schalterwerte() << 0 << false << false << false;
-        QTest::newRow("eigen") << eigen::schalterwerte() << 0 << false << false << true;
-        QTest::newRow("repr") << repr::schalterwerte() << 0 << false << false << false;
+        ab.stockTaking = false;
+        QTest::newRow("out of stock, no dry matter, no stamps") << ab << 0 << false << false << false << "093015";
+        QTest::newRow("schwund") << schwund::schalterwerte() << 0 << false << false << false << "093015";
+        QTest::newRow("eigen") << eigen::schalterwerte() << 0 << false << false << true << "093015";
+        QTest::newRow("repr") << repr::schalterwerte() << 0 << false << false << false << "093015";
     }
     void schalter()
     {
@@ -203,6 +205,7 @@ private slots:
         QFETCH(bool, tm);
         QFETCH(bool, stempel);
         QFETCH(bool, ustsatz);
+        QFETCH(QString, zeit);
         anlage = std::make_unique<Anlage>();
         Clock::set(QDateTime(Clock::today(), QTime(9, 30, 15)));
         const qint64 k = anlage->beleg(4, 2, schalter);
@@ -225,7 +228,7 @@ private slots:
             QCOMPARE(b[i].value("Lagerbewegung").toInt(), 1);
             QCOMPARE(b[i].value("Datum").toString(), QStringLiteral("20240110"));
             // The time of the save, by which the day's movements are ordered around a count.
-            QCOMPARE(b[i].value("Zeit").toString(), QStringLiteral("093015"));
+            QCOMPARE(b[i].value("Zeit").toString(), zeit);
             QCOMPARE(b[i].value("mengesoll"), b[i].value("mengeist"));
             QCOMPARE(b[i].value("gebinde1").toLongLong(), anlage->sack);
             QCOMPARE(b[i].value("Einheit").toLongLong(), anlage->einheit);

@@ -36,7 +36,8 @@ public:
                          eigen::schalterwerte().form, Wartungsfenster})
     {
         QDir(env.programDir()).mkpath(QStringLiteral("Reporte"));
-        for (const char *n : {"Vorgänge_Lieferscheine_Formular", "Vorgänge_Lieferscheine_Formular_kurz"}) {
+        for (const char *n : {"Vorgänge_Lieferscheine_Formular", "Vorgänge_Lieferscheine_Formular_kurz",
+                              "Vorgänge_Eingangslieferscheine_Formular"}) {
             QFile f(QDir(env.programDir()).filePath(QStringLiteral("Reporte/%1.lst").arg(QString::fromUtf8(n))));
             f.open(QIODevice::WriteOnly);
         }
@@ -88,11 +89,11 @@ public:
             qFatal("fixture: count");
     }
 
-    Currency bestand() const
+    Currency bestand(const QDate &stichtag = Tag) const
     {
         std::optional<Lagerbestand::Stand> s;
         if (const DbError e = Lagerbestand::ArtikelBestand(PlantDb::plantDatabase(), oel,
-                                                           Tag.toString(QStringLiteral("yyyyMMdd")), {}, s))
+                                                           stichtag.toString(QStringLiteral("yyyyMMdd")), {}, s))
             qFatal("stock: %s", qPrintable(e.text));
         return s ? s->menge : Currency();
     }
@@ -129,9 +130,11 @@ class tst_lagertag : public QObject
         WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCoreApplication::processEvents();
     }
-    void lieferschein(const QString &menge)
+    void lieferschein(const QString &menge, int art = 4)
     {
-        auto *w = anlage->oeffnen<vorgaenge1>(Beleg, 4, JournalLink::Neu, 0, QStringLiteral("Lieferschein"));
+        auto *w = anlage->oeffnen<vorgaenge1>(Beleg, art, JournalLink::Neu, 0,
+                                              art == 4 ? QStringLiteral("Lieferschein")
+                                                       : QStringLiteral("Eingangslieferschein"));
         QVERIFY(w);
         QVERIFY(w->chkRe->isChecked());
         WindowFixture::tippen(w->cboKunde, QStringLiteral("Kunde Eins"), nullptr, WindowFixture::geklickt());
@@ -139,6 +142,23 @@ class tst_lagertag : public QObject
         WindowFixture::tippen(w->txtmenge[0], menge, nullptr, WindowFixture::geklickt());
         WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCoreApplication::processEvents();
+    }
+    // The stock-taking window on a new count (`schluessel` 0) or a stored one: the date and the
+    // quantity of its first row typed, then OK.
+    void zaehlung(qint64 schluessel, const QString &datum, const QString &menge)
+    {
+        auto *w = anlage->oeffnen<Belegformular>(QStringLiteral("bestand"), 20,
+                                                 schluessel ? JournalLink::Aendern : JournalLink::Neu, schluessel,
+                                                 QStringLiteral("Neuer Bestand"));
+        QVERIFY(w);
+        WindowFixture::tippen(w->txtdatum, datum, w->txtanmerkung);
+        if (!schluessel)
+            WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Oel"), w->txtmenge[0]);
+        WindowFixture::tippen(w->txtmenge[0], menge, w->txtanmerkung);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(anlage->dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 0);
     }
     void wartung(const QString &menge)
     {
@@ -220,6 +240,72 @@ private slots:
         // Every row of the day carries the time it was saved.
         QCOMPARE(anlage->wert("select count(*) from Bewegungen where Datum = '20240305' and Zeit = '000000'").toInt(),
                  0);
+    }
+
+    // A count dated on another day than the one it is typed on: a year-end count typed on
+    // 2 January and dated 31 December has counted the whole of that day, so a delivery of
+    // 31 December 14:00 is in it; a count typed the day before its date stands at the start of
+    // its day, so that day's delivery goes on from it. Changed later, the count keeps its moment
+    // while its date stays, and takes the moment of a new date. On the sales side the note takes
+    // 10 out, on the purchase side it brings 10 in.
+    void jahresende_data()
+    {
+        QTest::addColumn<QString>("programmtyp");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<bool>("spaeter");
+        for (const char *typ : {"Biogas", "Warenwirtschaft"})
+            for (const int art : {4, 14})
+                for (const bool spaeter : {true, false})
+                    QTest::addRow("%s, %s, %s", typ, art == 4 ? "sale" : "purchase",
+                                  spaeter ? "typed after its date" : "typed before its date")
+                        << QString::fromLatin1(typ) << art << spaeter;
+    }
+    void jahresende()
+    {
+        QFETCH(QString, programmtyp);
+        QFETCH(int, art);
+        QFETCH(bool, spaeter);
+        anlage = std::make_unique<Anlage>();
+        g().Programmtyp = programmtyp;
+        anlage->exec("update Einstellungen set LagerbewegungZukaufRechnung = 0, LagerbewegungZukaufLieferschein = 1");
+        anlage->exec("update Kunden set ZuordnungLieferant = 1 where \"kürzel\" = 'K1'");
+        const QDate silvester(2024, 12, 31);
+        const int vorzeichen = art == 4 ? -1 : 1;
+        const auto menge = [&](int n) { return Currency::fromInt(n); };
+        // The delivery at 14:00 on its day; the count on the day after or before.
+        const auto liefern = [&] {
+            Clock::set(QDateTime(silvester, QTime(14, 0)));
+            lieferschein(QStringLiteral("10"), art);
+        };
+        if (spaeter)
+            liefern();
+        Clock::set(QDateTime(spaeter ? QDate(2025, 1, 2) : silvester.addDays(-1), QTime(9, 0)));
+        zaehlung(0, QStringLiteral("31.12.2024"), QStringLiteral("84"));
+        if (QTest::currentTestFailed())
+            return;
+        if (!spaeter)
+            liefern();
+        QCOMPARE(anlage->dialogs().pending(), 0);
+        const Currency nachZaehlung = spaeter ? menge(84) : menge(84) + menge(10) * vorzeichen;
+        QCOMPARE(anlage->bestand(silvester), nachZaehlung);
+        QCOMPARE(anlage->bestand(QDate(2025, 1, 2)), nachZaehlung);
+        const qint64 gezaehlt = anlage->wert("select Lnummer from \"Vorgänge\" where Art = 20 and Datum1 = '20241231'")
+                                    .toLongLong();
+        QVERIFY(gezaehlt > 0);
+        const QString moment = spaeter ? QStringLiteral("20241231235959") : QStringLiteral("20241231000000");
+        QCOMPARE(anlage->wert("select Datum || Zeit from Bewegungen where Vorgang = ?", {gezaehlt}).toString(), moment);
+
+        // A quantity changed days later: the count keeps its moment.
+        Clock::set(QDateTime(QDate(2025, 1, 3), QTime(10, 0)));
+        zaehlung(gezaehlt, QStringLiteral("31.12.2024"), QStringLiteral("85"));
+        QCOMPARE(anlage->wert("select Datum || Zeit from Bewegungen where Vorgang = ?", {gezaehlt}).toString(), moment);
+        QCOMPARE(anlage->bestand(silvester), nachZaehlung + menge(1));
+        // Dated a day earlier, it stands at the end of that day, before the delivery.
+        zaehlung(gezaehlt, QStringLiteral("30.12.2024"), QStringLiteral("85"));
+        QCOMPARE(anlage->wert("select Datum || Zeit from Bewegungen where Vorgang = ?", {gezaehlt}).toString(),
+                 QStringLiteral("20241230235959"));
+        QCOMPARE(anlage->bestand(silvester.addDays(-1)), menge(85));
+        QCOMPARE(anlage->bestand(silvester), menge(85) + menge(10) * vorzeichen);
     }
 };
 

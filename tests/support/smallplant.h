@@ -43,7 +43,7 @@ inline void makePlant(const QString &path, const QStringList &extra = {}, int ve
         "INSERT INTO Betrieb1 VALUES (1, 0, '/srv/reporte/', 1, 'Euro', 'EUR-Kurz', 19558300, 1)",
         "INSERT INTO Betrieb2 VALUES (1, 0, 1, 0, 1, 5, 3, 2024, 7, '', '0', " + QString::number(version) +
             ", NULL, NULL, NULL)",
-        "CREATE TABLE \"Vorgänge\" (lnummer INTEGER PRIMARY KEY, Datum1 TEXT)",
+        "CREATE TABLE \"Vorgänge\" (lnummer INTEGER PRIMARY KEY, Datum1 TEXT, nummer DOUBLE)",
         "CREATE TABLE Kunden (lnummer INTEGER PRIMARY KEY, aktiv INTEGER)",
         "CREATE TABLE Lagerstellen (lnummer INTEGER PRIMARY KEY, aktiv INTEGER)",
         "CREATE TABLE \"Steuersätze\" (lnummer INTEGER PRIMARY KEY, aktiv INTEGER)",

@@ -3,6 +3,7 @@
 #include "platform/db.h"
 #include "platform/numberederror.h"
 #include "platform/sqlcursor.h"
+#include "platform/sqlfilter.h"
 
 #include <QLocale>
 #include <QSet>
@@ -146,11 +147,9 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
         // A movement a converted row took over from its source row counts at that row's moment,
         // so that a stock-taking saved between the two has counted it. Those rows are few, and
         // found by the index of their source rows.
-        if (DbError e = Db::query(q, QStringLiteral("SELECT count(*) FROM pragma_table_info('Bewegungen') WHERE name "
-                                                    "IN ('Ursprung', 'UrsprungDatum', 'UrsprungZeit')")))
+        bool uebernommen = false;
+        if (DbError e = hasSourceMoments(db, uebernommen))
             return e;
-        const bool uebernommen = q.next() && q.value(0).toInt() == 3;
-        q.finish();
         QSet<qint64> verschoben;
         if (uebernommen) {
             // The articles and places chosen are looked at here, so that nothing but the index of
@@ -158,11 +157,12 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
             const QSet<qint64> plaetze(lagerstellen.cbegin(), lagerstellen.cend());
             // Only what the row took off its source row moved then; what it holds beyond that
             // moves at its own moment.
+            const MovementMoment m = movementMoment(QStringLiteral("Bewegungen"), true);
             SqlCursor c(db,
-                        QStringLiteral("SELECT Lnummer, artikel, lagerstelle, UrsprungDatum, UrsprungZeit, Richtung, "
-                                       "Anzahl, mengeist, TM, Belegeart, Lagerbewegung, UrsprungAnzahl, "
-                                       "UrsprungMenge, Datum, Zeit FROM Bewegungen WHERE "
-                                       "Ursprung IS NOT NULL AND UrsprungDatum IS NOT NULL"));
+                        QStringLiteral("SELECT Lnummer, artikel, lagerstelle, %1, %2, Richtung, Anzahl, mengeist, TM, "
+                                       "Belegeart, Lagerbewegung, UrsprungAnzahl, UrsprungMenge, Datum, Zeit FROM "
+                                       "Bewegungen WHERE %3")
+                            .arg(m.datum, m.zeit, m.passed));
             while (c.next()) {
                 if (c.integerAt(9).value_or(0) == Inventur || c.integerAt(10).value_or(0) != 1)
                     continue;
@@ -191,6 +191,27 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
     } catch (const NumberedError &e) {
         return DbError::fromSqlite(e.number(), e.description());
     }
+    return {};
+}
+
+MovementMoment movementMoment(const QString &bewegungen, bool mitUrsprung)
+{
+    const QString b = Db::quotedName(bewegungen) + u'.';
+    if (!mitUrsprung)
+        return {QString(), b + QStringLiteral("Datum"), b + QStringLiteral("Zeit")};
+    const QString passed = QStringLiteral("%1Ursprung IS NOT NULL AND %1UrsprungDatum IS NOT NULL").arg(b);
+    return {passed, QStringLiteral("(CASE WHEN %1 THEN %2UrsprungDatum ELSE %2Datum END)").arg(passed, b),
+            QStringLiteral("(CASE WHEN %1 THEN %2UrsprungZeit ELSE %2Zeit END)").arg(passed, b)};
+}
+
+DbError hasSourceMoments(const QSqlDatabase &db, bool &has)
+{
+    has = false;
+    QSqlQuery q(db);
+    if (DbError e = Db::query(q, QStringLiteral("SELECT count(*) FROM pragma_table_info('Bewegungen') WHERE name IN "
+                                                "('Ursprung', 'UrsprungDatum', 'UrsprungZeit')")))
+        return e;
+    has = q.next() && q.value(0).toInt() == 3;
     return {};
 }
 

@@ -40,6 +40,21 @@ DbError ArtikelBestand(const QSqlDatabase &db, qint64 artikel, const QString &st
 DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, const QString &stichtag,
                          const QList<qint64> &lagerstellen, QHash<qint64, Stand> &staende);
 
+// How every stock figure dates a movement, as SQL over the movements' table as a statement
+// names it (`bewegungen`): a movement a conversion passed on from a source row (`passed` holds
+// for it) counts at that row's moment (`datum`, `zeit`), any other at its own date and time. On a
+// plant without the conversion record's columns (`mitUrsprung` false) every movement counts at
+// its own, and `passed` is empty.
+struct MovementMoment
+{
+    QString passed;
+    QString datum;
+    QString zeit;
+};
+MovementMoment movementMoment(const QString &bewegungen, bool mitUrsprung);
+// Whether the plant's movements have the conversion record's columns.
+DbError hasSourceMoments(const QSqlDatabase &db, bool &has);
+
 // A stock figure as the report rows carry it: decimal text with `dezimal` (the system's separator
 // by default), no thousands separator, at most four decimals and no trailing zeros ("-12,5").
 QString berichtszahl(Currency wert, QChar dezimal = QChar());
