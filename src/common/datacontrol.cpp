@@ -917,10 +917,15 @@ int DataControl::rowOf(const QString &name, qint64 key) const
     const QString feld = quoted(m_fields.fieldName(i));
     // A value that is no whole number may still read as the key (a Null as 0); a table's row key
     // holds whole numbers only, and is found through the key.
-    const QString kandidaten = !rowKey(i) ? QStringLiteral("%1 = ? OR typeof(%1) <> 'integer'").arg(feld)
-                               : key == 0 ? QStringLiteral("%1 = ? OR %1 IS NULL").arg(feld)
-                                          : QStringLiteral("%1 = ?").arg(feld);
-    return firstRow(kandidaten, {key}, [&](int r) { return m_rows[r][i].toLongLong() == key; });
+    // Whether the column is a row key is asked of the engine only when the rows read do not
+    // answer the search: a list read whole is searched in its rows alone.
+    const auto kandidaten = [&] {
+        const QString bedingung = !rowKey(i) ? QStringLiteral("%1 = ? OR typeof(%1) <> 'integer'").arg(feld)
+                                  : key == 0 ? QStringLiteral("%1 = ? OR %1 IS NULL").arg(feld)
+                                             : QStringLiteral("%1 = ?").arg(feld);
+        return Candidates{bedingung, {key}, {}, {}};
+    };
+    return firstRow(kandidaten, [&](int r) { return m_rows[r][i].toLongLong() == key; });
 }
 
 bool DataControl::rowKey(int column) const

@@ -145,30 +145,24 @@ bool addQuantity(const SumTables &tabellen, qint64 einheit, const std::optional<
 SumTables SumTables::read(const QSqlDatabase &db, DocumentError *error)
 {
     SumTables t;
+    // Asked at every sum of a document: the statements stay prepared on the connection.
+    const auto gelesen = [&](const QString &sql, const std::function<void(QSqlQuery &)> &lesen) {
+        if (const DbError e = Db::queryKept(db, sql, {}, lesen); e && error && !*error)
+            *error = {Fehlernummer::von(e), e.text};
+    };
     const auto read = [&](const QString &sql, QHash<qint64, std::optional<Currency>> &ziel) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (const DbError e = Db::query(q, sql)) {
-            if (error && !*error)
-                *error = {Fehlernummer::von(e), e.text};
-            return;
-        }
-        while (q.next())
-            ziel.insert(q.value(0).toLongLong(),
-                        q.isNull(1) ? std::nullopt : std::optional<Currency>(Currency::fromSql(q.value(1))));
+        gelesen(sql, [&](QSqlQuery &q) {
+            while (q.next())
+                ziel.insert(q.value(0).toLongLong(),
+                            q.isNull(1) ? std::nullopt : std::optional<Currency>(Currency::fromSql(q.value(1))));
+        });
     };
     read(QStringLiteral("select Lnummer, Prozent from \"Steuersätze\""), t.prozent);
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (const DbError e = Db::query(
-                q, QStringLiteral("select Lnummer from \"Steuersätze\" where Aktiv = -1 order by Lnummer limit 1"))) {
-            if (error && !*error)
-                *error = {Fehlernummer::von(e), e.text};
-        } else if (q.next()) {
-            t.builtInRate = q.value(0).toLongLong();
-        }
-    }
+    gelesen(QStringLiteral("select Lnummer from \"Steuersätze\" where Aktiv = -1 order by Lnummer limit 1"),
+            [&](QSqlQuery &q) {
+                if (q.next())
+                    t.builtInRate = q.value(0).toLongLong();
+            });
     read(QStringLiteral("select Lnummer, faktor from Einheiten"), t.faktor);
     return t;
 }

@@ -1125,6 +1125,19 @@ QSqlRecord readRow(const QString &sql, const QVariant &key)
     return q.next() ? q.record() : QSqlRecord();
 }
 
+// The same for a statement of named columns asked again and again with other keys: it stays
+// prepared on the connection.
+QSqlRecord readKeptRow(const QSqlDatabase &db, const QString &sql, const QVariant &key)
+{
+    QSqlRecord r;
+    if (const DbError e = Db::queryKept(db, sql, {key}, [&r](QSqlQuery &q) {
+            if (q.next())
+                r = q.record();
+        }))
+        throw e;
+    return r;
+}
+
 // Street, postcode and town, trimmed and joined by single blanks; an empty part adds none.
 QString addressSummary(const DataControl &d)
 {
@@ -1257,9 +1270,17 @@ void vorgaenge1::KundendatenLaden()
 {
     Steps schritt = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
     schritt([&] { txtadresse->setText(u' ' + addressSummary(*datKunde)); });
+    // The plant's connection, asked for once for all the reads below (a step whose asking
+    // failed asks again).
+    QSqlDatabase db;
+    const auto datenbank = [&db] {
+        if (!db.isValid())
+            db = PlantDb::databaseOrError();
+        return db;
+    };
     QSqlRecord einstellungen;
     schritt([&] {
-        QSqlQuery q(PlantDb::databaseOrError());
+        QSqlQuery q(datenbank());
         if (const DbError e = Db::query(q, QStringLiteral("select * from Einstellungen")))
             throw e;
         if (q.next())
@@ -1281,8 +1302,9 @@ void vorgaenge1::KundendatenLaden()
             const qint64 vorgabe = notNull<qint64>(einstellungen.value(QString::fromUtf8(einstellungsfeld)));
             if (einstellungsKey)
                 *einstellungsKey = vorgabe;
-            const QSqlRecord r = readRow(
-                QStringLiteral("select nummer from \"%1\" where lnummer = ?").arg(QString::fromUtf8(tabelle)), kunde);
+            const QSqlRecord r = readKeptRow(
+                datenbank(), QStringLiteral("select nummer from \"%1\" where lnummer = ?").arg(QString::fromUtf8(tabelle)),
+                kunde);
             const bool eigene = !r.isEmpty() && r.value(0).toInt() != 0;
             if (!eigene && eigeneListe) {
                 showBuiltInRow(feld);
@@ -1304,7 +1326,8 @@ void vorgaenge1::KundendatenLaden()
     if (nurEigeneListe && preisliste == 0)
         preisliste = einstellungsListe;
     schritt([&] {
-        const QSqlRecord r = readRow(QStringLiteral("select netto from Preislisten where lnummer = ?"), preisliste);
+        const QSqlRecord r =
+            readKeptRow(datenbank(), QStringLiteral("select netto from Preislisten where lnummer = ?"), preisliste);
         const bool vorher = NettoPreise == 1;
         NettoPreise = notNull<int>(r.value(0));
         UeberschriftNetto();
@@ -1317,7 +1340,7 @@ void vorgaenge1::KundendatenLaden()
     reference(
         "Standorte", "Standort", "Standort", [this](qint64 k) { return textanzeigestandort(k); }, m_standort);
     schritt([&] {
-        const QSqlRecord r = readRow(QStringLiteral("select lnummer from Kunden where lnummer = ?"),
+        const QSqlRecord r = readKeptRow(datenbank(), QStringLiteral("select lnummer from Kunden where lnummer = ?"),
                                      datKunde->field(QStringLiteral("Mitarbeiter")).toLongLong());
         const qint64 key =
             r.isEmpty() ? notNull<qint64>(einstellungen.value(QStringLiteral("Vertreter"))) : r.value(0).toLongLong();
@@ -1333,8 +1356,10 @@ void vorgaenge1::KundendatenLaden()
         if (Belegart != 6)
             DruckvorgabenLaden();
     });
-    schritt([&] { fillAddressBlock(cborechnungsadresse, txtrechnungsadresse); });
-    schritt([&] { fillAddressBlock(cbolieferadresse, txtlieferadresse); });
+    // Both blocks show the same customer's lines: read once.
+    std::optional<DocumentStore::AddressLines> adresse;
+    schritt([&] { fillAddressBlock(cborechnungsadresse, txtrechnungsadresse, &adresse); });
+    schritt([&] { fillAddressBlock(cbolieferadresse, txtlieferadresse, &adresse); });
 }
 
 void vorgaenge1::convertPrices(bool netto)
@@ -1346,15 +1371,26 @@ void vorgaenge1::convertPrices(bool netto)
     for (int r = 0; r < m_zeilen->rowCount(); ++r)
         bearbeitet[r] = m_zeilen->rowEdited(r);
     m_zeilen->storeRows();
-    DocumentError fehler;
-    const SumTables tabellen = SumTables::read(PlantDb::plantDatabase(), &fehler);
-    if (fehler)
-        throw NumberedError(fehler.nummer, fehler.text);
+    // Only a price or an amount has anything to convert (a zero stays zero): the rates are read
+    // when a position holds one.
+    const auto zuWandeln = [](const Belegposition &p) { return p.preis != Currency() || p.wert != Currency(); };
+    bool etwas = false;
+    for (int i = 1; i <= m_positionen.PositionenAnzahl() && !etwas; ++i)
+        etwas = zuWandeln(m_positionen[i]);
+    SumTables tabellen;
+    if (etwas) {
+        DocumentError fehler;
+        tabellen = SumTables::read(PlantDb::plantDatabase(), &fehler);
+        if (fehler)
+            throw NumberedError(fehler.nummer, fehler.text);
+    }
     const Currency hundert = Currency::fromInt(100);
     // A price is stored to cents at least, as the rows read it back.
     const int stellen = std::clamp(PreisKommastellen, 2, 4);
     for (int i = 1; i <= m_positionen.PositionenAnzahl(); ++i) {
         Belegposition &p = m_positionen[i];
+        if (!zuWandeln(p))
+            continue;
         const std::optional<Currency> satz = tabellen.prozent.value(p.ustsatz);
         if (!satz || *satz == Currency())
             continue;
@@ -1378,7 +1414,8 @@ void vorgaenge1::showBuiltInRow(LookupField &feld)
         }
 }
 
-void vorgaenge1::fillAddressBlock(QComboBox *liste, const QVector<QLineEdit *> &zeilen)
+void vorgaenge1::fillAddressBlock(QComboBox *liste, const QVector<QLineEdit *> &zeilen,
+                                  std::optional<DocumentStore::AddressLines> *gelesen)
 {
     const qint64 kunde = datKunde->field(QStringLiteral("lnummer")).toLongLong();
     {
@@ -1387,19 +1424,23 @@ void vorgaenge1::fillAddressBlock(QComboBox *liste, const QVector<QLineEdit *> &
         liste->addItem(datKunde->field(QStringLiteral("Name")).toString() + u' ' + addressSummary(*datKunde), kunde);
         liste->setCurrentIndex(0);
     }
-    chooseAddress(liste, zeilen);
+    chooseAddress(liste, zeilen, gelesen);
 }
 
-void vorgaenge1::chooseAddress(QComboBox *liste, const QVector<QLineEdit *> &zeilen)
+void vorgaenge1::chooseAddress(QComboBox *liste, const QVector<QLineEdit *> &zeilen,
+                               std::optional<DocumentStore::AddressLines> *gelesen)
 {
     // The customer is read again by the entry's key: the list may stand elsewhere by now.
     Steps schritt = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
-    std::optional<DocumentStore::AddressLines> a;
-    schritt([&] {
-        if (const DbError e = DocumentStore::addressLines(PlantDb::databaseOrError(),
-                                                          notNull<qint64>(liste->itemData(liste->currentIndex())), &a))
-            throw e;
-    });
+    std::optional<DocumentStore::AddressLines> a = gelesen ? *gelesen : std::nullopt;
+    if (!a)
+        schritt([&] {
+            if (const DbError e = DocumentStore::addressLines(
+                    PlantDb::databaseOrError(), notNull<qint64>(liste->itemData(liste->currentIndex())), &a))
+                throw e;
+        });
+    if (gelesen)
+        *gelesen = a;
     if (!a)
         return;
     for (int i = 0; i < 6; ++i)
@@ -1669,13 +1710,12 @@ void vorgaenge1::setRowList(DataControl *d, const QString &spalten, const QStrin
     d->refresh();
     if (d->rowOf(QStringLiteral("lnummer"), key) >= 0)
         return;
-    QSqlQuery q(d->database());
-    if (const DbError e =
-            Db::query(q, QStringLiteral("select 1 from %1 where lnummer = ?").arg(quoted(tabelle)), {key}))
+    bool gibtEs = false;
+    if (const DbError e = Db::rowExistsKept(d->database(), QStringLiteral("select 1 from %1 where lnummer = ?").arg(quoted(tabelle)),
+                                            {key}, &gibtEs))
         throw e;
-    if (!q.next())
+    if (!gibtEs)
         return;
-    q.finish();
     d->setRecordSource(spalten.arg(bedingung + QStringLiteral(" or lnummer = ?")), {key});
     d->refresh();
 }

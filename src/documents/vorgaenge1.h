@@ -248,9 +248,12 @@ private:
     void wireLookups();
     // The address list of the kind taken over, on entering the field and while typing.
     void setAddressFamily();
-    // One address block (invoice or delivery) from the address list's current row.
-    void fillAddressBlock(QComboBox *liste, const QVector<QLineEdit *> &zeilen);
-    void chooseAddress(QComboBox *liste, const QVector<QLineEdit *> &zeilen);
+    // One address block (invoice or delivery) from the address list's current row. `gelesen`,
+    // where given, holds the lines read for that row by the block filled before, or takes them.
+    void fillAddressBlock(QComboBox *liste, const QVector<QLineEdit *> &zeilen,
+                          std::optional<DocumentStore::AddressLines> *gelesen = nullptr);
+    void chooseAddress(QComboBox *liste, const QVector<QLineEdit *> &zeilen,
+                       std::optional<DocumentStore::AddressLines> *gelesen = nullptr);
     // A field whose key its list does not hold shows the built-in row, never what it showed.
     void showBuiltInRow(LookupField &feld);
     // Converts every position's price and amount to net (or to gross) by its VAT rate.
