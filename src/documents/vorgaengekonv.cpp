@@ -143,10 +143,10 @@ VorgaengeKonv::~VorgaengeKonv() = default;
 void VorgaengeKonv::Form_Load()
 {
     formularuebersetzen(this);
-    zieleFuellen();
+    fillTargets();
 }
 
-void VorgaengeKonv::zieleFuellen()
+void VorgaengeKonv::fillTargets()
 {
     cboBelegeart->clear();
     for (const Ziel &z : ziele(g().JournalArt))
@@ -160,11 +160,11 @@ void VorgaengeKonv::Form_Activate()
     // "Abbrechen", however often it is left for another window; only a journal that shows
     // another kind meanwhile makes it offer that kind's conversion afresh.
     const int art = g().JournalArt;
-    if (m_vorbelegt == art)
+    if (m_presetFor == art)
         return;
-    if (m_vorbelegt)
-        zieleFuellen();
-    m_vorbelegt = art;
+    if (m_presetFor)
+        fillTargets();
+    m_presetFor = art;
     // The documents to convert as they stand now: the conversion refuses one that another
     // workstation changes before the OK.
     m_sourcesAsRead.clear();

@@ -47,12 +47,12 @@ private:
     bool checkSources(const QList<qint64> &quellen, bool aktuellerAusserhalb);
 
     // The kinds the journal's kind converts into, in the target list.
-    void zieleFuellen();
+    void fillTargets();
 
     bool m_gezeigt = false;
     // The journal's kind the options and the documents read were set for; none before the
     // dialog is first shown.
-    std::optional<int> m_vorbelegt;
+    std::optional<int> m_presetFor;
     // The documents to convert as the dialog read them when it was shown.
     QHash<qint64, LoadedRecord> m_sourcesAsRead;
 };

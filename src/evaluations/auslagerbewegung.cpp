@@ -27,7 +27,7 @@ const QString Lieferdatum = QStringLiteral(
     "ELSE \"Vorgänge\".Datum2 END)");
 
 // The columns of the movements as the plant holds them, in their order.
-DbError bewegungsSpalten(const QSqlDatabase &db, QStringList &spalten)
+DbError movementColumns(const QSqlDatabase &db, QStringList &spalten)
 {
     spalten.clear();
     QSqlQuery q(db);
@@ -93,7 +93,7 @@ void AusLagerbewegung::GlobalerFilter()
     QStringList spalten;
     DbError fehler = Lagerbestand::hasSourceMoments(db, uebernommen);
     if (!fehler)
-        fehler = bewegungsSpalten(db, spalten);
+        fehler = movementColumns(db, spalten);
     if (fehler) {
         KeineDaten = 1;
         reportError(QStringLiteral("speichern"), fehler);
@@ -130,10 +130,10 @@ void AusLagerbewegung::GlobalerFilter()
         QStringList felder;
         for (const QString &s : std::as_const(spalten)) {
             if (s.compare(QLatin1String("Datum"), Qt::CaseInsensitive) == 0)
-                felder << (weitergegeben ? moment.datum : QStringLiteral("Bewegungen.Datum")) +
+                felder << (weitergegeben ? moment.date : QStringLiteral("Bewegungen.Datum")) +
                               QStringLiteral(" AS Datum");
             else if (s.compare(QLatin1String("Zeit"), Qt::CaseInsensitive) == 0)
-                felder << (weitergegeben ? moment.zeit : QStringLiteral("Bewegungen.Zeit")) +
+                felder << (weitergegeben ? moment.time : QStringLiteral("Bewegungen.Zeit")) +
                               QStringLiteral(" AS Zeit");
             else
                 felder << QStringLiteral("Bewegungen.") + Db::quotedName(s);
@@ -156,7 +156,7 @@ void AusLagerbewegung::GlobalerFilter()
                 werte << k;
         }
         // The delivery date of a record without one is its own date, in the period as in the list.
-        const QString tag = weitergegeben                    ? moment.datum
+        const QString tag = weitergegeben                    ? moment.date
                             : optRechnungsdatum->isChecked() ? QStringLiteral("\"Vorgänge\".Datum1")
                                                              : Lieferdatum;
         sql += QStringLiteral(" AND ") + QString(z.sql()).replace(Db::quotedName(datum), tag) +

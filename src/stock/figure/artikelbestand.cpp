@@ -162,7 +162,7 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
                         QStringLiteral("SELECT Lnummer, artikel, lagerstelle, %1, %2, Richtung, Anzahl, mengeist, TM, "
                                        "Belegeart, Lagerbewegung, UrsprungAnzahl, UrsprungMenge, Datum, Zeit FROM "
                                        "Bewegungen WHERE %3")
-                            .arg(m.datum, m.zeit, m.passed));
+                            .arg(m.date, m.time, m.passed));
             while (c.next()) {
                 if (c.integerAt(9).value_or(0) == Inventur || c.integerAt(10).value_or(0) != 1)
                     continue;

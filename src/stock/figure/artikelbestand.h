@@ -42,14 +42,14 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
 
 // How every stock figure dates a movement, as SQL over the movements' table as a statement
 // names it (`bewegungen`): a movement a conversion passed on from a source row (`passed` holds
-// for it) counts at that row's moment (`datum`, `zeit`), any other at its own date and time. On a
+// for it) counts at that row's moment (`date`, `time`), any other at its own date and time. On a
 // plant without the conversion record's columns (`mitUrsprung` false) every movement counts at
 // its own, and `passed` is empty.
 struct MovementMoment
 {
     QString passed;
-    QString datum;
-    QString zeit;
+    QString date;
+    QString time;
 };
 MovementMoment movementMoment(const QString &bewegungen, bool mitUrsprung);
 // Whether the plant's movements have the conversion record's columns.
