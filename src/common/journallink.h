@@ -72,8 +72,11 @@ public:
     // current record and gives its key; at the end (the beginning) of the list the list stays on
     // the last (first) record and nothing is given.
     virtual std::optional<qint64> browse(int richtung) = 0;
-    // Queries the list again and makes the record `JournalNummer` names current.
-    virtual void refreshView() = 0;
+    // An editor that turned to another stored record than the one handed over, without saving
+    // (a month entered again opens the month's record): the journal's list stands on the record
+    // `JournalNummer` names, so that ">>" and "<<" go on from it. A save is not told here: it is
+    // announced (RecordNotice), and the journal listens.
+    virtual void standOnRecord() {}
     // Gives the focus back to the journal: it comes to the front, and its activation queries its
     // list again (and in an entry series opens the next new record).
     virtual void focusBack() = 0;

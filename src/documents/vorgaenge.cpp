@@ -13,6 +13,7 @@
 #include "common/journaldevicehost.h"
 #include "common/journalkinds.h"
 #include "common/plantdb.h"
+#include "common/recordnotice.h"
 #include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -397,6 +398,12 @@ vorgaenge::vorgaenge(QWidget *parent)
     if (!offen())
         offen() = this;
     JournalLink::signOn(this);
+    // A record stored anywhere: the list is read again and stands on it (`JournalNummer`), while
+    // this is the journal the editors work with.
+    connect(&RecordNotice::instance(), &RecordNotice::recordSaved, this, [this] {
+        if (JournalLink::journal() == this)
+            refreshView();
+    });
 }
 
 vorgaenge::~vorgaenge() = default;

@@ -70,6 +70,9 @@ public:
     int BenutzerVerwaltung(int modus, QWidget *frm = nullptr);
     // Makes the record `JournalNummer` names the list's current record again.
     void positionieren();
+    // The list queried again (`Anzeige`) and standing on the record `JournalNummer` names: what
+    // the journal does when a record stored is announced.
+    void refreshView();
     // The master data a new record of the kind needs: 1 when present, else 0 after the message.
     int KontrolleKunden();
     int KontrolleArtikel();
@@ -136,7 +139,7 @@ public:
 
     // The editors' services (JournalLink).
     std::optional<qint64> browse(int richtung) override;
-    void refreshView() override;
+    void standOnRecord() override { refreshView(); }
     void periodAll() override;
     void focusBack() override;
     int talvikAktiv() const override;

@@ -4,6 +4,7 @@
 
 #include "common/journallink.h"
 #include "common/plantdb.h"
+#include "common/recordnotice.h"
 #include "common/texte.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -46,6 +47,6 @@ void bioVorluxImportStarten()
     if (ergebnis.gestoppt)
         meldung += QStringLiteral("\n\n") + textlesen(vorgaenge, cmdimport, {}, QStringLiteral("gestoppt"));
     dialogs().message(meldung, g().ProgramTitle);
-    if (JournalLink *j = JournalLink::journal())
-        j->refreshView();
+    // The feedings the run stored, announced as one batch.
+    RecordNotice::announce(25, 0, 0);
 }

@@ -6,6 +6,7 @@
 #include "common/journallink.h"
 #include "common/numbers.h"
 #include "common/plantdb.h"
+#include "common/recordnotice.h"
 #include "common/stockdocumenthead.h"
 #include "common/storesave.h"
 #include "common/texte.h"
@@ -388,8 +389,8 @@ void Tankung_Importieren()
                               MessageTitle(2), Dialogs::Icon::Critical);
             return;
         }
-        if (JournalLink *j = JournalLink::journal())
-            j->refreshView();
+        // The fuellings the run booked, announced as one batch.
+        RecordNotice::announce(FuellingStore::Art, 0, 0);
     } catch (const DbError &e) {
         dialogs().message(
             textlesen(form, QStringLiteral("Tankung_Importieren"), {}, QStringLiteral("fehler"), e.code, e.text),

@@ -365,7 +365,7 @@ void erzeugung::Eingabe()
     } else {
         g().JournalNummer = fund->nummer;
         if (JournalLink *j = JournalLink::journal())
-            j->refreshView();
+            j->standOnRecord();
         changeHandover(JournalLink::Aendern, fund->lnummer);
         Laden();
     }

@@ -13,6 +13,7 @@
 #include "common/datacontrol.h"
 #include "common/plantdb.h"
 #include "common/protokoll.h"
+#include "common/recordnotice.h"
 #include "windowfactory.h"
 
 #include "common/texte.h"
@@ -514,11 +515,19 @@ bool RecordEditor::saveAllowed() const
     return m_NurLesen == 0 && LoadComplete;
 }
 
-void RecordEditor::recordSaved(double nummer)
+void RecordEditor::recordSaved(double nummer, qint64 key)
 {
     g().JournalNummer = nummer;
-    if (JournalLink *j = JournalLink::journal())
-        j->refreshView();
+    if (key == 0 && aktion() == JournalLink::Aendern)
+        key = schluessel();
+    RecordNotice::announce(art() != 0 ? art() : g().JournalArt, key, nummer);
+}
+
+bool RecordEditor::reportSaved(double nummer, qint64 key)
+{
+    g().FehlerGlobal = 0;
+    recordSaved(nummer, key);
+    return true;
 }
 
 void RecordEditor::takeLoadedRecord()
@@ -690,9 +699,7 @@ bool RecordEditor::reportSaveOutcome(SaveOutcome ausgang, double nummer, const S
     gl.FehlerGlobal = 1;
     switch (ausgang) {
     case SaveOutcome::Saved:
-        gl.FehlerGlobal = 0;
-        recordSaved(nummer);
-        return true;
+        return reportSaved(nummer, 0);
     case SaveOutcome::NumberTaken:
         dialogs().message(
             text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +

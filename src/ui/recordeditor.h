@@ -120,9 +120,10 @@ public:
     // Whether a save may write: not for a read-only user (the save then silently stores nothing)
     // and not after a load that did not complete.
     bool saveAllowed() const;
-    // After a save: the journal remembers the record (`JournalNummer`) and shows its list again
-    // with it current.
-    void recordSaved(double nummer);
+    // After a save: the journal remembers the record (`JournalNummer`), and the save is announced
+    // once (RecordNotice) with the editor's kind, the stored key (0: the key a change works on)
+    // and the number; the journal, listening, shows its list again with the record current.
+    void recordSaved(double nummer, qint64 key = 0);
     // The record to be changed was deleted meanwhile: says so, and the activity log notes it;
     // nothing is written.
     void recordMissing();
@@ -283,7 +284,7 @@ protected:
         RecordGone,  // the record to change was deleted meanwhile
         Failed,
     };
-    // Reports the end of a save and sets `FehlerGlobal` by it: a stored record goes to the journal
+    // Reports the end of a save and sets `FehlerGlobal` by it: a stored record is announced
     // (`recordSaved` with `nummer`); a number taken, a record deleted meanwhile and a failure (the
     // save message with `fehler`) are said. True when the record is stored.
     bool reportSaveOutcome(SaveOutcome ausgang, double nummer, const StepError &fehler);
@@ -300,7 +301,7 @@ protected:
         if constexpr (requires { Outcome::NumberTaken; }) {
             switch (e.outcome) {
             case Outcome::Saved:
-                return reportSaveOutcome(SaveOutcome::Saved, nummer);
+                return reportSaved(nummer, storedKey(e));
             case Outcome::NumberTaken:
                 return reportSaveOutcome(SaveOutcome::NumberTaken, nummer);
             case Outcome::RecordGone:
@@ -311,7 +312,7 @@ protected:
         } else {
             switch (e.outcome) {
             case Outcome::Saved:
-                return reportSaveOutcome(SaveOutcome::Saved, nummer);
+                return reportSaved(nummer, storedKey(e));
             case Outcome::RecordGone:
                 return reportSaveOutcome(SaveOutcome::RecordGone, nummer);
             case Outcome::Failed:
@@ -330,7 +331,7 @@ protected:
     {
         using Outcome = decltype(e.outcome);
         if (e.outcome == Outcome::Saved)
-            return reportSaveOutcome(SaveOutcome::Saved, nummer);
+            return reportSaved(nummer, storedKey(e));
         if constexpr (requires { Outcome::NumberTaken; })
             if (e.outcome == Outcome::NumberTaken)
                 return reportSaveOutcome(SaveOutcome::NumberTaken, nummer);
@@ -347,6 +348,18 @@ protected:
     template <class F> static StepError saveError(const F &f) { return StepError{f.nummer, f.text}; }
     // `FehlerGlobal` 1: the save stored nothing.
     static void refuseSave();
+    // A stored record: `FehlerGlobal` 0 and the record announced (`recordSaved`). True.
+    bool reportSaved(double nummer, qint64 key);
+    // The key a store's result names for the record it wrote, 0 when it names none.
+    template <class SaveResult> static qint64 storedKey(const SaveResult &e)
+    {
+        if constexpr (requires { e.lnummer; })
+            return qint64(e.lnummer);
+        else if constexpr (requires { e.schluessel; })
+            return qint64(e.schluessel);
+        else
+            return 0;
+    }
 
     // Runs one step of a load, a new record or a display: a data error it raises is reported as
     // the window's failure of `teil`, and the caller goes on with its next step.

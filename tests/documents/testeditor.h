@@ -63,11 +63,12 @@ public:
                 recordMissing();
                 return false;
             }
+            recordSaved(txtnummer->text().toDouble());
         } else {
             Db::query(q, QStringLiteral("INSERT INTO %1 (nummer, %2) VALUES (?, ?)").arg(t, f),
                       {txtnummer->text().toInt(), txttext->text()});
+            recordSaved(txtnummer->text().toDouble(), q.lastInsertId().toLongLong());
         }
-        recordSaved(txtnummer->text().toDouble());
         return true;
     }
 

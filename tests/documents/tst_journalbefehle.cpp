@@ -1,6 +1,7 @@
 #include "journalfixture.h"
 #include "testeditor.h"
 
+#include "common/recordnotice.h"
 #include "documents/journalliste.h"
 #include "platform/currency.h"
 #include "platform/settingsstore.h"
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 
 // The journal's commands and grids on a real plant with two test editors in the registry: the
@@ -261,6 +263,39 @@ private slots:
         QCOMPARE(e->aktion(), 3);
     }
 
+    // A save is announced once, with the kind, the key and the number; the journal open behind
+    // hears it, reads its list again and stands on the record saved, without being activated.
+    void speichernGemeldet()
+    {
+        vorgaenge *w = journal(QStringLiteral("Angebote"));
+        zeileKlicken(w->grdAngebote, 1);
+        klick(w->cmdaendern);
+        Testeditor *e = Testeditoren::beleg();
+        const qint64 geaendert = e->schluessel();
+        QSignalSpy meldungen(&RecordNotice::instance(), &RecordNotice::recordSaved);
+        // The list moved by the program, and another workstation's record it has not read yet.
+        w->datvorgaenge->moveLast();
+        anlage->exec(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Kundenname) "
+                                    "VALUES (1, 120, '20240601', 1, 'Nachbar')"));
+        e->txttext->setText(QStringLiteral("Geändert"));
+        QVERIFY(e->speichern());
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen.at(0), QVariantList({1, geaendert, 2.0}));
+        QCOMPARE(w->datvorgaenge->field(QStringLiteral("lnummer")).toLongLong(), geaendert);
+        QVERIFY(JournalAnlage::nummern(w).contains(QStringLiteral("120")));
+        QCOMPARE(g().JournalNummer, 2.0);
+
+        toJournal(w);
+        klick(w->cmdneu);
+        QCOMPARE(e->aktion(), int(JournalLink::Neu));
+        e->txttext->setText(QStringLiteral("Neu"));
+        QVERIFY(e->speichern());
+        QCOMPARE(meldungen.size(), 2);
+        const qint64 neu = lnummer(QStringLiteral("Vorgänge"), 900);
+        QCOMPARE(meldungen.at(1), QVariantList({1, neu, 900.0}));
+        QCOMPARE(g().JournalNummer, 900.0);
+    }
+
     // ">>" and "<<" move the journal's list and load the record it then stands on; at an end
     // the button of that direction goes off and the record stays.
     void browse()
@@ -294,7 +329,9 @@ private slots:
         anlage->exec(QStringLiteral("DELETE FROM \"Vorgänge\" WHERE lnummer = ?"), {e->schluessel()});
         e->txttext->setText(QStringLiteral("verloren"));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("inzwischen gelöscht"));
+        QSignalSpy meldungen(&RecordNotice::instance(), &RecordNotice::recordSaved);
         klick(e->cmdok);
+        QCOMPARE(meldungen.size(), 0);
         QCOMPARE(anlage->wert("SELECT count(*) FROM \"Vorgänge\"").toInt(), vorher - 1);
         QCOMPARE(anlage->wert("SELECT count(*) FROM \"Vorgänge\" WHERE Kundenname = 'verloren'").toInt(), 0);
     }

@@ -3,13 +3,23 @@
 // read-only user.
 #include "editoreingabe.h"
 
+#include "common/recordnotice.h"
+
 namespace {
 
-// The journal as the editor sees it: a list of keys with a current row, and what it was asked.
+// The journal as the editor sees it: a list of keys with a current row, what it was asked, and
+// the notices of stored records it heard.
 class Journalliste : public JournalLink
 {
 public:
-    Journalliste() { signOn(this); }
+    Journalliste()
+    {
+        signOn(this);
+        QObject::connect(&RecordNotice::instance(), &RecordNotice::recordSaved, &empfaenger,
+                         [this](int art, qint64 key, double nummer) {
+                             gemeldet << QStringLiteral("%1 %2 %3").arg(art).arg(key).arg(nummer);
+                         });
+    }
     ~Journalliste() override { signOff(this); }
     std::optional<qint64> browse(int richtung) override
     {
@@ -19,13 +29,14 @@ public:
         zeile = n;
         return schluessel[n];
     }
-    void refreshView() override { ++aktualisiert; }
     void focusBack() override { ++zurueck; }
 
     QList<qint64> schluessel;
     int zeile = 0;
-    int aktualisiert = 0;
+    // Kind, key and number of each notice.
+    QStringList gemeldet;
     int zurueck = 0;
+    QObject empfaenger;
 };
 
 } // namespace
@@ -140,6 +151,7 @@ private slots:
             QCOMPARE(koepfe(), vorher);
             QCOMPARE(g().FehlerGlobal, 1);
             QCOMPARE(journal->zurueck, 0);
+            QVERIFY(journal->gemeldet.isEmpty());
             if (fall == "rabatt")
                 QCOMPARE(QApplication::focusWidget(), w->txtrabatt[0]);
             if (fall == "leerzeile")
@@ -156,7 +168,10 @@ private slots:
         QCOMPARE(grossAmount, *w->txtbruttosumme->value());
         QVERIFY(grossAmount >= betrag);
         QCOMPARE(journal->zurueck, fall == "zweimal" ? 2 : 1);
-        QVERIFY(journal->aktualisiert > 0);
+        // Each save is announced once, with the document's kind, key and number.
+        const double nummer = anlage->wert("select nummer from \"Vorgänge\" order by lnummer desc").toDouble();
+        const QString notiz = QStringLiteral("1 %1 %2").arg(neu).arg(nummer);
+        QCOMPARE(journal->gemeldet, QStringList(fall == "zweimal" ? 2 : 1, notiz));
     }
 
     // ">>" and "<<" save the edits, then show the neighbour; at the end of the list the document

@@ -3,6 +3,7 @@
 #include "common/file.h"
 #include "common/journalimports.h"
 #include "common/journallink.h"
+#include "common/recordnotice.h"
 #include "feeding/biovorluximport.h"
 #include "feeding/rezept.h"
 #include "platform/files.h"
@@ -20,15 +21,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-// Stands in for the open journal: notes what the import asks of it.
+// Stands in for the open journal: notes what the import asks of it, and the notice of the
+// feedings stored, which it listens to as the journal does.
 class JournalProbe : public JournalLink
 {
 public:
     QStringList rufe;
-    JournalProbe() { JournalLink::signOn(this); }
+    QObject empfaenger;
+    JournalProbe()
+    {
+        JournalLink::signOn(this);
+        QObject::connect(&RecordNotice::instance(), &RecordNotice::recordSaved, &empfaenger,
+                         [this](int art, qint64 key) { rufe << QStringLiteral("gespeichert %1 %2").arg(art).arg(key); });
+    }
     ~JournalProbe() override { JournalLink::signOff(this); }
     std::optional<qint64> browse(int) override { return std::nullopt; }
-    void refreshView() override { rufe << QStringLiteral("aktualisieren"); }
     void focusBack() override {}
     void periodAll() override { rufe << QStringLiteral("periodeAlle"); }
 };
@@ -162,7 +169,7 @@ private slots:
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keine neuen Befüllungen"));
         starten();
         QCOMPARE(p->koepfe(), 3);
-        QCOMPARE(journal.rufe, QStringList({"periodeAlle", "aktualisieren"}));
+        QCOMPARE(journal.rufe, QStringList({"periodeAlle", "gespeichert 25 0"}));
         QCOMPARE(anfragen(0xF1, 1), 1);
         QCOMPARE(anfragen(0xF2, 1), 0);
         QCOMPARE(sim.rahmen.constFirst(), VorluxTelegramm::telegramStart());
@@ -222,7 +229,7 @@ private slots:
         // A run that gets no (more) answers ends as usual, with every period shown again; one
         // that fails leaves the journal's period and list as they were.
         const bool regulaer = fall == u"stumm" || fall == u"datum" || fall == u"kurz";
-        QCOMPARE(journal.rufe, regulaer ? QStringList({"periodeAlle", "aktualisieren"}) : QStringList());
+        QCOMPARE(journal.rufe, regulaer ? QStringList({"periodeAlle", "gespeichert 25 0"}) : QStringList());
         const QStringList l = logtexte();
         QVERIFY2(l.contains(logzeile), qPrintable(l.join(u'\n')));
         if (fall == u"port") {

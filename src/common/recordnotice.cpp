@@ -1,0 +1,12 @@
+#include "recordnotice.h"
+
+RecordNotice &RecordNotice::instance()
+{
+    static RecordNotice notice;
+    return notice;
+}
+
+void RecordNotice::announce(int art, qint64 key, double nummer)
+{
+    emit instance().recordSaved(art, key, nummer);
+}
