@@ -3,12 +3,15 @@
 #include "common/file.h"
 #include "common/plantdb.h"
 #include "common/texte.h"
+#include "platform/report/progressbox.h"
+#include "platform/report/reportengine.h"
 #include "platform/settingsstore.h"
 #include "shell/logo.h"
 #include "shell/mdi0.h"
 #include "shell/menue.h"
 #include "shell/router.h"
 #include "ui/accesskeys.h"
+#include "ui/keyboardconventions.h"
 #include "ui/windows.h"
 
 #include <QAction>
@@ -410,6 +413,45 @@ private slots:
         Router::urlOeffnen() = alt;
         QCOMPARE(s.welt.dialogs().pending(), 0);
         QCOMPARE(geoeffnet, QList<QUrl>{QUrl::fromLocalFile(pfad)});
+    }
+
+    // A job's box over the main window answers the letter its "Abbrechen" shows, as Escape does:
+    // a letter that none of the menu titles has (Alt and a title's letter opens that menu), so
+    // Alt and the first letter of "Abbrechen" ("Auswertung") stops nothing.
+    void progressBoxAnswersItsLetter_data()
+    {
+        QTest::addColumn<QString>("taste"); // "Escape", or the letter pressed with Alt
+        QTest::addColumn<bool>("stoppt");
+        QTest::newRow("its letter") << "b" << true;
+        QTest::newRow("the menu title's letter") << "a" << false;
+        QTest::newRow("Escape") << "Escape" << true;
+    }
+    void progressBoxAnswersItsLetter()
+    {
+        QFETCH(QString, taste);
+        QFETCH(bool, stoppt);
+        Gestartet s;
+        KeyboardConventions::install();
+        s.mdi->show();
+        QVERIFY(QTest::qWaitForWindowActive(s.mdi));
+        const std::unique_ptr<Report::ProgressBox> b = Report::ReportEngine::makeProgressBox();
+        QVERIFY(b);
+        b->open(QStringLiteral("Liste"));
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        auto *knopf = box->findChild<QPushButton *>(QStringLiteral("cmdabbrechen"));
+        QVERIFY(knopf);
+        const QChar buchstabe = AccessKeys::letter(knopf->text());
+        QCOMPARE(buchstabe, QChar(u'b'));
+        QVERIFY(!AccessKeys::titleLetters(s.mdi->menuBar()).contains(buchstabe));
+        QWidget *ziel = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        if (taste == u"Escape")
+            QTest::keyClick(ziel, Qt::Key_Escape);
+        else
+            QTest::keyClick(ziel, taste.at(0).toLatin1(), Qt::AltModifier);
+        QTest::qWait(250); // a shortcut presses its button after a moment
+        QCOMPARE(b->aborted(), stoppt);
+        b->close();
     }
 
     void helpAndLinksOpenWithTheDesktop()
