@@ -124,8 +124,8 @@ class Walk:
             f.write("1\r\n")
         with open(os.path.join(self.data, "FERMO.DAT"), "w") as f:
             f.write("Demobetrieb.0001\r\n")
-        # The program writes only below the walk's folder: data, settings, and the backup's preset
-        # destination below the home folder.
+        # The program writes only into the data folder: plants, settings, and the backup's preset
+        # destination; the home folder is the walk's own, and the walk's end finds it empty.
         env = dict(screen.env, FERMO_DATA_DIR=self.data, HOME=self.home, XDG_RUNTIME_DIR=runtime,
                    XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                    XDG_DATA_HOME=os.path.join(self.home, ".local", "share"), QT_QPA_PLATFORM="xcb")
@@ -399,10 +399,13 @@ class Walk:
         today = datetime.date.today().strftime("%Y%m%d")
         self.wait_rows("select sicherungsdatum from Betrieb2", (), lambda r: r and r[0][0] == today,
                        what="no backup of today recorded")
-        target = os.path.join(self.home, "Datensicherung")
+        # A trial in a data folder of its own keeps its backup there too, not in the home folder.
+        target = os.path.join(self.data, "Datensicherung")
         made = os.listdir(target) if os.path.isdir(target) else []
         if not any(n.upper().startswith("DEMOBETRIEB") for n in made):
             self.fail("no backup in the preset destination %s: %r" % (target, made))
+        if os.path.exists(os.path.join(self.home, "Datensicherung")):
+            self.fail("the backup was offered in the home folder, outside the data folder")
 
     def restore(self, after_backup):
         """The backup back by "Rücksichern", which offers it itself: the plant is as it was
