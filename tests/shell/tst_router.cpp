@@ -1,4 +1,5 @@
 #include "shellfixture.h"
+#include "support/shellrecorder.h"
 
 #include "common/file.h"
 #include "common/plantdb.h"
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QUrlQuery>
 
 namespace {
@@ -461,6 +463,10 @@ private slots:
         QList<QUrl> geoeffnet;
         const auto alt = Router::urlOeffnen();
         Router::urlOeffnen() = [&](const QUrl &u) { geoeffnet << u; };
+        // The help page goes through the one help opener, as every window's F1 does.
+        QList<QUrl> hilfe;
+        SystemShell::install(std::make_unique<ShellRecorder>(&hilfe));
+        const auto zurueck = qScopeGuard([] { SystemShell::install(nullptr); });
         // A data folder whose name holds a blank, "&" and "#".
         const QString ordner = s.welt.env.tempPath("Daten & Co #1");
         QDir().mkpath(ordner);
@@ -472,10 +478,10 @@ private slots:
         s.mdi->mnu_WerkzeugKlick("mnuhilfeemail");
         s.mdi->mnu_WerkzeugKlick("symhilfeinternet");
         Router::urlOeffnen() = alt;
-        QCOMPARE(geoeffnet.size(), 3);
         // The page is found whatever the case of its file name.
-        QCOMPARE(geoeffnet[0], QUrl::fromLocalFile(s.welt.programm("hauptfenster.htm")));
-        const QUrl mail = geoeffnet[1];
+        QCOMPARE(hilfe, QList<QUrl>{QUrl::fromLocalFile(s.welt.programm("hauptfenster.htm"))});
+        QCOMPARE(geoeffnet.size(), 2);
+        const QUrl mail = geoeffnet[0];
         QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
         QCOMPARE(mail.path(), Router::Supportadresse);
         // Every value is encoded: a "&" or "#" in the path cannot end the body early.
@@ -489,7 +495,7 @@ private slots:
                            logo::Programmdatum + "\r\nDatenbank: " + ordner +
                            "/Hof.0001\r\nVersion: 1.0.136\r\n\nAnfrage / Genaue Fehlerbeschreibung:");
         QCOMPARE(q.queryItems().size(), 2);
-        QCOMPARE(geoeffnet[2], QUrl(Router::Webadresse));
+        QCOMPARE(geoeffnet[1], QUrl(Router::Webadresse));
     }
 
     void windowArrangement()
