@@ -500,7 +500,7 @@ private slots:
         };
         b->setText(QStringLiteral("Liste"), 42);
         QCOMPARE(bar->value(), 42);
-        b->setCount(QStringLiteral("Liste"), 0, QStringLiteral("Seite 0 von 100"));
+        b->setStepCount(QStringLiteral("Liste"), 0, QStringLiteral("Seite 0 von 100"));
         QVERIFY(einig());
         QTest::qWait(50);
         QVERIFY(!b->aborted());

@@ -52,7 +52,7 @@ public:
 
     void setDetail(const QString &detail) override { report(m_text, m_percent, detail); }
 
-    void setCount(const QString &text, int percent, const QString &detail) override
+    void setStepCount(const QString &text, int percent, const QString &detail) override
     {
         report(text, percent < 0 ? m_percent : percent, detail);
     }

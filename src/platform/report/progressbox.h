@@ -23,7 +23,7 @@ public:
     virtual void setDetail(const QString &) {}
     // The text, the bar's value (from 0; -1 leaves it) and the count under them, as one report:
     // the box shows them together, so that the bar never stands at another step than the count.
-    virtual void setCount(const QString &text, int percent, const QString &detail)
+    virtual void setStepCount(const QString &text, int percent, const QString &detail)
     {
         if (percent >= 0)
             setText(text, percent);

@@ -320,7 +320,7 @@ int ReportEngine::setBoxCount(const QString &pattern, qint64 done, qint64 total,
         return Code::Ok;
     m_countPattern = pattern;
     const QLocale de(QLocale::German, QLocale::Germany);
-    m_box->setCount(m_boxText, percent,
+    m_box->setStepCount(m_boxText, percent,
                     QString(pattern).replace(QStringLiteral("%1"), de.toString(done)).replace(QStringLiteral("%2"),
                                                                                              de.toString(total)));
     m_counted.start();
