@@ -57,8 +57,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
+
+// Hourly values for every hour from the plant's first day to the last hour passed, leap days
+// included.
+constexpr int EveryHour = std::numeric_limits<int>::max();
 
 struct Scale
 {
@@ -70,7 +75,7 @@ struct Scale
     int documents = 0; // business and internal documents together, spread over the kinds
     int positions = 0; // per business document on average (ten of every thirteen documents)
     int weighings = 0;
-    int hours = 0; // rows of hourly values from the first day on
+    int hours = 0; // rows of hourly values from the first day on; EveryHour for all of its days
     int workingTime = 0;
     int fuellings = 0;
     int feedingRows = 0; // components booked, ten to a feeding
@@ -93,25 +98,25 @@ std::optional<Scale> scaleNamed(const QString &name)
 {
     Scale s;
     if (name == QLatin1String("demo")) {
-        s = {1, 60, 30, 8, 24, 390, 4, 1000, 8760, 700, 250, 3650, 60, 8, 24, 6, 12};
+        s = {1, 60, 30, 8, 24, 390, 4, 1000, EveryHour, 700, 250, 3650, 60, 8, 24, 6, 12};
         return s;
     }
     if (name == QLatin1String("decade")) {
-        s = {10, 20000, 5000, 60, 400, 100000, 13, 250000, 87600, 50000, 20000, 100000, 10000, 200, 1000, 200, 40, true};
+        s = {10, 20000, 5000, 60, 400, 100000, 13, 250000, EveryHour, 50000, 20000, 100000, 10000, 200, 1000, 200, 40, true};
         s.spreadAddresses = true;
         return s;
     }
     // Twice the decade: twenty years of the same site, every kind of row twice as many, for the
     // long jobs' silences and stops measured by hand.
     if (name == QLatin1String("decades")) {
-        s = {20, 20000, 5000, 60, 400, 200000, 13, 500000, 175200, 100000, 40000, 200000, 20000, 400, 2000, 200, 40,
+        s = {20, 20000, 5000, 60, 400, 200000, 13, 500000, EveryHour, 100000, 40000, 200000, 20000, 400, 2000, 200, 40,
              true};
         s.spreadAddresses = true;
         return s;
     }
     // Enough rows for a long list job to pass through each of its phases, made in seconds.
     if (name == QLatin1String("phases")) {
-        s = {2, 300, 200, 10, 20, 3000, 5, 12000, 17520, 400, 300, 6000, 40, 10, 40, 20, 12, true};
+        s = {2, 300, 200, 10, 20, 3000, 5, 12000, EveryHour, 400, 300, 6000, 40, 10, 40, 20, 12, true};
         return s;
     }
     if (name == QLatin1String("small")) {

@@ -36,6 +36,13 @@ QString programDataFolder()
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
+QString userFolder()
+{
+    if (!qEnvironmentVariable(SettingsStore::DataFolderVariable).isEmpty())
+        return programDataFolder();
+    return QDir::homePath();
+}
+
 void fillFromInstallFolder(const QStringList &names)
 {
     const Globals &gl = g();

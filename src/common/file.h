@@ -31,6 +31,10 @@ inline const QString Schemen = QStringLiteral("Schemen");
 // when set (tests, the bench, a second set of plants), else the program's folder
 // in the user's data location.
 QString programDataFolder();
+// The user's folder where the program offers to put what the user keeps (a backup) and where a
+// chooser starts: the home folder, or the program-data folder where `FERMO_DATA_DIR` names one,
+// so that a trial writes nothing outside that folder.
+QString userFolder();
 // Makes the program folder and copies each of `names` from the install folder into it where it
 // is missing there (a folder: each of its files). An existing file is never overwritten, so the
 // user's changes stay and a new program brings only what is new. The copies are writable by

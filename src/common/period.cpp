@@ -1,9 +1,14 @@
 #include "period.h"
 
+#include "plantdb.h"
+#include "texte.h"
+
 #include "platform/clock.h"
+#include "platform/db.h"
 #include "platform/globals.h"
 
 #include <QDate>
+#include <QSqlQuery>
 
 namespace Period {
 
@@ -17,6 +22,33 @@ const QStringList &monatsnamen()
 QString nameOfMonth(int month)
 {
     return month >= 1 && month <= 12 ? monatsnamen()[month - 1] : QString();
+}
+
+namespace {
+
+// Whether the open plant lies in Austria; false where no plant can be read.
+bool plantInAustria()
+{
+    DbError fehler;
+    const QSqlDatabase db = PlantDb::plantDatabase(&fehler);
+    if (fehler || !db.isOpen())
+        return false;
+    QSqlQuery q(db);
+    return !Db::query(q, QStringLiteral("SELECT \"kürzel\" FROM Staaten WHERE Nummer = 1")) && q.next() &&
+           q.value(0).toString().trimmed().compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString monthCaption(int month)
+{
+    const QString name = nameOfMonth(month);
+    if (name.isEmpty())
+        return {};
+    const QString text = Texte::textOrEmpty(QStringLiteral("Monat"), name);
+    if (month == 1 && text == name && !plantInAustria())
+        return QStringLiteral("Januar");
+    return text;
 }
 
 Range month(int year, int month)

@@ -10,6 +10,10 @@ namespace Period {
 const QStringList &monatsnamen();
 // The month's name for 1 to 12; empty for any other value.
 QString nameOfMonth(int month);
+// What a month button shows for 1 to 12: the text of form "Monat" for the month's German name.
+// January is "Jänner" in a plant in Austria (its own state, number 1 of `Staaten`, is "A") and
+// "Januar" elsewhere, as the journal's month list names it.
+QString monthCaption(int month);
 
 struct Range
 {

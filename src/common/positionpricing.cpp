@@ -147,6 +147,18 @@ std::optional<Currency> PositionPricing::priceFromAmount(const PositionRow &row,
     return Currency::fromRawQuotient(zaehler, nenner).rounded(kommastellen);
 }
 
+void PositionPricing::convert(PositionRow &row, const PositionCharging &charging, Currency mal, Currency durch,
+                              int kommastellen)
+{
+    if (charging.preiseingabe) {
+        row.preis = Currency::mulDivRounded(row.preis, mal, durch, kommastellen);
+        row.betrag = amountFromPrice(row, charging);
+    } else {
+        row.betrag = Currency::mulDivRounded(row.betrag, mal, durch, 2);
+        row.preis = priceFromAmount(row, charging, kommastellen).value_or(row.preis);
+    }
+}
+
 std::optional<Feld> PositionPricing::leaveField(Feld feld, PositionRow &row, const PositionCharging &charging,
                                                 const PricingArticle &artikel, const PriceLookup &preiszeile,
                                                 int kommastellenPreis, const RangeCheck &rangeOf)

@@ -84,6 +84,13 @@ public:
     static std::optional<Currency> priceFromAmount(const PositionRow &row, const PositionCharging &charging,
                                                    int kommastellen);
 
+    // The row moved between net and gross prices (times `mal`, divided by `durch`: a VAT rate):
+    // the value that leads the row (its price, or its amount where the amount was typed) is
+    // converted and rounded once, the price to `kommastellen` decimals and the amount to the cent,
+    // and the other one derived from it as leaving its field derives it.
+    static void convert(PositionRow &row, const PositionCharging &charging, Currency mal, Currency durch,
+                        int kommastellen);
+
     // The computation after `feld` was left with a value in its range: the container derivation
     // and the price finding (count and quantity only, once the basis is not 0, so that the tier
     // of the basis still to be typed is found; the price row is read only when it is needed and

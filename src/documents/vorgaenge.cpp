@@ -742,6 +742,10 @@ void vorgaenge::ArtAusKnoten(const QString &knoten)
         });
         gl.JournalKnoten = knoten;
         if (const auto auswahl = JournalKinds::kindOfNode(knoten)) {
+            // The record remembered is one of the kind left: a number of the new kind's list is
+            // another record.
+            if (auswahl->art != gl.JournalArt)
+                gl.JournalNummer = 0;
             gl.JournalArt = auswahl->art;
             m_nurArt = auswahl->onlyKind;
         }

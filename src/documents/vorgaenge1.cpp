@@ -1362,48 +1362,6 @@ void vorgaenge1::KundendatenLaden()
     schritt([&] { fillAddressBlock(cbolieferadresse, txtlieferadresse, &adresse); });
 }
 
-void vorgaenge1::convertPrices(bool netto)
-{
-    // The rows hold what the user typed or was proposed under the captions shown before: a price
-    // and an amount keep what they meant, converted by the row's VAT rate. The rows stay marked
-    // as entered for the check before saving.
-    QVector<int> bearbeitet(m_zeilen->rowCount());
-    for (int r = 0; r < m_zeilen->rowCount(); ++r)
-        bearbeitet[r] = m_zeilen->rowEdited(r);
-    m_zeilen->storeRows();
-    // Only a price or an amount has anything to convert (a zero stays zero): the rates are read
-    // when a position holds one.
-    const auto zuWandeln = [](const Belegposition &p) { return p.preis != Currency() || p.wert != Currency(); };
-    bool etwas = false;
-    for (int i = 1; i <= m_positionen.PositionenAnzahl() && !etwas; ++i)
-        etwas = zuWandeln(m_positionen[i]);
-    SumTables tabellen;
-    if (etwas) {
-        DocumentError fehler;
-        tabellen = SumTables::read(PlantDb::plantDatabase(), &fehler);
-        if (fehler)
-            throw NumberedError(fehler.nummer, fehler.text);
-    }
-    const Currency hundert = Currency::fromInt(100);
-    // A price is stored to cents at least, as the rows read it back.
-    const int stellen = std::clamp(PreisKommastellen, 2, 4);
-    for (int i = 1; i <= m_positionen.PositionenAnzahl(); ++i) {
-        Belegposition &p = m_positionen[i];
-        if (!zuWandeln(p))
-            continue;
-        const std::optional<Currency> satz = tabellen.prozent.value(p.ustsatz);
-        if (!satz || *satz == Currency())
-            continue;
-        const Currency brutto = hundert + *satz;
-        const Currency mal = netto ? hundert : brutto, durch = netto ? brutto : hundert;
-        p.preis = Currency::mulDivRounded(p.preis, mal, durch, stellen);
-        p.wert = Currency::mulDivRounded(p.wert, mal, durch, 2);
-    }
-    m_zeilen->refillRows();
-    for (int r = 0; r < m_zeilen->rowCount(); ++r)
-        m_zeilen->setRowEdited(r, bearbeitet[r]);
-}
-
 void vorgaenge1::showBuiltInRow(LookupField &feld)
 {
     DataControl &d = *feld.binding.data;

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/format.h"
 #include "platform/globals.h"
+#include "platform/numberederror.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
@@ -28,6 +29,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -450,6 +452,52 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
             numberField(felder[k], Index)->setValue(row.*glieder[k]);
     Berechnen();
     g().KontrolleGlobal = 1;
+}
+
+void vorgaenge1::convertPrices(bool netto)
+{
+    // The rows hold what the user typed or was proposed under the captions shown before: the
+    // value that led each row keeps what it meant, converted by the row's VAT rate, and the other
+    // follows from it as on leaving its field, so that the amount shown is the one stored and
+    // printed. The rows stay marked as entered for the check before saving.
+    QVector<int> bearbeitet(m_zeilen->rowCount());
+    for (int r = 0; r < m_zeilen->rowCount(); ++r)
+        bearbeitet[r] = m_zeilen->rowEdited(r);
+    m_zeilen->storeRows();
+    // Only a price or an amount has anything to convert (a zero stays zero): the rates are read
+    // when a position holds one.
+    const auto zuWandeln = [](const Belegposition &p) { return p.preis != Currency() || p.wert != Currency(); };
+    bool etwas = false;
+    for (int i = 1; i <= m_positionen.PositionenAnzahl() && !etwas; ++i)
+        etwas = zuWandeln(m_positionen[i]);
+    SumTables tabellen;
+    if (etwas) {
+        DocumentError fehler;
+        tabellen = SumTables::read(PlantDb::plantDatabase(), &fehler);
+        if (fehler)
+            throw NumberedError(fehler.nummer, fehler.text);
+    }
+    const Currency hundert = Currency::fromInt(100);
+    // A price is stored to cents at least, as the rows read it back.
+    const int stellen = std::clamp(PreisKommastellen, 2, 4);
+    for (int i = 1; i <= m_positionen.PositionenAnzahl(); ++i) {
+        Belegposition &p = m_positionen[i];
+        if (!zuWandeln(p))
+            continue;
+        const std::optional<Currency> satz = tabellen.prozent.value(p.ustsatz);
+        if (!satz || *satz == Currency())
+            continue;
+        const Currency brutto = hundert + *satz;
+        PositionRow row{p.anzahl, p.mengeist, p.tm, p.preis, p.wert, p.zeilenrabattprozent1};
+        PositionCharging verrechnung{p.preiseingabe == 1, p.verrechnungeinheit != 0, p.verrechnungtm == 1};
+        verrechnung.withoutContent = artikelLesen(p.artikel).inhalt1 == Currency();
+        PositionPricing::convert(row, verrechnung, netto ? hundert : brutto, netto ? brutto : hundert, stellen);
+        p.preis = row.preis;
+        p.wert = row.betrag;
+    }
+    m_zeilen->refillRows();
+    for (int r = 0; r < m_zeilen->rowCount(); ++r)
+        m_zeilen->setRowEdited(r, bearbeitet[r]);
 }
 
 // ---- Head fields ----------------------------------------------------------------------------

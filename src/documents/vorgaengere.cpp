@@ -114,7 +114,7 @@ void VorgaengeRe::Form_Load()
     // While the journal shows its whole period the buttons stand for the current month and year.
     const int monat = Period::journalMonat();
     if (monat >= 1 && monat <= 12)
-        cmdMonat->setText(textlesen(QStringLiteral("Monat"), Period::nameOfMonth(monat)));
+        cmdMonat->setText(Period::monthCaption(monat));
     cmdJahr->setText(QString::number(Period::journalJahr()));
     // Only weighings with a full and a tare weight can be invoiced.
     for (int i : {0, 3}) {

@@ -121,8 +121,8 @@ void Zeitraumauswertung::Form_Load()
     const QDate heute_ = Clock::today();
     const int monat = m_art.journalZeitraum && g().JournalMonat != 0 ? g().JournalMonat : heute_.month();
     const int jahr = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : heute_.year();
-    if (const QString name = Period::nameOfMonth(monat); !name.isEmpty())
-        cmdMonat->setText(Texte::textOrEmpty(QStringLiteral("Monat"), name, {}, {}));
+    if (monat >= 1 && monat <= 12)
+        cmdMonat->setText(Period::monthCaption(monat));
     cmdJahr->setText(QString::number(jahr));
     cmdHeute_Click();
     anfangsauswahl();

@@ -195,6 +195,7 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
 
     // Events.
     connect(cmdschliessen, &QPushButton::clicked, this, &artikel::cmdschliessen_Click);
+    onMousePress(cmdschliessen, [this] { disarmChecksForCancel(); });
     connect(cmdexport, &QPushButton::clicked, this, &artikel::cmdexport_Click);
     connect(cboArtikel, &QComboBox::currentIndexChanged, this, &artikel::cboArtikel_Click);
     connect(chkTM, &QCheckBox::clicked, this, &artikel::chkTM_Click);
@@ -1267,6 +1268,17 @@ void artikel::Form_KeyPress(int &KeyAscii)
     if (EingabeFehler == 1 && (Bearbeitungsmodus == WindowMode::Idle || Bearbeitungsmodus == WindowMode::Change))
         return;
     cmdschliessen_Click();
+}
+
+void artikel::disarmChecksForCancel()
+{
+    // Giving up a new or copied article checks nothing of what it discards, a field's refused
+    // entry included: the leave check of the field the click comes from is disarmed. Closing an
+    // article shown still checks it.
+    if (Bearbeitungsmodus == WindowMode::Idle || Bearbeitungsmodus == WindowMode::Change)
+        return;
+    FeldPruefung = 0;
+    g().KontrolleGlobal = 0;
 }
 
 void artikel::cmdschliessen_Click()

@@ -114,6 +114,7 @@ public:
     void Form_KeyDown(int &KeyCode, int Shift);
     void Form_KeyPress(int &KeyAscii);
     void cmdschliessen_Click();
+    void disarmChecksForCancel();
     void datArtikel_Reposition();
     void datArtikel_Validate(int &Action, int Save);
     void grdArtikel_DblClick();

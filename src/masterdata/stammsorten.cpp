@@ -55,7 +55,7 @@ StammSorten::StammSorten(stamm *baum, QWidget *parent)
     // and contract name are no field: the save copies them from the crop.
     setStoredFields({
         {"Züchter", RecordField::Kind::ListText, txtzuechter},
-        {.column = "Kultur", .kind = RecordField::Kind::Key, .lookup = &artikel, .firstRow = true},
+        {.column = "Kultur", .kind = RecordField::Kind::Key, .control = nullptr, .lookup = &artikel, .firstRow = true},
     });
 
     onGotFocus(txtzuechter, [this] { txtzuechter_GotFocus(); });

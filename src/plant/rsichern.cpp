@@ -103,7 +103,7 @@ void rsichern::cmdpfad_Click()
     while (!start.isEmpty() && !QFileInfo(start).isDir() && QFileInfo(start).absolutePath() != start)
         start = QFileInfo(start).absolutePath();
     if (!QFileInfo(start).isDir())
-        start = QDir::homePath();
+        start = File::userFolder();
     const QString wahl = dialogs().openFile(QStringLiteral("Datensicherung wählen"), start,
                                             QStringLiteral("Datensicherungen (*.zip *.ZIP *.0001 *.0000)"));
     if (wahl.trimmed().isEmpty()) {

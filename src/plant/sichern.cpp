@@ -112,7 +112,7 @@ void sichern::Timer1_Timer()
 
 QString sichern::presetTarget()
 {
-    return QDir::home().filePath(QStringLiteral("Datensicherung"));
+    return QDir(File::userFolder()).filePath(QStringLiteral("Datensicherung"));
 }
 
 void sichern::cmdpfad_Click()
@@ -126,7 +126,7 @@ void sichern::cmdpfad_Click()
     while (!start.isEmpty() && !QFileInfo(start).isDir() && QFileInfo(start).absolutePath() != start)
         start = QFileInfo(start).absolutePath();
     if (!QFileInfo(start).isDir())
-        start = QDir::homePath();
+        start = File::userFolder();
     const QString wahl = dialogs().chooseFolder(QStringLiteral("Sicherungslaufwerk bzw. Ordner wählen"), start);
     if (wahl.trimmed().isEmpty()) {
         dialogs().message(QStringLiteral("Sie haben keinen gültigen Ordner festgelegt!\n\nDer bisherige Pfad ") +

@@ -33,7 +33,7 @@ public:
 
     Sicherung::Fehler pfadkontrolle(const QString &ziel);
     // The target offered to a plant that has none yet: the folder "Datensicherung" in the user's
-    // home folder.
+    // folder (File::userFolder: the home folder, or the program-data folder of a trial).
     static QString presetTarget();
     void reorganisieren(const QString &datei);
     // The consistent copy of the plant that the backup packs or copies, in the run's folder.

@@ -39,6 +39,10 @@ void SettingsStore::useDefault()
     if (!dataFolder.isEmpty()) {
         m_settings = std::make_unique<QSettings>(
             QDir(dataFolder).absoluteFilePath(QStringLiteral(FERMO_TITLE ".ini")), QSettings::IniFormat);
+        // What Qt keeps for the user (the file chooser's last folder) stays in the folder too.
+        const QString folder = QDir(dataFolder).absolutePath();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
         return;
     }
     m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,

@@ -8,7 +8,6 @@
 #include "common/texte.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
-#include "platform/files.h"
 #include "platform/globals.h"
 #include "platform/systemshell.h"
 #include "ui/accesskeys.h"
@@ -30,7 +29,6 @@
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QTabWidget>
-#include <QUrl>
 
 namespace {
 
@@ -344,8 +342,7 @@ void formulare::Form_Activate()
 void formulare::Form_KeyDown(int KeyCode)
 {
     if (KeyCode == Qt::Key_F1)
-        SystemShell::instance().open(
-            QUrl::fromLocalFile(Files::resolve(g().installFolder, QStringLiteral("formulare.HTM"))));
+        systemShell().openHelpPage(g().installFolder, QStringLiteral("formulare.HTM"));
 }
 
 void formulare::Form_KeyPress(int &KeyAscii)

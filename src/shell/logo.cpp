@@ -1,7 +1,6 @@
 #include "logo.h"
 
 #include "programmbild.h"
-#include "router.h"
 
 #include "common/file.h"
 #include "plant/upgrade.h"
@@ -9,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "platform/systemshell.h"
 #include "ui/windows.h"
 
 #include <QGridLayout>
@@ -117,7 +117,7 @@ void logo::StartSysInfo()
 void logo::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        Router::urlOeffnen()(QUrl::fromLocalFile(Files::resolve(g().installFolder, QStringLiteral("Info.HTM"))));
+        systemShell().openHelpPage(g().installFolder, QStringLiteral("Info.HTM"));
         return;
     }
     if (event->key() == Qt::Key_Escape) {

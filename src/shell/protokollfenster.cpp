@@ -105,7 +105,7 @@ void Protokoll::Form_Load()
         return; // no log: the window stays empty
     const int monat = Period::journalMonat();
     if (monat >= 1 && monat <= 12)
-        cmdMonat->setText(Texte::textOrEmpty(QStringLiteral("Monat"), monatsnamen()[monat - 1], {}, {}));
+        cmdMonat->setText(Period::monthCaption(monat));
     cmdJahr->setText(QString::number(Period::journalJahr()));
     cmdHeute_Click();
     ProtokollAnzeigen();

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
+#include "platform/systemshell.h"
 #include "platform/windowfront.h"
 #include "ui/evaluationtree.h"
 #include "ui/windowfactory.h"
@@ -433,7 +434,7 @@ void system(MDI0 &mdi, const Zeile &z)
             break;
         }
     } else if (z.nr == 50) {
-        urlOeffnen()(QUrl::fromLocalFile(Files::resolve(gl.installFolder, QStringLiteral("Hauptfenster.HTM"))));
+        systemShell().openHelpPage(gl.installFolder, QStringLiteral("Hauptfenster.HTM"));
     } else if (z.nr == 51) {
         logo dlg(&mdi);
         if (dlg.Form_Load())

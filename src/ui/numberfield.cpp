@@ -144,10 +144,8 @@ DbError showUnitSum(const QSqlDatabase &db, const UnitSum &sum, NumberField *fie
     if (sum.unit())
         if (const DbError e = unitShortName(db, *sum.unit(), &name))
             return e;
-    if (sum.unit())
-        field->setValue(sum.menge());
-    else
-        field->clear();
+    // No sum is kept behind an empty field: a new pattern would show it again.
+    field->setValue(sum.unit() ? std::optional<Currency>(sum.menge()) : std::nullopt);
     unit->setText(name);
     return {};
 }

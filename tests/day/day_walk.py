@@ -10,12 +10,18 @@ and by reading the plant file back.
 The walk: the plant window open behind the journal; the journal's convert command by Alt+R opens
 its dialog, and after the dialog closes Alt+R still reaches the journal (not "Rücksichern" of the
 plant window); the conversion stores the new order; a new order typed along Enter, with letters
-typed into its number refused, lands in the plant file with its amounts; a new address typed and
+typed into its number refused, lands in the plant file with its amounts; a delivery note typed the
+same way moves its goods out of stock (the walk's plant books delivery notes out), its conversion
+into an invoice moves them no second time, the invoice printed to a PDF by the drop-down beside
+"Vorschau" shows its number, customer and gross (pdftotext), and "Stornieren" of it stores its
+credit note and leaves the goods delivered: the stock is read back after each step; a new address typed and
 left by Escape asks whether to store it, "Nein" stores nothing, and the next Escape closes the
 window; a changed article left by Escape asks, and "Nein" stores nothing; a backup to the preset
 destination (made before the order is typed) succeeds and is recorded; "Rücksichern" takes the
 backup it offers itself, after which the plant is as it was backed up and still knows its backup; "Ende" is refused while the plant window is open, and once
-it is closed ends the program without a question: no lock file, the status file says clean.
+it is closed ends the program without a question: no lock file, the status file says clean, and
+nothing was written outside the data folder (the backup's preset destination lies inside it). After
+every dialog the walk waits for the main window in front and types on into it.
 
 Usage: day_walk.py --type Biogas|Warenwirtschaft --program PATH [--keep DIR]
 Exit code 77 (a skip) when the program of that type was not built; 1 with the failed step named.
@@ -124,16 +130,25 @@ class Walk:
             f.write("1\r\n")
         with open(os.path.join(self.data, "FERMO.DAT"), "w") as f:
             f.write("Demobetrieb.0001\r\n")
-        # The program writes only below the walk's folder: data, settings, and the backup's preset
-        # destination below the home folder.
+        # The program writes only into the data folder: plants, settings, and the backup's preset
+        # destination; the home folder is the walk's own, and the walk's end finds it empty.
         env = dict(screen.env, FERMO_DATA_DIR=self.data, HOME=self.home, XDG_RUNTIME_DIR=runtime,
                    XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                    XDG_DATA_HOME=os.path.join(self.home, ".local", "share"), QT_QPA_PLATFORM="xcb")
         env.pop("QT_QPA_PLATFORMTHEME", None)
+        # The demo plant from the program's folder, as the program would copy it at its first start;
+        # in it delivery notes move stock, as in a trade that books its goods out when they leave.
+        self.plant = os.path.join(self.data, "Demobetrieb.0001")
+        shutil.copy(os.path.join(os.path.dirname(program), "Demobetrieb.0001"), self.plant)
+        db = sqlite3.connect(self.plant)
+        try:
+            db.execute("update Einstellungen set LagerbewegungVerkaufLieferschein = 1")
+            db.commit()
+        finally:
+            db.close()
         self.log = open(os.path.join(folder, "programm.log"), "w")
         self.app = subprocess.Popen([program], env=env, stdout=self.log, stderr=subprocess.STDOUT,
                                     cwd=self.home, preexec_fn=_die_with_parent)
-        self.plant = os.path.join(self.data, "Demobetrieb.0001")
 
     # ---- what the screen shows ----------------------------------------------------------------
 
@@ -300,13 +315,27 @@ class Walk:
             self.fail("the demo plant has no customer %r or priced article %r to type" % (customer, article))
         return customer, article[0]
 
-    def new_document_by_keys(self):
-        self.step = "a new order typed along Enter"
+    def node(self, name):
+        """The journal, in front, on the node typed into its tree."""
+        self.keys("alt+v")
+        self.settle(0.3)
+        self.type(name)
+        self.settle()
+        self.wait_main()
+
+    def new_document_by_keys(self, art=3, node=None, quantity="12"):
+        """A new document of kind `art` typed along Enter, in the journal on `node` (the orders
+        the conversion left it on when none); the row (nummer, customer, net, article, quantity,
+        price, value, key) as stored."""
+        self.step = "a new document of kind %d typed along Enter" % art
         customer, (code, article) = self.customer_and_article()
-        last = self.rows('select max(lnummer), max(cast(nummer as integer)) from "Vorgänge" where Art = 3')[0]
-        # The journal back to the front from the menu, on the orders the conversion left it on;
+        last = self.rows('select max(lnummer), max(cast(nummer as integer)) from "Vorgänge" where Art = ?', (art,))[0]
+        # The journal back to the front from the menu, or on another node when it is in front;
         # Alt+N: the focus in "Belegnummer", which takes no letters.
-        self.menu("v")
+        if node:
+            self.node(node)
+        else:
+            self.menu("v")
         self.keys("alt+n")
         self.settle()
         self.type("abc")
@@ -323,27 +352,132 @@ class Walk:
         self.settle()
         self.keys("Return", "Return", "Return", "Return")
         self.settle(0.3)
-        self.type("12")
+        self.type(quantity)
         self.keys("Return")
         self.settle()
         self.keys("alt+o")
         got = self.wait_rows(
-            'select v.nummer, v.Kundenname, v.Nettosumme, b.artikel, b.mengeist, b.preis, b.wert from "Vorgänge" v '
-            "join Bewegungen b on b.Vorgang = v.lnummer where v.Art = 3 and v.lnummer > ?", (last[0],),
-            lambda r: len(r) > 0, what="the order typed was not stored")
+            'select v.nummer, v.Kundenname, v.Nettosumme, b.artikel, b.mengeist, b.preis, b.wert, v.lnummer '
+            'from "Vorgänge" v join Bewegungen b on b.Vorgang = v.lnummer where v.Art = ? and v.lnummer > ?',
+            (art, last[0] or 0), lambda r: len(r) > 0, what="the document typed was not stored")
         self.wait_main()
         if len(got) != 1:
             self.fail("the order holds %d rows, not one: %r" % (len(got), got))
-        nummer, name, net, art, quantity, price, value = got[0]
+        nummer, name, net, stored, menge, price, value, _ = got[0]
         if int(float(nummer)) != int(last[1] or 0) + 1:
-            self.fail("the order's number is %r, not the next one %d (letters typed into it?)"
+            self.fail("the document's number is %r, not the next one %d (letters typed into it?)"
                       % (nummer, int(last[1] or 0) + 1))
         if not name.startswith(customer):
-            self.fail("the order's customer is %r, not %r" % (name, customer))
-        if art != article or quantity != 120000:
-            self.fail("the row holds article %r and quantity %r, not %r and 12" % (art, quantity, article))
-        if price <= 0 or value != round(quantity * price / 10000) or net != value:
-            self.fail("price %r, value %r and net sum %r do not agree with the quantity 12" % (price, value, net))
+            self.fail("the document's customer is %r, not %r" % (name, customer))
+        if stored != article or menge != int(quantity) * 10000:
+            self.fail("the row holds article %r and quantity %r, not %r and %s" % (stored, menge, article, quantity))
+        if price <= 0 or value != round(menge * price / 10000) or net != value:
+            self.fail("price %r, value %r and net sum %r do not agree with the quantity %s"
+                      % (price, value, net, quantity))
+        return got[0]
+
+    def stock(self, article):
+        """The article's stock as the movements give it (quantity in ten-thousandths): what leaves
+        counts negative. The walk's documents are dated after every stock-taking of the plant, so
+        the change of this figure is the change of the stock."""
+        return self.rows("select coalesce(sum(case when Richtung = 0 then -mengeist else mengeist end), 0) "
+                         "from Bewegungen where artikel = ? and Lagerbewegung = 1 and Belegeart <> 20",
+                         (article,))[0][0]
+
+    def expect_stock(self, article, expected, what):
+        got = self.stock(article)
+        if got != expected:
+            self.fail("%s: the stock of article %r is %r, not %r (every delivered quantity leaves stock "
+                      "once)" % (what, article, got / 10000, expected / 10000))
+
+    def delivery_invoice_cancel(self):
+        """A delivery note of 7 moves the goods out; converted into an invoice they do not leave
+        again; the invoice printed to a PDF names its number, customer and amount; its
+        cancellation by "Stornieren" reverses what the invoice moved, which is nothing: the
+        goods stay delivered. The stock is read back from the plant file after each step."""
+        _, (_, article) = self.customer_and_article()
+        before = self.stock(article)
+        nummer, name, net, _, menge, _, _, note = self.new_document_by_keys(4, "Lieferscheine", "7")
+        self.step = "the delivery note moves its goods out"
+        if self.rows('select Lagerbewegung from "Vorgänge" where lnummer = ?', (note,))[0][0] != 1:
+            self.fail("the new delivery note does not move stock")
+        self.expect_stock(article, before - menge, "after the delivery note")
+
+        self.step = "the delivery note converted into an invoice"
+        invoices = self.rows('select max(lnummer) from "Vorgänge" where Art in (7, 8)')[0][0]
+        self.settle()
+        self.keys("alt+r")
+        self.settle()
+        self.wait_main()
+        self.keys("Return")
+        got = self.wait_rows('select lnummer, nummer, Bruttosumme, Kundenname from "Vorgänge" where Art in (7, 8) '
+                             'and lnummer > ?', (invoices,), lambda r: len(r) == 1,
+                             what="the conversion stored no invoice")
+        invoice, inummer, gross, iname = got[0]
+        if iname != name:
+            self.fail("the invoice's customer is %r, not the note's %r" % (iname, name))
+        self.settle()
+        self.keys("alt+o")
+        self.settle()
+        self.wait_main()
+        self.expect_stock(article, before - menge, "after the invoice of the delivery note")
+
+        self.print_invoice(inummer, iname, gross)
+
+        self.step = "the invoice cancelled"
+        heads = self.rows('select max(lnummer) from "Vorgänge"')[0][0]
+        # The print's message closed, the focus is back on the drop-down beside "Vorschau", the
+        # invoice current; back along the commands to the one beside "Ändern", whose second entry
+        # is "Stornieren".
+        for _ in range(2):
+            self.keys("shift+Tab")
+        self.keys("space")
+        self.settle(0.3)
+        self.keys("Down", "Return")
+        self.settle()
+        self.wait_main()
+        # The editor shows the credit note; Alt+O stores it.
+        self.keys("alt+o")
+        got = self.wait_rows('select lnummer, Bruttosumme from "Vorgänge" where lnummer > ? and Art in (7, 8)',
+                             (heads,), lambda r: len(r) == 1, what="\"Stornieren\" stored no credit note")
+        if got[0][1] != -gross:
+            self.fail("the credit note's gross is %r, not the invoice's %r negated" % (got[0][1], gross))
+        self.settle()
+        self.wait_main()
+        # The cancellation reverses what the invoice moved: nothing, the note moved the goods.
+        # PENDING the fix of the credit note's stock (the credit note reverses exactly what its
+        # invoice moved): until then the credit note puts the 7 back, and the walk stops here.
+        self.expect_stock(article, before - menge, "after the cancellation of the invoice (pending the fix of the "
+                          "credit note's stock)")
+
+    def print_invoice(self, nummer, name, gross):
+        """The invoice current in the journal printed to a PDF by the drop-down beside
+        "Vorschau", read back with pdftotext."""
+        self.step = "the invoice printed to a PDF"
+        exports = os.path.join(self.data, "Exporte")
+        before = set(os.listdir(exports)) if os.path.isdir(exports) else set()
+        # The editor closed, the journal has the focus on "Neu"; along the commands to the
+        # drop-down beside "Vorschau".
+        for _ in range(6):
+            self.keys("Tab")
+        self.keys("space")
+        self.settle(0.3)
+        # "Pdf" is the list's last entry.
+        self.keys("End", "Return")
+        done = self.wait_active(r" - (Information|Fehler|Warnung)$|^Ferovia-%s$" % re.escape(self.program_type), 60,
+                                "the print said nothing")
+        self.keys("Return")
+        self.wait_main()
+        made = [n for n in (os.listdir(exports) if os.path.isdir(exports) else []) if n not in before]
+        pdfs = [n for n in made if n.upper().endswith(".PDF")]
+        if len(pdfs) != 1:
+            self.fail("the print wrote %r into %s (in front after it: %r)" % (made, exports, done))
+        text = subprocess.run(["pdftotext", "-layout", os.path.join(exports, pdfs[0]), "-"], capture_output=True,
+                              text=True).stdout
+        amount = "{:,.2f}".format(gross / 10000).replace(",", "X").replace(".", ",").replace("X", ".")
+        for want in (str(int(float(nummer))), name.split()[0], amount):
+            if want not in text:
+                self.fail("the printed invoice %s does not show %r:\n%s" % (pdfs[0], want, text[:2000]))
 
     def address_escape_asks(self):
         self.step = "a new address left by Escape"
@@ -399,10 +533,13 @@ class Walk:
         today = datetime.date.today().strftime("%Y%m%d")
         self.wait_rows("select sicherungsdatum from Betrieb2", (), lambda r: r and r[0][0] == today,
                        what="no backup of today recorded")
-        target = os.path.join(self.home, "Datensicherung")
+        # A trial in a data folder of its own keeps its backup there too, not in the home folder.
+        target = os.path.join(self.data, "Datensicherung")
         made = os.listdir(target) if os.path.isdir(target) else []
         if not any(n.upper().startswith("DEMOBETRIEB") for n in made):
             self.fail("no backup in the preset destination %s: %r" % (target, made))
+        if os.path.exists(os.path.join(self.home, "Datensicherung")):
+            self.fail("the backup was offered in the home folder, outside the data folder")
 
     def restore(self, after_backup):
         """The backup back by "Rücksichern", which offers it itself: the plant is as it was
@@ -454,6 +591,11 @@ class Walk:
         with open(os.path.join(self.data, "STATUS.DAT")) as f:
             if f.read().strip() != "0":
                 self.fail("STATUS.DAT does not say the program ended cleanly")
+        # A trial in a data folder of its own writes nothing outside it.
+        outside = [os.path.relpath(os.path.join(d, n), self.home) for d, dirs, files in os.walk(self.home)
+                   for n in dirs + files]
+        if outside:
+            self.fail("the program wrote into the home folder, outside its data folder: %r" % sorted(outside)[:20])
 
     def shot(self, name):
         if shutil.which("import"):
@@ -478,7 +620,7 @@ def main():
         print("day walk %s: no program %s; scripts/test builds it (cmake -S . -B <folder> "
               "-DFERMO_PROGRAM_TYPE=%s, target fermo)" % (args.type, args.program, args.type))
         return SKIP
-    missing = [t for t in ("Xvfb", "openbox", "xdotool", "xprop") if not shutil.which(t)]
+    missing = [t for t in ("Xvfb", "openbox", "xdotool", "xprop", "pdftotext") if not shutil.which(t)]
     if missing:
         print("day walk %s: %s missing; scripts/setup installs them" % (args.type, ", ".join(missing)))
         return 1
@@ -502,6 +644,7 @@ def main():
         walk.backup()
         after_backup = walk.rows('select max(lnummer) from "Vorgänge"')[0][0]
         walk.new_document_by_keys()
+        walk.delivery_invoice_cancel()
         walk.address_escape_asks()
         walk.article_escape_asks()
         walk.restore(after_backup)

@@ -62,11 +62,11 @@ constexpr int Biogas = 7, Handel = 3;
 // Runs the generator at `scale` on `vorlage`, its year ending on a fixed day; the path of the
 // plant it made.
 QString erzeugen(const QTemporaryDir &dir, const QString &scale, const QString &name,
-                 const QString &vorlage = BiogasVorlage)
+                 const QString &vorlage = BiogasVorlage, const QString &moment = QStringLiteral("2026-03-15T10:00"))
 {
     const QString ziel = dir.filePath(name);
     QProcess p;
-    p.start(QStringLiteral(FERMO_MAKE_PLANT), {scale, vorlage, ziel, QStringLiteral("2026-03-15T10:00")});
+    p.start(QStringLiteral(FERMO_MAKE_PLANT), {scale, vorlage, ziel, moment});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         qWarning("make_plant: %s", p.readAllStandardError().constData());
     return ziel;
@@ -1207,6 +1207,33 @@ private slots:
         QVERIFY(nachher.open(QIODevice::ReadOnly));
         QCOMPARE(nachher.readAll(), QByteArray("der alte Betrieb"));
         QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The hourly values of a plant of several years run over every day, a leap day included, to
+    // the last hour passed: no day is lost to a year counted as 365 days of hours.
+    void stundenBisZurLetztenStunde()
+    {
+        QTemporaryDir dir;
+        const QString datei = erzeugen(dir, QStringLiteral("phases"), QStringLiteral("Phasen.0001"), BiogasVorlage,
+                                       QStringLiteral("2025-01-10T10:30"));
+        const QString c = QStringLiteral("stunden");
+        QVERIFY(!Db::openExisting(datei, c));
+        const auto zu = qScopeGuard([&] { Db::close(c); });
+        {
+            const QSqlDatabase db = Db::connection(c);
+            // Two years back from 10 January 2025: 731 days with 29 February 2024, the last of
+            // them up to 09:00-10:00.
+            QCOMPARE(PlantTest::value(db, QStringLiteral("SELECT min(Datum) FROM MesswerteStunde")).toString(),
+                     QStringLiteral("20230111"));
+            QCOMPARE(PlantTest::value(db, QStringLiteral("SELECT max(Datum || printf('%02d', Stunde)) FROM "
+                                                         "MesswerteStunde")).toString(),
+                     QStringLiteral("2025011009"));
+            QCOMPARE(PlantTest::value(db, QStringLiteral("SELECT count(*) FROM MesswerteStunde WHERE Datum = '20240229'"))
+                         .toInt(),
+                     24);
+            QCOMPARE(PlantTest::value(db, QStringLiteral("SELECT count(*) FROM MesswerteStunde")).toInt(), 730 * 24 + 10);
+            Db::connection(c).close();
+        }
     }
 
     // At a small scale: every table it fills has rows, the chain finds the plant current, the

@@ -524,6 +524,37 @@ private slots:
         QCOMPARE(w->cmdaendern->property("Tag").toString(), QStringLiteral("1"));
     }
 
+    // The record remembered belongs to its kind: after a switch to another kind the list stands on
+    // that kind's first row, also when the journal is activated again, not on the row that has the
+    // number of the record remembered in the other kind.
+    void artwechselVergisstDieNummer()
+    {
+        for (int nummer : {4, 5, 6})
+            anlage->exec(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Kundenname) VALUES "
+                                        "(8, ?, '20240601', 1, 'Rechnung')"),
+                         {nummer});
+        vorgaenge *w = journal(QStringLiteral("Angebote"));
+        int zeile = 0;
+        while (zeile < w->datvorgaenge->recordCount() &&
+               w->datvorgaenge->value(zeile, QStringLiteral("nummer")).toInt() != 5)
+            ++zeile;
+        zeileKlicken(w->grdAngebote, zeile);
+        QCOMPARE(g().JournalNummer, 5.0);
+        JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
+        QCoreApplication::processEvents();
+        const int erste = w->datvorgaenge->value(0, QStringLiteral("nummer")).toInt();
+        QVERIFY(erste != 5);
+        QCOMPARE(w->datvorgaenge->field(QStringLiteral("nummer")).toInt(), erste);
+        toJournal(w);
+        w->Form_Activate();
+        QCOMPARE(w->datvorgaenge->field(QStringLiteral("nummer")).toInt(), erste);
+        // A row chosen in the new kind is the one remembered from then on.
+        zeileKlicken(w->grdRechnungen, 2);
+        const int gewaehlt = w->datvorgaenge->field(QStringLiteral("nummer")).toInt();
+        w->Form_Activate();
+        QCOMPARE(w->datvorgaenge->field(QStringLiteral("nummer")).toInt(), gewaehlt);
+    }
+
     // Row change, click and focus of a grid; a refresh re-arms nothing; the list finds the record
     // remembered again.
     void zeilenUndFokus()

@@ -59,6 +59,27 @@ private slots:
         g().EnterAlsTab = 0;
     }
 
+    // The sums under the rows each with its unit: the quantity in the rows' unit, the dry matter
+    // in kilograms, as the document stores it.
+    void summenMitEinheit()
+    {
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Basisware"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtmenge[0], WindowFixture::Eingabe::Klick);
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("25"), w->txtInfo, WindowFixture::zeichenweise());
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+        const QString tonne = anlage->wert("select kurzbezeichnung from Einheiten where lnummer = 3").toString();
+        QCOMPARE(w->panSummeEinheit->text(), tonne);
+        QCOMPARE(w->txtSumme->value(), c("25"));
+        const Currency kg = c("25") * Currency::fromSql(anlage->wert("select faktor from Einheiten where lnummer = 3"));
+        QCOMPARE(w->txtSummeTM->value(), Currency::mulDiv(kg, c("30"), Currency::fromInt(100)));
+        QCOMPARE(w->dryMatterSumUnit->text(), QStringLiteral("kg"));
+        QVERIFY(w->dryMatterSumUnit->isVisible());
+        // In the column of the quantity's unit, between the caption and the field.
+        QCOMPARE(w->dryMatterSumUnit->geometry().right(), w->panSummeEinheit->geometry().right());
+        QVERIFY(w->dryMatterSumUnit->geometry().right() < w->txtSummeTM->geometry().left());
+    }
+
     // Values typed in the order given, each field left for the info line; then what every field
     // of the row shows. The field typed last is never rewritten; empty fields count as 0.
     void wertregel_data()

@@ -681,40 +681,79 @@ private slots:
     }
 
     // Prices typed before the address: choosing an address whose list prices the other way (net
-    // or gross) converts each row's price and amount by its VAT rate, so that what was typed
-    // under "Bruttopreis" is stored as its net equivalent and the other way round; read back
-    // from the plant file. A second choice of the same address converts nothing.
+    // or gross) converts each row's price by its VAT rate, and its amount is then the quantity
+    // times the converted price, rounded once to the cent: what was typed under "Bruttopreis" is
+    // stored as its net equivalent and the other way round, and the plant file holds what the
+    // window shows. A second choice of the same address converts nothing.
     void preiseVorDerAdresse_data()
     {
         QTest::addColumn<QString>("erste");   // the address chosen before the row, or empty
         QTest::addColumn<QString>("zweite");  // the address chosen after it
+        QTest::addColumn<QString>("menge");
         QTest::addColumn<QString>("getippt"); // the price typed
         QTest::addColumn<QString>("ueberschrift");
         QTest::addColumn<QString>("preis");
+        QTest::addColumn<QString>("betrag");
         QTest::addColumn<int>("netto");
         QTest::newRow("gross typed, then a net customer") << ""
                                                           << "Kunde Eins"
+                                                          << "10"
                                                           << "11,9"
                                                           << "Nettopreis"
-                                                          << "10" << 1;
+                                                          << "10"
+                                                          << "100" << 1;
+        QTest::newRow("gross 30,00, net 25,21 shown and stored") << ""
+                                                                  << "Kunde Eins"
+                                                                  << "1"
+                                                                  << "30"
+                                                                  << "Nettopreis"
+                                                                  << "25,21"
+                                                                  << "25,21" << 1;
+        QTest::newRow("3 at a net 10,00 are 30,00") << ""
+                                                    << "Kunde Eins"
+                                                    << "3"
+                                                    << "11,9"
+                                                    << "Nettopreis"
+                                                    << "10"
+                                                    << "30" << 1;
+        QTest::newRow("7 at a net 0,99 are 6,93") << ""
+                                                  << "Kunde Eins"
+                                                  << "7"
+                                                  << "1,18"
+                                                  << "Nettopreis"
+                                                  << "0,99"
+                                                  << "6,93" << 1;
         QTest::newRow("net typed, then a gross customer") << "Kunde Eins"
                                                           << "Interessent"
                                                           << "10"
+                                                          << "10"
                                                           << "Bruttopreis"
-                                                          << "11,9" << 0;
+                                                          << "11,9"
+                                                          << "119" << 0;
+        QTest::newRow("7 at a gross 1,18 are 8,26") << "Kunde Eins"
+                                                    << "Interessent"
+                                                    << "7"
+                                                    << "0,99"
+                                                    << "Bruttopreis"
+                                                    << "1,18"
+                                                    << "8,26" << 0;
         QTest::newRow("net typed, the same customer again") << "Kunde Eins"
                                                             << "Kunde Eins"
                                                             << "10"
+                                                            << "10"
                                                             << "Nettopreis"
-                                                            << "10" << 1;
+                                                            << "10"
+                                                            << "100" << 1;
     }
     void preiseVorDerAdresse()
     {
         QFETCH(QString, erste);
         QFETCH(QString, zweite);
+        QFETCH(QString, menge);
         QFETCH(QString, getippt);
         QFETCH(QString, ueberschrift);
         QFETCH(QString, preis);
+        QFETCH(QString, betrag);
         QFETCH(int, netto);
         Anlage &a = *anlage;
         a.exec("insert into Preislisten (nummer, bezeichnung, aktiv, netto, DatumVon, DatumBis) values "
@@ -743,24 +782,30 @@ private slots:
         WindowFixture::tippen(w->cbosteuergruppe, QStringLiteral("Inland"), w->txtInfo, WindowFixture::geklickt());
         WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
         WindowFixture::betreten(w->txtmenge[0], WindowFixture::Eingabe::Klick);
-        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("10"), w->txtPreis[0], WindowFixture::zeichenweise());
+        WindowFixture::tippen(w->txtmenge[0], menge, w->txtPreis[0], WindowFixture::zeichenweise());
         WindowFixture::tippen(w->txtPreis[0], getippt, w->txtrabatt[0], WindowFixture::zeichenweise());
-        QCOMPARE(w->txtbetrag[0]->value(), c(qPrintable(getippt)) * 10);
+        QCOMPARE(w->txtbetrag[0]->value(), c(qPrintable(getippt)) * *Currency::parse(menge));
         waehlen(zweite);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(w->panuepreis->text(), ueberschrift);
         QCOMPARE(w->txtPreis[0]->value(), c(qPrintable(preis)));
-        QCOMPARE(w->txtbetrag[0]->value(), c(qPrintable(preis)) * 10);
+        QCOMPARE(w->txtbetrag[0]->value(), c(qPrintable(betrag)));
+        const QString gezeigt = w->txtbetrag[0]->text();
+        const std::optional<Currency> summe = netto == 1 ? w->txtnettosumme->value() : w->txtbruttosumme->value();
+        QCOMPARE(summe, c(qPrintable(betrag)));
         WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         const qint64 beleg = a.id("select max(lnummer) from \"Vorgänge\"");
         QCOMPARE(a.wert("select netto from \"Vorgänge\" where lnummer = ?", {beleg}).toInt(), netto);
+        // The plant file holds what the window showed, to the cent.
         QCOMPARE(Currency::fromSql(a.wert("select Preis from Bewegungen where Vorgang = ?", {beleg})), c(qPrintable(preis)));
-        const Currency nettosumme = netto == 1 ? c(qPrintable(preis)) * 10 : c("100");
-        QCOMPARE(Currency::fromSql(a.wert("select Nettosumme from \"Vorgänge\" where lnummer = ?", {beleg})).toString(2),
-                 nettosumme.toString(2));
-        QCOMPARE(Currency::fromSql(a.wert("select Bruttosumme from \"Vorgänge\" where lnummer = ?", {beleg})).toString(2),
-                 c("119").toString(2));
+        QCOMPARE(Currency::fromSql(a.wert("select wert from Bewegungen where Vorgang = ?", {beleg})).toString(2, true),
+                 gezeigt);
+        const Currency gespeichert = Currency::fromSql(
+            a.wert(netto == 1 ? "select Nettosumme from \"Vorgänge\" where lnummer = ?"
+                              : "select Bruttosumme from \"Vorgänge\" where lnummer = ?",
+                   {beleg}));
+        QCOMPARE(gespeichert.toString(2), c(qPrintable(betrag)).toString(2));
     }
 
     // A VAT rate entered before its row's article: the message, and the focus to the article.

@@ -85,8 +85,11 @@ class tst_vorgaengekonv : public QObject
     static DocumentStore::ConvertResult umwandeln(int ziel, const QList<qint64> &quellen, bool processed,
                                                   bool reference)
     {
-        const DocumentStore::ConvertResult e = DocumentConversion::BelegeUmwandeln(
-            PlantDb::plantDatabase(), ziel, quellen, {processed, reference}, HeuteText);
+        DocumentConversion::Options o;
+        o.processed = processed;
+        o.reference = reference;
+        const DocumentStore::ConvertResult e =
+            DocumentConversion::BelegeUmwandeln(PlantDb::plantDatabase(), ziel, quellen, o, HeuteText);
         if (!e.ok())
             qWarning("%s", qPrintable(e.fehler.text));
         return e;
@@ -386,8 +389,10 @@ private slots:
         const QString zeilen = abbild(QStringLiteral("Bewegungen"));
         exec(
             QStringLiteral("CREATE TEMP TRIGGER stoerung %1 BEGIN SELECT RAISE(ABORT, 'gestört'); END").arg(ausloeser));
+        DocumentConversion::Options o;
+        o.processed = o.reference = true;
         const DocumentStore::ConvertResult e = DocumentConversion::BelegeUmwandeln(
-            PlantDb::plantDatabase(), 7, {anlage->angebot, anlage->rechnung}, {true, true}, HeuteText);
+            PlantDb::plantDatabase(), 7, {anlage->angebot, anlage->rechnung}, o, HeuteText);
         exec(QStringLiteral("DROP TRIGGER temp.stoerung"));
         QCOMPARE(e.outcome, DocumentStore::SaveResult::Outcome::Failed);
         QCOMPARE(e.lnummer, 0);

@@ -340,9 +340,9 @@ private slots:
         QTest::newRow("February 2000") << "cmdMonat" << 2000 << 2 << false << "20000201"
                                        << "20000229"
                                        << "Februar";
-        QTest::newRow("Jänner") << "cmdMonat" << 2023 << 1 << false << "20230101"
-                                << "20230131"
-                                << "Jänner";
+        QTest::newRow("January in a plant in Germany") << "cmdMonat" << 2023 << 1 << false << "20230101"
+                                                       << "20230131"
+                                                       << "Januar";
         QTest::newRow("November") << "cmdMonat" << 2024 << 11 << false << "20241101"
                                   << "20241130"
                                   << "November";
@@ -356,6 +356,30 @@ private slots:
                                                      << "20241216"
                                                      << "Dezember";
     }
+    // The plant's own state names the country: January is "Jänner" in Austria only.
+    void januarNachLand_data()
+    {
+        QTest::addColumn<QString>("staat"); // the short name of the plant's own state, number 1
+        QTest::addColumn<QString>("beschriftung");
+        QTest::newRow("Germany") << "D" << "Januar";
+        QTest::newRow("Austria") << "A" << "Jänner";
+        QTest::newRow("no state of its own") << "" << "Januar";
+    }
+    void januarNachLand()
+    {
+        QFETCH(QString, staat);
+        QFETCH(QString, beschriftung);
+        p->exec("DELETE FROM Staaten WHERE Nummer = 1");
+        if (!staat.isEmpty())
+            p->exec("INSERT INTO Staaten (Nummer, Bezeichnung, \"kürzel\", Aktiv) VALUES (1, 'Eigenes Land', ?, 1)",
+                    {staat});
+        g().JournalJahr = 2023;
+        g().JournalMonat = 1;
+        auto *w = oeffnen<AusRechnungen>(QStringLiteral("AusRechnungen"));
+        QVERIFY(w);
+        QCOMPARE(w->cmdMonat->text(), beschriftung);
+    }
+
     void zeitraumKnoepfe()
     {
         QFETCH(QString, knopf);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eingabe.h"
+#include "support/shellrecorder.h"
 #include "support/windowfixture.h"
 
 #include "common/plantdb.h"
@@ -25,21 +26,6 @@
 #include <QUrl>
 
 #include <memory>
-
-// Records what the window hands to the desktop instead of opening it.
-class ShellRecorder : public SystemShell
-{
-public:
-    explicit ShellRecorder(QList<QUrl> *opened) : m_opened(opened) {}
-    bool open(const QUrl &url) override
-    {
-        *m_opened << url;
-        return true;
-    }
-
-private:
-    QList<QUrl> *m_opened;
-};
 
 // A real plant made from a shipped template (its keys, indexes and collation), open as the
 // program has it, with the main window shown and the address window registered by name.

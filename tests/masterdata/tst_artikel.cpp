@@ -69,6 +69,8 @@ private slots:
     void ladenOhnePreisliste();
     void ladenUngueltigeWerte();
     void zeilenwechsel();
+    void abbrechenTrotzAbgelehnterEingabe_data();
+    void abbrechenTrotzAbgelehnterEingabe();
     void fenster();
     void tabUndEnter();
     void enterInNachschlagefeld();
@@ -859,6 +861,54 @@ void TestArtikel::zeilenwechsel()
     QTRY_COMPARE(w->txtKuerzel->text(), QStringLiteral("B1"));
     QCOMPARE(a.env.dialogs().shown().size(), 1);
     QCOMPARE(w->cboEinheit->text(), QStringLiteral("  2 Kilogramm"));
+}
+
+// "Abbrechen" of a new article gives it up while a field still holds an entry it refused: the
+// click reaches the button, no message comes again, nothing is stored and the list's article is
+// shown.
+void TestArtikel::abbrechenTrotzAbgelehnterEingabe_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QString>("element");
+    QTest::newRow("a unit that is none") << "cboEinheit" << "999" << "cboeinheit";
+    QTest::newRow("decimals out of range") << "txtkommamenge" << "9" << "txtkommamenge";
+    QTest::newRow("a content that is no number") << "txtinhalt1" << "1.2" << "txtinhalt";
+}
+
+void TestArtikel::abbrechenTrotzAbgelehnterEingabe()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, getippt);
+    QFETCH(QString, element);
+    ArtikelAnlage a;
+    a.artikelAnlegen("A1", "Apfel");
+    artikel *w = a.oeffnen();
+    QVERIFY(w);
+    const int vorher = a.wert("select count(*) from Artikel").toInt();
+    QTest::mouseClick(w->cmdneu, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->Bearbeitungsmodus, WindowMode::New);
+    // The new article's number first, which the window enters with the focus.
+    schreiben(w->txtKuerzel, QStringLiteral("N1"));
+    QWidget *f = w->findChild<QWidget *>(feld);
+    QVERIFY(f);
+    QWidget *zeile = qobject_cast<LookupCombo *>(f) ? static_cast<QWidget *>(static_cast<LookupCombo *>(f)->lineEdit()) : f;
+    WindowFixture::betreten(zeile, WindowFixture::Eingabe::Maus);
+    QTest::keyClick(zeile, Qt::Key_A, Qt::ControlModifier);
+    schreiben(zeile, getippt);
+    a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung(element));
+    QTest::keyClick(zeile, Qt::Key_Tab);
+    QTRY_COMPARE(a.env.dialogs().shown().size(), 1);
+    QTRY_VERIFY(f->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == f);
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    QTest::mouseClick(w->cmdschliessen, Qt::LeftButton);
+    QTest::qWait(100);
+    QCOMPARE(a.env.dialogs().shown().size(), 1);
+    QCOMPARE(w->Bearbeitungsmodus, WindowMode::Change);
+    QCOMPARE(w->txtKuerzel->text(), QStringLiteral("A1"));
+    QCOMPARE(a.wert("select count(*) from Artikel").toInt(), vorher);
+    QVERIFY(w->isVisible());
 }
 
 // Opened by name, the window shows the active articles, the first page and the caption for

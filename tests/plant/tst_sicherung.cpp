@@ -231,6 +231,7 @@ private slots:
     void dateiwahl_data();
     void dateiwahl();
     void zielwahl();
+    void vorgegebenesZiel_data();
     void vorgegebenesZiel();
     void ruecksichernAusDemOrdner_data();
     void ruecksichernAusDemOrdner();
@@ -957,16 +958,39 @@ void tst_sicherung::zielwahl()
 }
 
 // A plant never backed up is offered a folder of the user's, which the backup makes; the chooser
-// starts there, not in the program's folder.
+// starts there, not in the program's folder. A trial in a folder of its own (`FERMO_DATA_DIR`) is
+// offered a folder inside it and writes nothing into the home folder.
+void tst_sicherung::vorgegebenesZiel_data()
+{
+    QTest::addColumn<bool>("eigenerOrdner");
+    QTest::newRow("the user's home folder") << false;
+    QTest::newRow("a trial's data folder") << true;
+}
+
 void tst_sicherung::vorgegebenesZiel()
 {
+    QFETCH(bool, eigenerOrdner);
     Welt w;
     const QString heim = w.env.tempPath(QStringLiteral("heim"));
     QDir().mkpath(heim);
+    const QString versuch = w.env.tempPath(QStringLiteral("versuch"));
+    QDir().mkpath(versuch);
     const QByteArray vorher = qgetenv("HOME");
+    const QByteArray vorherOrdner = qgetenv(SettingsStore::DataFolderVariable);
     qputenv("HOME", QFile::encodeName(heim));
-    const auto zurueck = qScopeGuard([&] { qputenv("HOME", vorher); });
-    const QString vorgabe = QDir(heim).filePath(QStringLiteral("Datensicherung"));
+    if (eigenerOrdner)
+        qputenv(SettingsStore::DataFolderVariable, QFile::encodeName(versuch));
+    else
+        qunsetenv(SettingsStore::DataFolderVariable);
+    const auto zurueck = qScopeGuard([&] {
+        qputenv("HOME", vorher);
+        if (vorherOrdner.isNull())
+            qunsetenv(SettingsStore::DataFolderVariable);
+        else
+            qputenv(SettingsStore::DataFolderVariable, vorherOrdner);
+    });
+    const QString ordner = eigenerOrdner ? versuch : heim;
+    const QString vorgabe = QDir(ordner).filePath(QStringLiteral("Datensicherung"));
     {
         sichern frm;
         frm.Form_Load();
@@ -974,11 +998,13 @@ void tst_sicherung::vorgegebenesZiel()
         w.env.dialogs().expectChooseFolder(QString());
         w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keinen gültigen Ordner"));
         frm.cmdpfad_Click();
-        QCOMPARE(w.env.dialogs().shown().first().folder, heim);
+        QCOMPARE(w.env.dialogs().shown().first().folder, ordner);
         w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß gesichert"));
         frm.cmdok_Click();
     }
     QVERIFY(QFileInfo::exists(QDir(vorgabe).filePath(QStringLiteral("Hof.0001"))));
+    if (eigenerOrdner)
+        QCOMPARE(QDir(heim).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(wert(w.hof, QStringLiteral("SELECT Sicherungpfad FROM Betrieb2")).toString(), vorgabe);
     // A target typed in is the one taken.
     const QString getippt = w.env.tempPath(QStringLiteral("getippt"));

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -57,11 +58,14 @@ private slots:
         qputenv(SettingsStore::DataFolderVariable, QFile::encodeName(folder));
         s.useDefault();
         const QString file = s.fileName();
+        // What Qt keeps for the user (the file chooser's state) goes there as well.
+        const QString qt = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
         qunsetenv(SettingsStore::DataFolderVariable);
         s.useDefault();
         const QString real = s.fileName();
         s.useFile(env->tempPath(QStringLiteral("settings.ini")));
         QCOMPARE(file, QDir(folder).filePath(QStringLiteral(FERMO_TITLE ".ini")));
+        QVERIFY2(qt.startsWith(QDir(folder).absolutePath() + u'/'), qPrintable(qt));
         QVERIFY(real != file);
     }
 

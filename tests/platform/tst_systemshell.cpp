@@ -1,28 +1,11 @@
 #include "support/platformenvironment.h"
+#include "support/shellrecorder.h"
 
 #include "platform/systemshell.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
-namespace {
-
-class Recorder : public SystemShell
-{
-public:
-    explicit Recorder(QList<QUrl> *opened) : m_opened(opened) {}
-    bool open(const QUrl &url) override
-    {
-        *m_opened << url;
-        return true;
-    }
-
-private:
-    QList<QUrl> *m_opened;
-};
-
-} // namespace
 
 class TestSystemShell : public QObject
 {
@@ -102,7 +85,7 @@ private slots:
     {
         PlatformEnvironment env;
         QList<QUrl> opened;
-        SystemShell::install(std::make_unique<Recorder>(&opened));
+        SystemShell::install(std::make_unique<ShellRecorder>(&opened));
         QVERIFY(systemShell().openMail(QStringLiteral("a@b.de")));
         QVERIFY(!systemShell().openWebAddress(QStringLiteral("/bin/sh")));
         QVERIFY(systemShell().openWebAddress(QStringLiteral("example.de")));

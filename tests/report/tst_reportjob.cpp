@@ -482,6 +482,33 @@ private slots:
         b->close();
     }
 
+    // The count and the bar are one report: whenever the box is looked at, the bar stands at the
+    // step its count shows, never "Seite 0 von 100" beside the 42 % of the step before.
+    void realProgressBoxCountMovesTheBar()
+    {
+        const std::unique_ptr<ProgressBox> b = ProgressBox::createDefault();
+        QVERIFY(b);
+        b->open(QStringLiteral("Liste"));
+        QWidget *shown = QApplication::activeModalWidget();
+        QVERIFY(shown);
+        auto *bar = shown->findChild<QProgressBar *>();
+        auto *zaehler = shown->findChild<QLabel *>(QStringLiteral("progressDetail"));
+        QVERIFY(bar && zaehler);
+        const auto einig = [&] {
+            return (bar->value() == 42 && zaehler->text().trimmed().isEmpty()) ||
+                   (bar->value() == 0 && zaehler->text() == QStringLiteral("Seite 0 von 100"));
+        };
+        b->setText(QStringLiteral("Liste"), 42);
+        QCOMPARE(bar->value(), 42);
+        b->setStepCount(QStringLiteral("Liste"), 0, QStringLiteral("Seite 0 von 100"));
+        QVERIFY(einig());
+        QTest::qWait(50);
+        QVERIFY(!b->aborted());
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(zaehler->text(), QStringLiteral("Seite 0 von 100"));
+        b->close();
+    }
+
     // Writing the export file is part of the job: the box stays up until the file is written.
     void boxStaysWhileTheFileIsWritten()
     {

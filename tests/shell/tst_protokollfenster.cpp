@@ -1,4 +1,5 @@
 #include "shellfixture.h"
+#include "support/shellrecorder.h"
 
 #include "common/protokoll.h"
 #include "common/texte.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -248,11 +250,11 @@ private slots:
         logo l;
         QVERIFY(l.Form_Load());
         l.show();
+        // F1 opens the window's page through the one help opener, whatever the case of its name.
         QList<QUrl> geoeffnet;
-        const auto alt = Router::urlOeffnen();
-        Router::urlOeffnen() = [&](const QUrl &u) { geoeffnet << u; };
+        SystemShell::install(std::make_unique<ShellRecorder>(&geoeffnet));
+        const auto zurueck = qScopeGuard([] { SystemShell::install(nullptr); });
         QTest::keyClick(&l, Qt::Key_F1);
-        Router::urlOeffnen() = alt;
         QCOMPARE(geoeffnet, QList<QUrl>{QUrl::fromLocalFile(w.programm("INFO.htm"))});
         QVERIFY(l.isVisible());
         w.dialogs().expectMessage(Dialogs::Answer::Ok, "Systeminformationen sind momentan nicht verfügbar");

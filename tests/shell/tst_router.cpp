@@ -1,14 +1,18 @@
 #include "shellfixture.h"
+#include "support/shellrecorder.h"
 
 #include "common/file.h"
 #include "common/plantdb.h"
 #include "common/texte.h"
+#include "platform/report/progressbox.h"
+#include "platform/report/reportengine.h"
 #include "platform/settingsstore.h"
 #include "shell/logo.h"
 #include "shell/mdi0.h"
 #include "shell/menue.h"
 #include "shell/router.h"
 #include "ui/accesskeys.h"
+#include "ui/keyboardconventions.h"
 #include "ui/windows.h"
 
 #include <QAction>
@@ -19,6 +23,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QUrlQuery>
 
 namespace {
@@ -412,6 +417,45 @@ private slots:
         QCOMPARE(geoeffnet, QList<QUrl>{QUrl::fromLocalFile(pfad)});
     }
 
+    // A job's box over the main window answers the letter its "Abbrechen" shows, as Escape does:
+    // a letter that none of the menu titles has (Alt and a title's letter opens that menu), so
+    // Alt and the first letter of "Abbrechen" ("Auswertung") stops nothing.
+    void progressBoxAnswersItsLetter_data()
+    {
+        QTest::addColumn<QString>("taste"); // "Escape", or the letter pressed with Alt
+        QTest::addColumn<bool>("stoppt");
+        QTest::newRow("its letter") << "b" << true;
+        QTest::newRow("the menu title's letter") << "a" << false;
+        QTest::newRow("Escape") << "Escape" << true;
+    }
+    void progressBoxAnswersItsLetter()
+    {
+        QFETCH(QString, taste);
+        QFETCH(bool, stoppt);
+        Gestartet s;
+        KeyboardConventions::install();
+        s.mdi->show();
+        QVERIFY(QTest::qWaitForWindowActive(s.mdi));
+        const std::unique_ptr<Report::ProgressBox> b = Report::ReportEngine::makeProgressBox();
+        QVERIFY(b);
+        b->open(QStringLiteral("Liste"));
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        auto *knopf = box->findChild<QPushButton *>(QStringLiteral("cmdabbrechen"));
+        QVERIFY(knopf);
+        const QChar buchstabe = AccessKeys::letter(knopf->text());
+        QCOMPARE(buchstabe, QChar(u'b'));
+        QVERIFY(!AccessKeys::titleLetters(s.mdi->menuBar()).contains(buchstabe));
+        QWidget *ziel = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        if (taste == u"Escape")
+            QTest::keyClick(ziel, Qt::Key_Escape);
+        else
+            QTest::keyClick(ziel, taste.at(0).toLatin1(), Qt::AltModifier);
+        QTest::qWait(250); // a shortcut presses its button after a moment
+        QCOMPARE(b->aborted(), stoppt);
+        b->close();
+    }
+
     void helpAndLinksOpenWithTheDesktop()
     {
         Gestartet s;
@@ -419,6 +463,10 @@ private slots:
         QList<QUrl> geoeffnet;
         const auto alt = Router::urlOeffnen();
         Router::urlOeffnen() = [&](const QUrl &u) { geoeffnet << u; };
+        // The help page goes through the one help opener, as every window's F1 does.
+        QList<QUrl> hilfe;
+        SystemShell::install(std::make_unique<ShellRecorder>(&hilfe));
+        const auto zurueck = qScopeGuard([] { SystemShell::install(nullptr); });
         // A data folder whose name holds a blank, "&" and "#".
         const QString ordner = s.welt.env.tempPath("Daten & Co #1");
         QDir().mkpath(ordner);
@@ -430,10 +478,10 @@ private slots:
         s.mdi->mnu_WerkzeugKlick("mnuhilfeemail");
         s.mdi->mnu_WerkzeugKlick("symhilfeinternet");
         Router::urlOeffnen() = alt;
-        QCOMPARE(geoeffnet.size(), 3);
         // The page is found whatever the case of its file name.
-        QCOMPARE(geoeffnet[0], QUrl::fromLocalFile(s.welt.programm("hauptfenster.htm")));
-        const QUrl mail = geoeffnet[1];
+        QCOMPARE(hilfe, QList<QUrl>{QUrl::fromLocalFile(s.welt.programm("hauptfenster.htm"))});
+        QCOMPARE(geoeffnet.size(), 2);
+        const QUrl mail = geoeffnet[0];
         QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
         QCOMPARE(mail.path(), Router::Supportadresse);
         // Every value is encoded: a "&" or "#" in the path cannot end the body early.
@@ -447,7 +495,7 @@ private slots:
                            logo::Programmdatum + "\r\nDatenbank: " + ordner +
                            "/Hof.0001\r\nVersion: 1.0.136\r\n\nAnfrage / Genaue Fehlerbeschreibung:");
         QCOMPARE(q.queryItems().size(), 2);
-        QCOMPARE(geoeffnet[2], QUrl(Router::Webadresse));
+        QCOMPARE(geoeffnet[1], QUrl(Router::Webadresse));
     }
 
     void windowArrangement()

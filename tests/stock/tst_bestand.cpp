@@ -642,6 +642,41 @@ private slots:
         QCOMPARE(w->positionArray()[3].mengeist, meldung.isEmpty() ? c("33") : c("30"));
     }
 
+    // A quantity sum stands only over rows of one unit: a row of another unit empties the sum
+    // field, value and unit, and an article of more quantity decimals chosen then shows it empty
+    // still, not the sum kept behind it.
+    void summeNurUeberEineEinheit()
+    {
+        anlage = std::make_unique<Anlage>();
+        Anlage &a = *anlage;
+        a.exec("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit, gebinde1, kommamenge, kommapreis, "
+               "lagerstelle) values ('OEL', 'Öl', 1, ?, ?, 3, 2, ?)",
+               {g().StdLNrEinheiten, g().StdLNrGebinde, a.halle});
+        const qint64 k = a.beleg(4, 1);
+        bestand *w = a.oeffnen(JournalLink::Aendern, k);
+        QCOMPARE(wert(w->txtSummeMenge), c("10"));
+        QCOMPARE(w->panEinheiten->text(), QStringLiteral("E5"));
+        QCOMPARE(w->MengenStellen, 2);
+        QTest::mouseClick(w->cmdneu, Qt::LeftButton);
+        Anlage::warten();
+        Anlage::tippen(w->cboArtikel[1], QStringLiteral("OEL"), w->txtmenge[1]);
+        Anlage::tippen(w->txtmenge[1], QStringLiteral("5"), w->txtanmerkung);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(w->MengenStellen, 3);
+        QCOMPARE(w->txtmenge[1]->text(), QStringLiteral("5,000"));
+        QVERIFY(!w->txtSummeMenge->value());
+        QCOMPARE(w->txtSummeMenge->text(), QString());
+        QCOMPARE(w->panEinheiten->text(), QString());
+        // The second row gone, the sum of the one unit stands again, in its unit.
+        w->txtmenge[1]->setFocus();
+        Anlage::warten();
+        a.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("wirklich löschen"));
+        QTest::mouseClick(w->cmdloeschen, Qt::LeftButton);
+        Anlage::warten();
+        QCOMPARE(wert(w->txtSummeMenge), c("10"));
+        QCOMPARE(w->panEinheiten->text(), QStringLiteral("E5"));
+    }
+
     // The row commands of each voucher kind. A new row scrolls into view with the focus in its
     // article; a move swaps the current position with its neighbour (nothing at the edge), numbers
     // them again and takes the focus along; a delete leaves the numbers as they are and the sums

@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+#include <optional>
+
 namespace Report {
 
 namespace {
@@ -33,6 +36,7 @@ public:
         m_dialog->setWindowTitle(title);
         m_dialog->setWindowModality(Qt::ApplicationModal);
         m_dialog->progressText->setText(title);
+        m_text = m_textShown = title;
         m_dialog->cmdabbrechen->setText(text(QStringLiteral("Fortschritt"), QStringLiteral("cmdabbrechen")));
         // The line of the step stands from the start, so the box keeps its size.
         m_dialog->progressDetail->setText(QStringLiteral(" "));
@@ -45,52 +49,21 @@ public:
         QCoreApplication::processEvents();
     }
 
-    void setText(const QString &text, int percent) override
-    {
-        if (!m_dialog)
-            return;
-        percent = std::clamp(percent, 0, 100);
-        if (text == m_text && percent == m_percent)
-            return;
-        // The box keeps its size: a text wider than its line (a long path) loses its middle, so
-        // that its end, where a step shows how long it has been at work, stays in sight.
-        QLabel *zeile = m_dialog->progressText;
-        if (text != m_text) {
-            zeile->setText(zeile->fontMetrics().elidedText(text, Qt::ElideMiddle, zeile->contentsRect().width()));
-            zeile->setToolTip(text);
-        }
-        m_text = text;
-        m_percent = percent;
-        // A run that lets no events through between its checks still shows how far it is; a
-        // few times a second is enough for the eye, and a run of thousands of steps pays no more.
-        // The bar is set only then: a new value paints the bar at once, each time.
-        if (!m_painted.isValid() || m_painted.elapsed() >= 100) {
-            m_dialog->progressBar->setValue(percent);
-            m_dialog->repaint();
-            m_painted.start();
-        }
-    }
+    void setText(const QString &text, int percent) override { report(text, std::clamp(percent, 0, 100), std::nullopt); }
 
-    void setDetail(const QString &detail) override
+    void setDetail(const QString &detail) override { report(m_text, m_percent, detail); }
+
+    void setStepCount(const QString &text, int percent, const QString &detail) override
     {
-        if (!m_dialog || detail == m_dialog->progressDetail->text())
-            return;
-        m_dialog->progressDetail->setText(detail.isEmpty() ? QStringLiteral(" ") : detail);
-        if (!m_painted.isValid() || m_painted.elapsed() >= 100) {
-            if (m_percent >= 0)
-                m_dialog->progressBar->setValue(m_percent);
-            m_dialog->repaint();
-            m_painted.start();
-        }
+        report(text, percent < 0 ? m_percent : percent, detail);
     }
 
     bool aborted() override
     {
         // Events are let through a few times a second only: a job sends thousands of rows.
         if (m_dialog && m_clock.elapsed() >= 40) {
-            // The paint the events bring shows the bar as far as the run is.
-            if (m_percent >= 0 && m_dialog->progressBar->value() != m_percent)
-                m_dialog->progressBar->setValue(m_percent);
+            // The paint the events bring shows the box as far as the run is, all its parts at once.
+            show();
             QCoreApplication::processEvents();
             m_clock.restart();
         }
@@ -108,12 +81,53 @@ public:
     }
 
 private:
+    // Keeps what the run reported; a few times a second is enough for the eye, and a run of
+    // thousands of steps pays no more. A new value paints the bar at once, each time, so the
+    // bar is set only then, with the text and the count of the same moment.
+    void report(const QString &text, int percent, const std::optional<QString> &detail)
+    {
+        if (!m_dialog)
+            return;
+        percent = percent < 0 ? -1 : std::min(percent, 100);
+        if (text == m_text && percent == m_percent && (!detail || *detail == m_detail))
+            return;
+        m_text = text;
+        m_percent = percent;
+        if (detail)
+            m_detail = *detail;
+        if (!m_painted.isValid() || m_painted.elapsed() >= 100) {
+            show();
+            m_dialog->repaint();
+            m_painted.start();
+        }
+    }
+
+    // The last report into the box's controls.
+    void show()
+    {
+        // The box keeps its size: a text wider than its line (a long path) loses its middle, so
+        // that its end, where a step shows how long it has been at work, stays in sight.
+        QLabel *zeile = m_dialog->progressText;
+        if (m_text != m_textShown) {
+            zeile->setText(zeile->fontMetrics().elidedText(m_text, Qt::ElideMiddle, zeile->contentsRect().width()));
+            zeile->setToolTip(m_text);
+            m_textShown = m_text;
+        }
+        const QString detail = m_detail.isEmpty() ? QStringLiteral(" ") : m_detail;
+        if (m_dialog->progressDetail->text() != detail)
+            m_dialog->progressDetail->setText(detail);
+        if (m_percent >= 0 && m_dialog->progressBar->value() != m_percent)
+            m_dialog->progressBar->setValue(m_percent);
+    }
+
     QPointer<QWidget> m_owner;
     std::unique_ptr<ProgressDialog> m_dialog;
     QElapsedTimer m_clock;
     QElapsedTimer m_painted;
     int m_percent = -1; // the last value reported, shown on the bar at the next paint
     QString m_text;     // the last text reported, whole
+    QString m_textShown;
+    QString m_detail;
     bool m_aborted = false;
     bool m_cancellable = true;
 };

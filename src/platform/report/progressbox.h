@@ -21,6 +21,14 @@ public:
     // A line under the text for the step of a long run and how far it has got ("12.345 von
     // 287.500 Zeilen"); an empty one hides it.
     virtual void setDetail(const QString &) {}
+    // The text, the bar's value (from 0; -1 leaves it) and the count under them, as one report:
+    // the box shows them together, so that the bar never stands at another step than the count.
+    virtual void setStepCount(const QString &text, int percent, const QString &detail)
+    {
+        if (percent >= 0)
+            setText(text, percent);
+        setDetail(detail);
+    }
     // Whether the user has aborted; lets the box see its button now and then.
     virtual bool aborted() = 0;
     virtual void close() = 0;

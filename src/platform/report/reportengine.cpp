@@ -165,7 +165,6 @@ void ReportEngine::openBox(const QString &title)
         return;
     m_aborted = false;
     m_boxText = title;
-    m_countPercent = -1;
     m_box = makeProgressBox();
     if (m_box)
         m_box->open(title);
@@ -294,7 +293,6 @@ int ReportEngine::setBoxText(const QString &text, int percent)
     if (const int rc = running())
         return rc;
     m_boxText = text;
-    m_countPercent = percent;
     if (m_box)
         m_box->setText(text, percent);
     return Code::Ok;
@@ -316,19 +314,16 @@ int ReportEngine::setBoxCount(const QString &pattern, qint64 done, qint64 total,
         return m_runner ? running() : Code::Ok;
     if (boxAborted())
         return Code::Aborted;
-    if (percent >= 0 && percent != m_countPercent) {
-        m_countPercent = percent;
-        m_box->setText(m_boxText, percent);
-    }
     // A few times a second is enough for the eye; a run of thousands of rows pays no more.
-    // A new step shows at once.
-    if (!m_counted.isValid() || m_counted.elapsed() >= 200 || done >= total || pattern != m_countPattern) {
-        m_countPattern = pattern;
-        const QLocale de(QLocale::German, QLocale::Germany);
-        m_box->setDetail(QString(pattern).replace(QStringLiteral("%1"), de.toString(done)).replace(QStringLiteral("%2"),
-                                                                                                  de.toString(total)));
-        m_counted.start();
-    }
+    // A new step shows at once. The bar moves with the count, so the two always tell the same.
+    if (m_counted.isValid() && m_counted.elapsed() < 200 && done < total && pattern == m_countPattern)
+        return Code::Ok;
+    m_countPattern = pattern;
+    const QLocale de(QLocale::German, QLocale::Germany);
+    m_box->setStepCount(m_boxText, percent,
+                    QString(pattern).replace(QStringLiteral("%1"), de.toString(done)).replace(QStringLiteral("%2"),
+                                                                                             de.toString(total)));
+    m_counted.start();
     return Code::Ok;
 }
 
@@ -359,9 +354,7 @@ int ReportEngine::printEnd()
             const QString pattern = text(QStringLiteral("Fortschritt"), m_target == u"XLS" ? QStringLiteral("tabelle")
                                                                                           : QStringLiteral("seiten"));
             m_export.step = [this, pattern](qint64 done, qint64 total) {
-                if (m_box && total > 0)
-                    m_box->setText(m_boxText, int(done * 100 / total));
-                return setBoxCount(pattern, done, total) == Code::Ok;
+                return setBoxCount(pattern, done, total, total > 0 ? int(done * 100 / total) : -1) == Code::Ok;
             };
             const OutputWriter writer = outputs().value(m_target);
             rc = writer ? writer(m_doc, m_export, &m_written) : Code::UnknownTarget;

@@ -107,7 +107,7 @@ public:
     int setBoxDetail(const QString &detail);
     // The same for a counted step: `pattern` with %1 and %2 for `done` and `total` in German
     // grouping, shown a few times a second at most (and always at the end); a `percent` from 0
-    // moves the bar as well.
+    // moves the bar with it, at the same moments (see ProgressBox::setStepCount).
     int setBoxCount(const QString &pattern, qint64 done, qint64 total, int percent = -1);
     int printEnd();
 
@@ -203,7 +203,6 @@ private:
     QElapsedTimer m_counted; // since the box last showed a counted step
     QString m_boxText;       // the text the box shows now
     QString m_countPattern;  // of the counted step it shows
-    int m_countPercent = -1; // the bar a counted step set last
 };
 
 } // namespace Report
