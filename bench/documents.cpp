@@ -107,7 +107,8 @@ int documentFigures(const QSqlDatabase &db, int count)
         *k = 1;
     DocumentError fehler;
     const SumTables tabellen = SumTables::read(db, &fehler);
-    const DocumentTotals::Head summenKopf{true, Currency(), Currency(), g().StdLNrSteuersaetze, QStringLiteral("Rabatt")};
+    const DocumentTotals::Head summenKopf{true, Currency(), Currency(), g().StdLNrSteuersaetze,
+                                          QStringLiteral("Rabatt")};
     kopf.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(positionen), tabellen, summenKopf));
 
     double nummer = 0;
@@ -131,9 +132,9 @@ int documentFigures(const QSqlDatabase &db, int count)
     PositionArray geladen;
     const double loadMs = timeMs(
         [&] {
-            const std::optional<DocumentHead> h = DocumentStore::readHead(key);
+            const std::optional<DocumentHead> h = DocumentStore::readHead(PlantDb::plantDatabase(), key);
             geladen.neu(g().StdLNrEinheiten);
-            DocumentStore::readPositions(*h, 3, geladen);
+            DocumentStore::readPositions(PlantDb::plantDatabase(), *h, 3, geladen);
         },
         5);
     const double bareSelectMs = timeMs([&] { belegBarLesen(db, key); }, 5);
@@ -147,8 +148,41 @@ int documentFigures(const QSqlDatabase &db, int count)
         std::fprintf(stderr, "load: %d positions\n", geladen.PositionenAnzahl());
         return 1;
     }
+    // The stored document saved as a change with one row's quantity changed: its rows are
+    // written in place, the changed one alone. Its floor reads the rows, as a save must to know
+    // what changed, and writes that row and the head by bare statements in one transaction.
+    const DocumentHead gespeichert = *DocumentStore::readHead(db, key);
+    int aenderung = 0;
+    const double geaendertMs = timeMs(
+        [&] {
+            DocumentStore::SaveRequest r;
+            r.aktion = 3;
+            r.head = gespeichert;
+            r.loadedNumber = gespeichert.nummer;
+            geladen[1 + aenderung++ % count].mengeist += Currency::fromInt(1);
+            if (const DocumentStore::SaveResult e = DocumentStore::save(db, r, geladen); !e.ok())
+                std::fprintf(stderr, "changed save: %s\n", qPrintable(e.fehler.text));
+        },
+        5);
+    const double geaendertBoden = timeMs(
+        [&] {
+            TransactionGuard tx(db);
+            QSqlQuery q(db);
+            Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
+            qint64 erste = 0;
+            while (q.next())
+                if (erste == 0)
+                    erste = q.value(0).toLongLong();
+            Db::exec(db, QStringLiteral("update Bewegungen set mengeist = mengeist + 10000 where Lnummer = ?"),
+                     {erste});
+            Db::exec(db, QStringLiteral("update \"Vorgänge\" set Nettosumme = Nettosumme where Lnummer = ?"), {key});
+            tx.commit();
+        },
+        5);
     ratioLine(QStringLiteral("document save"), saveMs, {{QStringLiteral("bare INSERT"), bareInsertMs}},
               QString::asprintf("(%d positions)", count));
+    ratioLine(QStringLiteral("document saved with one row changed"), geaendertMs,
+              {{QStringLiteral("bare SELECT and UPDATE"), geaendertBoden}}, QString::asprintf("(%d positions)", count));
     ratioLine(QStringLiteral("document load by key"), loadMs, {{QStringLiteral("bare SELECT"), bareSelectMs}});
     std::printf("%-40s %10.1f ms\n", "document totals (BelegSummen)", summenMs);
     return 0;
@@ -262,7 +296,7 @@ int editorBench(const QString &folder)
     const double indexMs = timeMs(
         [&] {
             DocumentError e;
-            DocumentStore::nextNumber(1, &e);
+            DocumentStore::nextNumber(PlantDb::plantDatabase(), 1, &e);
         },
         5);
     w = handOver(JournalLink::Aendern, *beleg);
@@ -463,8 +497,7 @@ int nachschlagenBench(const QString &folder)
                            "order by \"kürzel\" limit ?"),
             {DataControl::FirstRows}, true);
     ratioLine(QStringLiteral("article look-up, one typed character"), tippenMs,
-              {{QStringLiteral("bare SELECT"), praefixMs}},
-              QString::asprintf("(%d of %d articles)", gelistet, zeilen));
+              {{QStringLiteral("bare SELECT"), praefixMs}}, QString::asprintf("(%d of %d articles)", gelistet, zeilen));
     ratioLine(QStringLiteral("document editor KundenLaden"), kundenMs,
               {{QStringLiteral("bare SELECT, rows kept"), kundenFloorMs}},
               QString::asprintf("(first %d addresses)", adressen));
@@ -812,11 +845,11 @@ int lieferscheinKonvertierungBench(const QString &folder)
             }
             DocumentStore::SaveRequest r;
             r.aktion = 3;
-            r.head = *DocumentStore::readHead(e.lnummer);
+            r.head = *DocumentStore::readHead(PlantDb::plantDatabase(), e.lnummer);
             r.loadedNumber = r.head.nummer;
             PositionArray gelesen;
             gelesen.neu(g().StdLNrEinheiten);
-            DocumentStore::readPositions(r.head, 3, gelesen);
+            DocumentStore::readPositions(PlantDb::plantDatabase(), r.head, 3, gelesen);
             if (!DocumentStore::save(db, r, gelesen).ok())
                 fehler = true;
             rechnung = e.lnummer;
@@ -837,8 +870,9 @@ int lieferscheinKonvertierungBench(const QString &folder)
             TransactionGuard tx(db);
             belegBarEinfuegen(db, plan, ++nummer);
             QSqlQuery q(db), u(db);
-            Db::query(q, QStringLiteral("select Lnummer, mengeist, Anzahl, wert from Bewegungen where Vorgang = ? "
-                                        "order by laufnummer"),
+            Db::query(q,
+                      QStringLiteral("select Lnummer, mengeist, Anzahl, wert from Bewegungen where Vorgang = ? "
+                                     "order by laufnummer"),
                       {schein});
             u.prepare(QStringLiteral("update Bewegungen set wert = ?, mengesoll = ?, mengeist = ?, Anzahl = ? "
                                      "where Lnummer = ?"));

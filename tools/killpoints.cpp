@@ -585,7 +585,7 @@ DocumentStore::SaveResult belegSpeichern(int aktion, qint64 lnummer, double numm
     r.aktion = aktion;
     if (aktion == 3) {
         DocumentError e;
-        const std::optional<DocumentHead> alt = DocumentStore::readHead(lnummer, &e);
+        const std::optional<DocumentHead> alt = DocumentStore::readHead(PlantDb::plantDatabase(), lnummer, &e);
         if (!alt)
             scheitern(QStringLiteral("no document to change: ") + e.text);
         r.head = *alt;

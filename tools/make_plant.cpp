@@ -1994,12 +1994,12 @@ private:
     void creditNote(qint64 rechnung, double nummer, const QDate &d)
     {
         DocumentError fehler;
-        const std::optional<DocumentHead> alt = DocumentStore::readHead(rechnung, &fehler);
+        const std::optional<DocumentHead> alt = DocumentStore::readHead(PlantDb::plantDatabase(), rechnung, &fehler);
         if (!alt)
             throw Failure(QStringLiteral("document %1: %2").arg(rechnung).arg(fehler.text));
         PositionArray positionen;
         positionen.neu(g().StdLNrEinheiten);
-        if (const DocumentError e = DocumentStore::readPositions(*alt, 6, positionen))
+        if (const DocumentError e = DocumentStore::readPositions(PlantDb::plantDatabase(), *alt, 6, positionen))
             throw Failure(QStringLiteral("document %1: %2").arg(rechnung).arg(e.text));
         DocumentStore::SaveRequest r;
         r.aktion = 6;

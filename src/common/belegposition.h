@@ -85,6 +85,12 @@ struct Belegposition
     qint64 sourceRow = 0;
     bool takenFromSource = false;
     bool sourceMarked = false;
+    // Business documents: the position's own stored row (0 for a new one), which a save of the
+    // changed document writes in place, so that what later documents took from it stays known.
+    qint64 storedRow = 0;
+    // A credit note's position: the row of the reversed invoice it negates, whose stock movement
+    // it reverses (0 for a position typed in the credit note).
+    qint64 reversedRow = 0;
 
     bool operator==(const Belegposition &) const = default;
 };

@@ -12,6 +12,7 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 
+#include <QDate>
 #include <QSet>
 
 #include <QSqlError>
@@ -244,7 +245,7 @@ qint64 writeHead(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, 
     }
     QSqlQuery q(db);
     if (req.aktion == 3) {
-        AenderungStempeln(QStringLiteral("Vorgänge"), kopf.lnummer, 3);
+        AenderungStempeln(db, QStringLiteral("Vorgänge"), kopf.lnummer, 3);
         values << kopf.lnummer;
         run(q, QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(quotedList(cols, ", ", " = ?")),
             values);
@@ -257,23 +258,105 @@ qint64 writeHead(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, 
         values);
     const qint64 key = q.lastInsertId().toLongLong();
     // Creation and change stamps for new and copied rows; a cancellation gets none.
-    AenderungStempeln(QStringLiteral("Vorgänge"), key, req.aktion);
+    AenderungStempeln(db, QStringLiteral("Vorgänge"), key, req.aktion);
     return key;
 }
 
-// The containers and the unit come from the article as it is now; an article without a row
-// leaves nothing to write.
-const QString RowInsert = QStringLiteral(
-    "insert into Bewegungen (Vorgang, Richtung, laufnummer, Datum, Zeit, position, Belegeart, Art, artikel, "
-    "charge, Anreise, Abreise, Anzahl, gebinde1, gebinde2, gebinde3, \"Zählerstand\", mengesoll, mengeist, preis, "
-    "wert, anzahleingabe, preiseingabe, ustsatz, zeilenrabattprozent1, zeilenrabattprozent2, summenrabattprozent1, "
-    "summenrabattprozent2, \"summenrabattfähig1\", \"summenrabattfähig2\", erledigt, Text, kostenstelle, Einheit, "
-    "lagerstelle, effektivpreis, effektivwert, TM, Lagerbewegung, Artikeltext) "
-    "select ?, ?, ?, ?, ?, ?, ?, 1, a.Lnummer, '', '', '', ?, a.gebinde1, a.gebinde2, a.gebinde3, 0, ?, ?, ?, ?, ?, "
-    "?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, a.Einheit, ?, ?, ?, ?, ?, ? from Artikel a where a.Lnummer = ?");
+// The columns of a document row as a save writes them, each with what it is written from: `?` a
+// value bound in this order, `a.` the article as it is now (its containers and unit), anything
+// else a constant. An insert and a change in place write the same columns; an article without a
+// row leaves nothing to write.
+struct RowColumn
+{
+    const char *name;
+    const char *source;
+};
+constexpr RowColumn RowColumns[] = {
+    {"Vorgang", "?"},
+    {"Richtung", "?"},
+    {"laufnummer", "?"},
+    {"Datum", "?"},
+    {"Zeit", "?"},
+    {"position", "?"},
+    {"Belegeart", "?"},
+    {"Art", "1"},
+    {"artikel", "a.Lnummer"},
+    {"charge", "''"},
+    {"Anreise", "''"},
+    {"Abreise", "''"},
+    {"Anzahl", "?"},
+    {"gebinde1", "a.gebinde1"},
+    {"gebinde2", "a.gebinde2"},
+    {"gebinde3", "a.gebinde3"},
+    {"Zählerstand", "0"},
+    {"mengesoll", "?"},
+    {"mengeist", "?"},
+    {"preis", "?"},
+    {"wert", "?"},
+    {"anzahleingabe", "?"},
+    {"preiseingabe", "?"},
+    {"ustsatz", "?"},
+    {"zeilenrabattprozent1", "?"},
+    {"zeilenrabattprozent2", "?"},
+    {"summenrabattprozent1", "?"},
+    {"summenrabattprozent2", "?"},
+    {"summenrabattfähig1", "?"},
+    {"summenrabattfähig2", "?"},
+    {"erledigt", "0"},
+    {"Text", "?"},
+    {"kostenstelle", "?"},
+    {"Einheit", "a.Einheit"},
+    {"lagerstelle", "?"},
+    {"effektivpreis", "?"},
+    {"effektivwert", "?"},
+    {"TM", "?"},
+    {"Lagerbewegung", "?"},
+    {"Artikeltext", "?"},
+    // The conversion record, where the plant has it.
+    {"Ursprung", "?"},
+    {"UrsprungMenge", "?"},
+    {"UrsprungAnzahl", "?"},
+    {"UrsprungWert", "?"},
+    {"UrsprungDatum", "?"},
+    {"UrsprungZeit", "?"},
+    {"UrsprungVerarbeitet", "?"},
+};
+constexpr int RecordColumns = 7;
+
+// The columns written: all, or all but the conversion record.
+int rowColumnCount(bool aufzeichnen)
+{
+    return int(std::size(RowColumns)) - (aufzeichnen ? 0 : RecordColumns);
+}
+
+QString rowColumnName(int i)
+{
+    return u'"' + QString::fromUtf8(RowColumns[i].name) + u'"';
+}
+
+QString rowInsertSql(bool aufzeichnen)
+{
+    QStringList namen, quellen;
+    for (int i = 0; i < rowColumnCount(aufzeichnen); ++i) {
+        namen << rowColumnName(i);
+        quellen << QString::fromUtf8(RowColumns[i].source);
+    }
+    return QStringLiteral("insert into Bewegungen (%1) select %2 from Artikel a where a.Lnummer = ?")
+        .arg(namen.join(u','), quellen.join(u','));
+}
+
+QString rowUpdateSql(bool aufzeichnen)
+{
+    QStringList setzen;
+    for (int i = 0; i < rowColumnCount(aufzeichnen); ++i)
+        setzen << rowColumnName(i) + QStringLiteral(" = ") + QString::fromUtf8(RowColumns[i].source);
+    return QStringLiteral("update Bewegungen set %1 from Artikel a where a.Lnummer = ? and Bewegungen.Lnummer = ?")
+        .arg(setzen.join(u','));
+}
 
 // The document's totals from its rows as they now stand; nothing without the head or a row.
-std::optional<DocumentTotals::StoredTotals> reckonTotals(const QSqlDatabase &db, qint64 vorgang, const SumTables &tabellen)
+std::optional<DocumentTotals::StoredTotals> reckonTotals(const QSqlDatabase &db, qint64 vorgang,
+                                                         const SumTables &tabellen)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -299,7 +382,7 @@ std::optional<DocumentTotals::StoredTotals> reckonTotals(const QSqlDatabase &db,
         return std::nullopt;
     DocumentError fehler;
     const DocumentTotals::StoredTotals sums =
-        DocumentTotals::recompute(rows, tabellen, netto, anzahlung, g().StdLNrSteuersaetze, &fehler);
+        DocumentTotals::recompute(rows, tabellen, netto, anzahlung, tabellen.builtInRate, &fehler);
     if (fehler)
         throw Abort{fehler};
     return sums;
@@ -326,6 +409,22 @@ bool hasColumns(const QSqlDatabase &db)
     bool has = false;
     check(DocumentStore::hasSourceColumns(db, &has));
     return has;
+}
+
+// Whether the stored document `lnummer` is a cancellation that names the document it reverses.
+bool isCancellation(const QSqlDatabase &db, qint64 lnummer)
+{
+    bool spalte = false;
+    check(DocumentStore::hasReversalColumn(db, &spalte));
+    if (!spalte)
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    run(q,
+        QStringLiteral("select 1 from \"Vorgänge\" where Lnummer = ? and \"%1\" is not null")
+            .arg(QLatin1String(DocumentStore::ReversalColumn)),
+        {lnummer});
+    return q.next();
 }
 
 // What a row took off its source row and what its movement carries from there.
@@ -402,8 +501,9 @@ std::optional<Taken> linkOf(const QSqlDatabase &db, const Belegposition &p, bool
     QSqlQuery q(db);
     q.setForwardOnly(true);
     run(q,
-        QStringLiteral("select Vorgang, artikel, mengeist, Anzahl, wert, anzahleingabe, Lagerbewegung, "
-                       "coalesce(UrsprungDatum, Datum), coalesce(UrsprungZeit, Zeit) from Bewegungen where Lnummer = ?"),
+        QStringLiteral(
+            "select Vorgang, artikel, mengeist, Anzahl, wert, anzahleingabe, Lagerbewegung, "
+            "coalesce(UrsprungDatum, Datum), coalesce(UrsprungZeit, Zeit) from Bewegungen where Lnummer = ?"),
         {p.sourceRow});
     if (!q.next() || q.value(1).toLongLong() != p.artikel)
         return std::nullopt;
@@ -444,9 +544,9 @@ std::optional<Taken> linkOf(const QSqlDatabase &db, const Belegposition &p, bool
 }
 
 // A source document after its rows were taken from or given back: its totals from its rows, and
-// where the conversion marked it processed, its mark by what is left: open while a row holds a
+// while conversions marked it processed, its mark by what is left: open while a row holds a
 // quantity that no conversion took, processed otherwise, and open again once no row of another
-// document comes from it any more.
+// document that marked it comes from it any more.
 void settleSource(const QSqlDatabase &db, qint64 vorgang, bool marked, const SumTables &tabellen);
 
 // The text of a position as stored; `ohneFuellung` without the blanks that fill it at either end.
@@ -462,58 +562,222 @@ QString positionText(const QString &text, bool ohneFuellung)
     return a == e ? QStringLiteral("") : text.mid(a, e - a);
 }
 
-// Writes the document's rows (the old ones of a change replaced): one per position, in order and
-// numbered 1 to n, with the head's date, kind and sum discounts; a position a conversion copied
-// keeps its source row and takes off it as asked; the source documents are settled after.
-void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, const DocumentHead &kopf, qint64 key,
-               const PositionArray &positions, const QString &zeit, const SumTables &tabellen)
+// A row of the document as it is stored before a change: its key and what decides whether a
+// position keeps it as it is, what it took (where a conversion copied it) and every written
+// column with the article's current containers and unit beside, to tell an unchanged row.
+struct StoredRow
 {
-    const Globals &gl = g();
+    qint64 key = 0;
+    qint64 artikel = 0;
+    Currency menge, anzahl;
+    qint64 lagerstelle = 0;
+    QString datum, zeit;
+    int lagerbewegung = 0;
+    std::optional<Taken> link;
+    QVariantList values;
+    // The article's gebinde1-3 and Einheit now; null when the article has no row.
+    std::array<QVariant, 4> article;
+};
+
+QList<StoredRow> storedRows(const QSqlDatabase &db, qint64 vorgang, bool aufzeichnen)
+{
+    QStringList spalten;
+    for (int i = 0; i < rowColumnCount(aufzeichnen); ++i)
+        spalten << QStringLiteral("b.") + rowColumnName(i);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    run(q,
+        QStringLiteral("select b.Lnummer, %1, a.gebinde1, a.gebinde2, a.gebinde3, a.Einheit%2 from Bewegungen b "
+                       "left join Artikel a on a.Lnummer = b.artikel%3 where b.Vorgang = ? order by b.laufnummer")
+            .arg(spalten.join(u','), aufzeichnen ? QStringLiteral(", s.Vorgang") : QString(),
+                 aufzeichnen ? QStringLiteral(" left join Bewegungen s on s.Lnummer = b.Ursprung") : QString()),
+        {vorgang});
+    const int n = rowColumnCount(aufzeichnen);
+    const auto spalte = [](const char *name) {
+        for (int i = 0; i < int(std::size(RowColumns)); ++i)
+            if (qstrcmp(RowColumns[i].name, name) == 0)
+                return i;
+        return -1;
+    };
+    static const int artikel = spalte("artikel"), menge = spalte("mengeist"), anzahl = spalte("Anzahl"),
+                     lagerstelle = spalte("lagerstelle"), datum = spalte("Datum"), zeit = spalte("Zeit"),
+                     lagerbewegung = spalte("Lagerbewegung"), ursprung = spalte("Ursprung");
+    QList<StoredRow> out;
+    while (q.next()) {
+        StoredRow r;
+        r.key = q.value(0).toLongLong();
+        for (int i = 0; i < n; ++i)
+            r.values << q.value(1 + i);
+        for (int i = 0; i < 4; ++i)
+            r.article[i] = q.value(1 + n + i);
+        r.artikel = r.values[artikel].toLongLong();
+        r.menge = Currency::fromSql(r.values[menge]);
+        r.anzahl = Currency::fromSql(r.values[anzahl]);
+        r.lagerstelle = r.values[lagerstelle].toLongLong();
+        r.datum = r.values[datum].toString();
+        r.zeit = r.values[zeit].toString();
+        r.lagerbewegung = r.values[lagerbewegung].toInt();
+        if (aufzeichnen && !r.values[ursprung].isNull()) {
+            const auto v = [&](int k) { return r.values[ursprung + k]; };
+            Taken t;
+            t.sourceRow = v(0).toLongLong();
+            t.sourceDocument = q.value(1 + n + 4).toLongLong();
+            if (!v(1).isNull())
+                t.amounts =
+                    std::array<Currency, 3>{Currency::fromSql(v(1)), Currency::fromSql(v(2)), Currency::fromSql(v(3))};
+            if (!v(4).isNull()) {
+                t.datum = v(4).toString();
+                t.zeit = v(5).toString();
+            }
+            t.marked = v(6).toInt() == 1;
+            t.lagerbewegung = r.lagerbewegung;
+            r.link = t;
+        }
+        out << r;
+    }
+    return out;
+}
+
+// A stored value and the one a save would write are the same: numbers as numbers, the rest as
+// texts, null only as null.
+bool sameValue(const QVariant &stored, const QVariant &written)
+{
+    if (stored.isNull() || written.isNull())
+        return stored.isNull() == written.isNull();
+    const auto ganz = [](const QVariant &v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            return true;
+        default:
+            return false;
+        }
+    };
+    const bool gs = ganz(stored), gw = ganz(written);
+    if (gs && gw)
+        return stored.toLongLong() == written.toLongLong();
+    const bool zs = gs || stored.typeId() == QMetaType::Double, zw = gw || written.typeId() == QMetaType::Double;
+    if (zs && zw)
+        return stored.toDouble() == written.toDouble();
+    return stored.toString() == written.toString();
+}
+
+// Which stored row each position writes in place (by its `storedRow`, each row once); -1 for a
+// position written as a new row.
+QList<int> claimRows(const QList<StoredRow> &stored, const PositionArray &positions)
+{
+    QHash<qint64, int> byKey;
+    for (int i = 0; i < stored.size(); ++i)
+        byKey.insert(stored[i].key, i);
+    QList<int> claim(positions.PositionenAnzahl() + 1, -1);
+    QSet<int> taken;
+    for (int i = 1; i <= positions.PositionenAnzahl(); ++i) {
+        const qint64 k = positions[i].storedRow;
+        if (const auto it = byKey.constFind(k); k != 0 && it != byKey.cend() && !taken.contains(*it)) {
+            claim[i] = *it;
+            taken.insert(*it);
+        }
+    }
+    return claim;
+}
+
+// The later documents that still hold quantities of the stored rows a save would remove or give
+// another article, each named by its reference line; none where nothing stands in the way.
+QStringList laterHolders(const QSqlDatabase &db, qint64 vorgang, const QList<StoredRow> &stored,
+                         const QList<int> &claim, const PositionArray &positions)
+{
+    QList<bool> bleibt(stored.size(), false);
+    for (int i = 1; i < claim.size(); ++i)
+        if (claim[i] >= 0 && positions[i].artikel == stored[claim[i]].artikel)
+            bleibt[claim[i]] = true;
+    QStringList namen;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("select distinct v.Art, v.nummer, v.Datum1 from Bewegungen r join \"Vorgänge\" v on "
+                                  "v.Lnummer = r.Vorgang where r.Ursprung = ? and r.Vorgang <> ? and "
+                                  "(r.mengeist <> 0 or r.Anzahl <> 0) order by v.nummer")))
+        check(DbError::fromQt(q.lastError()));
+    for (int i = 0; i < stored.size(); ++i) {
+        if (bleibt[i])
+            continue;
+        q.bindValue(0, stored[i].key);
+        q.bindValue(1, vorgang);
+        check(Db::exec(q));
+        while (q.next())
+            if (const QString n = DocumentConversion::referenceLine(q.value(0).toInt(), q.value(1).toLongLong(),
+                                                                    q.value(2).toString());
+                !namen.contains(n))
+                namen << n;
+    }
+    return namen;
+}
+
+// Writes the document's rows: one per position, in order and numbered 1 to n, with the head's
+// date, kind and sum discounts. A changed document's position that names its stored row writes
+// that row in place (an unchanged row is not written at all, and keeps its moment), a new position
+// adds a row, and a stored row no position names any more is removed. A position a conversion
+// copied keeps its source row and takes off it as asked; the source documents are settled after.
+void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, const DocumentHead &kopf, qint64 key,
+               const PositionArray &positions, const QString &zeit, const SumTables &tabellen,
+               const QList<StoredRow> &stored, const QList<qint64> &conversionSources = {}, qint64 reverses = 0,
+               bool keepMarks = false)
+{
     const bool aufzeichnen = hasColumns(db);
-    // What the old rows took, by source row: a position that still holds the same quantities of
-    // that row keeps what it took, the others give it back first.
-    QHash<qint64, OldRow> alt;
-    QHash<qint64, bool> quellen;
-    if (req.aktion == 3 && aufzeichnen)
-        for (const OldRow &o : oldRows(db, key))
-            alt.insert(o.taken.sourceRow, o);
-    QSet<qint64> behalten;
+    const QList<int> claim = claimRows(stored, positions);
+    QList<bool> beansprucht(stored.size(), false);
+    for (int i = 1; i < claim.size(); ++i)
+        if (claim[i] >= 0)
+            beansprucht[claim[i]] = true;
+
+    // What a stored row took: a position that still holds the same quantities of the same source
+    // row keeps what it took, every other link gives its source row back first.
+    QList<bool> behalten(positions.PositionenAnzahl() + 1, false);
+    QSet<int> gehalten;
     for (int i = 1; i <= positions.PositionenAnzahl(); ++i) {
         const Belegposition &p = positions[i];
-        const auto o = alt.constFind(p.sourceRow);
-        if (p.sourceRow != 0 && o != alt.cend() && !behalten.contains(p.sourceRow) && o->artikel == p.artikel &&
-            o->menge == p.mengeist && o->anzahl == p.anzahl && o->taken.amounts.has_value() == p.takenFromSource)
-            behalten.insert(p.sourceRow);
-    }
-    for (const OldRow &o : std::as_const(alt))
-        if (!behalten.contains(o.taken.sourceRow)) {
-            giveBack(db, o.taken);
-            if (o.taken.sourceDocument != 0)
-                quellen[o.taken.sourceDocument] |= o.taken.marked;
+        if (claim[i] < 0 || p.sourceRow == 0)
+            continue;
+        const StoredRow &o = stored[claim[i]];
+        if (o.link && o.link->sourceRow == p.sourceRow && o.artikel == p.artikel && o.menge == p.mengeist &&
+            o.anzahl == p.anzahl && o.link->amounts.has_value() == p.takenFromSource) {
+            behalten[i] = true;
+            gehalten.insert(claim[i]);
         }
-    if (req.aktion == 3)
-        check(Db::exec(db, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {key}));
+    }
+    QHash<qint64, bool> quellen;
+    for (int r = 0; r < stored.size(); ++r)
+        if (stored[r].link && !gehalten.contains(r)) {
+            giveBack(db, *stored[r].link);
+            if (stored[r].link->sourceDocument != 0)
+                quellen[stored[r].link->sourceDocument] |= stored[r].link->marked;
+        }
+    {
+        QSqlQuery d(db);
+        for (int r = 0; r < stored.size(); ++r)
+            if (!beansprucht[r])
+                run(d, QStringLiteral("delete from Bewegungen where Lnummer = ?"), {stored[r].key});
+    }
 
     // The head's discount percentages as the fields give them back, on the rows whose article
     // takes them; 0 on the others.
     const QVariant rabatt1 = DocumentTotals::readBack(kopf.Rabattprozent1).toSql();
     const QVariant rabatt2 = DocumentTotals::readBack(kopf.Rabattprozent2).toSql();
     const QVariant keinRabatt = Currency().toSql();
-    QString sql = RowInsert;
-    if (aufzeichnen)
-        sql.replace(QStringLiteral("Lagerbewegung, Artikeltext) select"),
-                    QStringLiteral("Lagerbewegung, Artikeltext, Ursprung, UrsprungMenge, UrsprungAnzahl, UrsprungWert, "
-                                   "UrsprungDatum, UrsprungZeit, UrsprungVerarbeitet) select"))
-            .replace(QStringLiteral("?, ? from Artikel"), QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ? from Artikel"));
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        check(DbError::fromQt(q.lastError()));
+    QSqlQuery einfuegen(db), aendern(db), gegen(db);
+    bool aendernBereit = false;
+    if (!einfuegen.prepare(rowInsertSql(aufzeichnen)))
+        check(DbError::fromQt(einfuegen.lastError()));
+    const int n = rowColumnCount(aufzeichnen);
     for (int i = 1; i <= positions.PositionenAnzahl(); ++i) {
         const Belegposition &p = positions[i];
+        const StoredRow *alt = claim[i] >= 0 ? &stored[claim[i]] : nullptr;
         std::optional<Taken> link;
         if (aufzeichnen && p.sourceRow != 0) {
-            if (behalten.contains(p.sourceRow)) {
-                link = alt.value(p.sourceRow).taken;
+            if (behalten[i]) {
+                link = alt->link;
                 link->marked = p.sourceMarked;
                 // A movement that did not pass from the source row follows the head's mark, as a
                 // typed row's does, unless the source row moves the goods itself.
@@ -529,14 +793,30 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
             } else {
                 link = linkOf(db, p, p.takenFromSource, kopf.Lagerbewegung);
             }
-            if (link && link->sourceDocument != 0 && !behalten.contains(p.sourceRow))
+            if (link && link->sourceDocument != 0 && !behalten[i])
                 quellen[link->sourceDocument] |= link->marked;
         }
+        int mark = link && link->lagerbewegung ? *link->lagerbewegung : kopf.Lagerbewegung;
+        if (!link && p.reversedRow != 0 && reverses != 0) {
+            // A credit note's row moves the stock where, and as much as, the invoice's row did.
+            run(gegen, QStringLiteral("select Lagerbewegung from Bewegungen where Lnummer = ? and Vorgang = ?"),
+                {p.reversedRow, reverses});
+            if (gegen.next())
+                mark = gegen.value(0).toInt() == 1 ? 1 : 0;
+            gegen.finish();
+        } else if (!link && alt && keepMarks) {
+            // A credit note's rows keep what their cancellation gave them.
+            mark = alt->lagerbewegung;
+        }
+        // A row that stays with the same goods, place, mark and date keeps the moment it moved.
+        const bool moment = alt && alt->artikel == p.artikel && alt->menge == p.mengeist && alt->anzahl == p.anzahl &&
+                            alt->lagerstelle == p.lagerstelle && alt->lagerbewegung == mark &&
+                            alt->datum == kopf.Datum1;
         QVariantList values{key,
                             DocumentStore::richtung(kopf.Art),
                             i,
                             kopf.Datum1,
-                            zeit,
+                            moment ? alt->zeit : zeit,
                             p.position,
                             DocumentStore::belegeart(kopf.Art),
                             p.anzahl.toSql(),
@@ -554,12 +834,12 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
                             p.summenrabattfaehig1,
                             p.summenrabattfaehig2,
                             positionText(p.text.stored(), req.textsTrimmed),
-                            gl.StdLNrKostenstellen,
+                            req.defaults.kostenstelle,
                             p.lagerstelle,
                             p.preis.toSql(),
                             p.wert.toSql(),
                             p.tm.toSql(),
-                            link && link->lagerbewegung ? *link->lagerbewegung : kopf.Lagerbewegung,
+                            mark,
                             p.artikeltext.isNull() ? QStringLiteral("") : p.artikeltext};
         if (aufzeichnen) {
             const auto leer = [](const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); };
@@ -570,7 +850,38 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
                    << (link ? leer(link->datum) : QVariant()) << (link ? leer(link->zeit) : QVariant())
                    << (link ? QVariant(link->marked ? 1 : 0) : QVariant());
         }
+        if (alt) {
+            // The row as it would be written, its article's columns as the article is now.
+            bool gleich = true;
+            for (int c = 0, v = 0; c < n && gleich; ++c) {
+                const char *quelle = RowColumns[c].source;
+                QVariant soll;
+                if (qstrcmp(quelle, "?") == 0)
+                    soll = values[v++];
+                else if (qstrcmp(quelle, "a.Lnummer") == 0)
+                    soll = p.artikel;
+                else if (qstrncmp(quelle, "a.gebinde", 9) == 0)
+                    soll = alt->article[quelle[9] - '1'];
+                else if (qstrcmp(quelle, "a.Einheit") == 0)
+                    soll = alt->article[3];
+                else if (qstrcmp(quelle, "''") == 0)
+                    soll = QStringLiteral("");
+                else
+                    soll = QString::fromLatin1(quelle).toInt();
+                gleich = sameValue(alt->values[c], soll);
+            }
+            if (gleich && alt->artikel == p.artikel && !alt->article[3].isNull())
+                continue;
+            if (!aendernBereit) {
+                if (!aendern.prepare(rowUpdateSql(aufzeichnen)))
+                    check(DbError::fromQt(aendern.lastError()));
+                aendernBereit = true;
+            }
+        }
+        QSqlQuery &q = alt ? aendern : einfuegen;
         values << p.artikel;
+        if (alt)
+            values << alt->key;
         for (int v = 0; v < values.size(); ++v)
             q.bindValue(v, values[v]);
         check(Db::exec(q));
@@ -578,7 +889,7 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
             throw Abort{DocumentErrors::noSuchRecord(QStringLiteral("Artikel %1").arg(p.artikel))};
     }
     // Every source's totals are reckoned again, whether or not anything was taken off it.
-    for (const qint64 s : req.conversionSources)
+    for (const qint64 s : conversionSources)
         quellen[s] |= false;
     for (auto it = quellen.cbegin(); it != quellen.cend(); ++it)
         if (it.key() != key)
@@ -588,25 +899,33 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
 void settleSource(const QSqlDatabase &db, qint64 vorgang, bool marked, const SumTables &tabellen)
 {
     recomputeSource(db, vorgang, tabellen);
-    if (!marked || !hasColumns(db))
+    if (!hasColumns(db))
         return;
+    // The rows of later documents that marked this one processed: one that took nothing means its
+    // whole content went on, so it stays processed; where every such row took its quantities, it is
+    // processed once nothing is left of it; with none it is open again.
     QSqlQuery q(db);
     q.setForwardOnly(true);
     run(q,
-        QStringLiteral("select count(*), max(b.UrsprungMenge is not null) from Bewegungen b join Bewegungen s on "
-                       "s.Lnummer = b.Ursprung where s.Vorgang = ? and b.UrsprungVerarbeitet = 1"),
-        {vorgang});
+        QStringLiteral("select count(*), coalesce(min(b.UrsprungMenge is not null), 1) from Bewegungen b join "
+                       "Bewegungen s on s.Lnummer = b.Ursprung where s.Vorgang = ? and b.Vorgang <> ? and "
+                       "b.UrsprungVerarbeitet = 1"),
+        {vorgang, vorgang});
     const int verweise = q.next() ? q.value(0).toInt() : 0;
-    const bool abgezogen = verweise > 0 && q.value(1).toInt() == 1;
+    const bool alleAbgezogen = verweise > 0 && q.value(1).toInt() == 1;
+    // Without such rows only a change of the rows that marked it opens it again; the user's own
+    // mark stays.
+    if (verweise == 0 && !marked)
+        return;
     bool offen = verweise == 0;
-    if (abgezogen) {
-        run(q,
-            QStringLiteral("select 1 from Bewegungen where Vorgang = ? and (mengeist <> 0 or Anzahl <> 0) limit 1"),
+    if (alleAbgezogen) {
+        run(q, QStringLiteral("select 1 from Bewegungen where Vorgang = ? and (mengeist <> 0 or Anzahl <> 0) limit 1"),
             {vorgang});
         offen = q.next();
     }
     q.finish();
-    check(Db::exec(db, QStringLiteral("update \"Vorgänge\" set Aktiv = ? where Lnummer = ?"), {offen ? 1 : 0, vorgang}));
+    check(
+        Db::exec(db, QStringLiteral("update \"Vorgänge\" set Aktiv = ? where Lnummer = ?"), {offen ? 1 : 0, vorgang}));
 }
 
 } // namespace
@@ -697,8 +1016,8 @@ static DbError tableHasColumns(const QSqlDatabase &db, const QString &table, con
     QSqlQuery q(db);
     q.setForwardOnly(true);
     const QString marks = QStringList(names.size(), QStringLiteral("?")).join(u',');
-    if (const DbError e =
-            Db::query(q, QStringLiteral("select count(*) from pragma_table_info(?) where name in (%1)").arg(marks), values))
+    if (const DbError e = Db::query(
+            q, QStringLiteral("select count(*) from pragma_table_info(?) where name in (%1)").arg(marks), values))
         return e;
     *has = q.next() && q.value(0).toLongLong() == names.size();
     return {};
@@ -724,7 +1043,8 @@ DbError writeReversal(const QSqlDatabase &db, qint64 reverses, qint64 lnummer)
         return e;
     if (!nummer)
         return Db::exec(
-            db, QStringLiteral("update \"Vorgänge\" set \"%1\" = ? where Lnummer = ?").arg(QLatin1String(ReversalColumn)),
+            db,
+            QStringLiteral("update \"Vorgänge\" set \"%1\" = ? where Lnummer = ?").arg(QLatin1String(ReversalColumn)),
             {reverses, lnummer});
     return Db::exec(db,
                     QStringLiteral("update \"Vorgänge\" set \"%1\" = ?, \"%2\" = (select nummer from \"Vorgänge\" "
@@ -868,7 +1188,6 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &req, const PositionAr
 {
     using Outcome = SaveResult::Outcome;
     SaveResult r;
-    const Globals &gl = g();
     const QDateTime jetzt = Clock::now();
     DocumentHead kopf = req.head;
     kopf.status = 0;
@@ -877,12 +1196,13 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &req, const PositionAr
     // lists and filters so.
     if (kopf.Datum2.isEmpty() || kopf.Datum2 == u"0")
         kopf.Datum2 = kopf.Datum1;
-    kopf.lagerstelle = gl.StdLNrLagerstellen;
-    kopf.Formular = {gl.StdLNrFormulare, gl.StdLNrFormulare, gl.StdLNrFormulare};
-    kopf.Wartungsarbeit = gl.StdLNrWartungsarbeit;
-    kopf.Fahrzeug = gl.StdLNrFahrzeuge;
+    const Defaults &std = req.defaults;
+    kopf.lagerstelle = std.lagerstelle;
+    kopf.Formular = {std.formular, std.formular, std.formular};
+    kopf.Wartungsarbeit = std.wartungsarbeit;
+    kopf.Fahrzeug = std.fahrzeug;
     kopf.Bh = Currency();
-    kopf.Zapfsaeule = gl.StdLNrZapfsaeulen;
+    kopf.Zapfsaeule = std.zapfsaeule;
     kopf.Zeit = jetzt.toString(QStringLiteral("HHmmss"));
     kopf.werbetext = kopf.werbetext.trimmed();
     if (kopf.werbetext.isEmpty())
@@ -914,16 +1234,33 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &req, const PositionAr
         // The totals over the positions must be computable: at most ten VAT percentages, every
         // unit known; otherwise the shown totals are not those of the positions.
         const DocumentTotals sums = DocumentTotals::berechnen(DocumentTotals::positionsOf(positions), tabellen,
-                                                        {kopf.netto != 0, {}, {}, gl.StdLNrSteuersaetze, {}});
+                                                              {kopf.netto != 0, {}, {}, tabellen.builtInRate, {}});
         if (sums.fehler)
             throw Abort{sums.fehler};
         copyAddress(db, kopf);
+        // A change writes its rows in place; a row that later documents hold quantities of stays.
+        QList<StoredRow> gespeichert;
+        bool gutschrift = false;
+        if (req.aktion == 3) {
+            const bool aufzeichnen = hasColumns(db);
+            gespeichert = storedRows(db, kopf.lnummer, aufzeichnen);
+            if (aufzeichnen)
+                if (const QStringList spaeter =
+                        laterHolders(db, kopf.lnummer, gespeichert, claimRows(gespeichert, positions), positions);
+                    !spaeter.isEmpty()) {
+                    r.outcome = Outcome::RowTakenFrom;
+                    r.takenBy = spaeter;
+                    return r;
+                }
+            gutschrift = isCancellation(db, kopf.lnummer);
+        }
         const qint64 key = writeHead(db, req, kopf);
         if (key == 0) {
             r.outcome = Outcome::RecordGone;
             return r;
         }
-        writeRows(db, req, kopf, key, positions, kopf.Zeit, tabellen);
+        writeRows(db, req, kopf, key, positions, kopf.Zeit, tabellen, gespeichert, {},
+                  req.aktion == 6 ? req.reverses : 0, gutschrift);
         if (req.aktion == 6 && req.reverses != 0)
             check(writeReversal(db, req.reverses, key));
         changeGuard.beforeCommit();
@@ -944,11 +1281,17 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &req, const PositionAr
     return r;
 }
 
-NextNumber nextNumber(int art, DocumentError *error)
+Defaults Defaults::ofOpenPlant()
+{
+    const Globals &gl = g();
+    return {gl.StdLNrLagerstellen, gl.StdLNrFormulare,   gl.StdLNrWartungsarbeit,
+            gl.StdLNrFahrzeuge,    gl.StdLNrZapfsaeulen, gl.StdLNrKostenstellen};
+}
+
+NextNumber nextNumber(const QSqlDatabase &db, int art, DocumentError *error)
 {
     const std::array<int, 2> kreis = numberRange(art);
     DbError failure;
-    const QSqlDatabase db = PlantDb::plantDatabase(&failure);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!failure)
@@ -1020,15 +1363,8 @@ bool named(const QString &a, const char *b)
 
 } // namespace
 
-std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error)
+std::optional<DocumentHead> readHead(const QSqlDatabase &db, qint64 lnummer, DocumentError *error)
 {
-    DbError failure;
-    const QSqlDatabase db = PlantDb::plantDatabase(&failure);
-    if (failure) {
-        if (error)
-            *error = fromDb(failure);
-        return std::nullopt;
-    }
     try {
         return headOn(db, lnummer);
     } catch (const Abort &a) {
@@ -1041,14 +1377,15 @@ std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error)
 const QString PositionsSql = QStringLiteral(
     "select b.position, b.artikel, b.TM, b.lagerstelle, b.ustsatz, b.Anzahl, b.mengeist, b.preis, b.wert, b.Einheit, "
     "b.gebinde1, b.anzahleingabe, b.preiseingabe, b.zeilenrabattprozent1, b.Artikeltext, a.Lnummer, "
-    "a.\"SummenRabattfähig1\", a.\"SummenRabattfähig2\", a.VerrechnungTM, a.ArtikelTM, a.Verrechnungeinheit, b.Text "
-    "from Bewegungen b left join Artikel a on a.Lnummer = b.artikel where b.Vorgang = ? "
+    "a.\"SummenRabattfähig1\", a.\"SummenRabattfähig2\", a.VerrechnungTM, a.ArtikelTM, a.Verrechnungeinheit, "
+    "b.Lnummer, "
+    "b.Text from Bewegungen b left join Artikel a on a.Lnummer = b.artikel where b.Vorgang = ? "
     "order by b.position, b.laufnummer");
 
-DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray &positions, QList<int> *withoutArticle)
+DocumentError readPositions(const QSqlDatabase &db, const DocumentHead &kopf, int aktion, PositionArray &positions,
+                            QList<int> *withoutArticle)
 {
     DbError failure;
-    const QSqlDatabase db = PlantDb::plantDatabase(&failure);
     // A change keeps what each position a conversion copied took off its source row; a copy or a
     // cancellation is a document of its own.
     bool herkunft = false;
@@ -1059,8 +1396,9 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
     if (!failure) {
         QString sql = PositionsSql;
         if (herkunft)
-            sql.replace(QStringLiteral(", b.Text from"),
-                        QStringLiteral(", b.Text, b.Ursprung, b.UrsprungMenge is not null, b.UrsprungVerarbeitet from"));
+            sql.replace(
+                QStringLiteral(", b.Text from"),
+                QStringLiteral(", b.Text, b.Ursprung, b.UrsprungMenge is not null, b.UrsprungVerarbeitet from"));
         failure = Db::query(q, sql, {kopf.lnummer});
     }
     if (failure)
@@ -1097,14 +1435,18 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
         p->verrechnungeinheit = q.value(20).toInt();
         // The short text the row was stored with, which its print shows: a save of the loaded
         // document writes it back rather than blanks.
-        if (!q.isNull(21))
-            p->text = q.value(21).toString();
+        if (aktion == 3)
+            p->storedRow = q.value(21).toLongLong();
+        else if (aktion == 6)
+            p->reversedRow = q.value(21).toLongLong();
+        if (!q.isNull(22))
+            p->text = q.value(22).toString();
         p->summenrabattprozent1 = p->summenrabattfaehig1 == 1 ? rabatt1 : Currency();
         p->summenrabattprozent2 = p->summenrabattfaehig2 == 1 ? rabatt2 : Currency();
         if (herkunft) {
-            p->sourceRow = q.value(22).toLongLong();
-            p->takenFromSource = p->sourceRow != 0 && q.value(23).toInt() == 1;
-            p->sourceMarked = p->sourceRow != 0 && q.value(24).toInt() == 1;
+            p->sourceRow = q.value(23).toLongLong();
+            p->takenFromSource = p->sourceRow != 0 && q.value(24).toInt() == 1;
+            p->sourceMarked = p->sourceRow != 0 && q.value(25).toInt() == 1;
         }
     }
     return {};
@@ -1164,9 +1506,8 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
         neu.head.Datum1 = req.today;
         neu.head.Anzahlung = Currency();
         neu.head.Lagerbewegung = vorgabe.value_or(0);
-        neu.conversionSources = req.sources;
-        neu.subtract = req.subtract;
-        neu.processed = req.processed;
+        neu.defaults = req.defaults;
+        const bool aufzeichnen = hasColumns(db);
         PositionArray positionen;
         positionen.beginLoad();
         QList<qint64> ohneZeilen;
@@ -1174,23 +1515,41 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
             QSqlQuery q(db), k(db);
             q.setForwardOnly(true);
             for (const qint64 quelle : req.sources) {
-                run(k, QStringLiteral("select Art, nummer, Datum1, Aktiv from \"Vorgänge\" where Lnummer = ?"), {quelle});
+                run(k, QStringLiteral("select Art, nummer, Datum1, Aktiv from \"Vorgänge\" where Lnummer = ?"),
+                    {quelle});
                 if (!k.next()) {
                     r.outcome = Outcome::RecordGone;
                     return r;
                 }
-                const QString verweis = req.reference ? DocumentConversion::referenceLine(
-                                                            k.value(0).toInt(), k.value(1).toLongLong(), k.value(2).toString())
-                                                      : QString();
+                const QString verweis =
+                    req.reference ? DocumentConversion::referenceLine(k.value(0).toInt(), k.value(1).toLongLong(),
+                                                                      k.value(2).toString())
+                                  : QString();
                 // Marked by this conversion only where it was open before.
                 const bool markiert = req.processed && k.value(3).toInt() != 0;
                 k.finish();
+                // A source that earlier conversions took part of holds only its rest: marked
+                // processed, that rest goes on whole, so it is taken as the earlier parts were, and
+                // a later delete of any of them gives back to a source that still counts.
+                bool nehmen = req.subtract;
+                if (!nehmen && markiert && aufzeichnen) {
+                    run(k,
+                        QStringLiteral("select 1 from Bewegungen s join Bewegungen r on r.Ursprung = s.Lnummer where "
+                                       "s.Vorgang = ? and r.Vorgang <> ? and r.UrsprungMenge is not null limit 1"),
+                        {quelle, quelle});
+                    nehmen = k.next();
+                    k.finish();
+                }
                 run(q,
                     QStringLiteral("select b.Lnummer, b.artikel, b.TM, b.lagerstelle, b.ustsatz, b.Anzahl, b.mengeist, "
                                    "b.preis, b.wert, b.anzahleingabe, b.preiseingabe, b.zeilenrabattprozent1, "
                                    "b.zeilenrabattprozent2, b.Artikeltext, b.Text, a.\"SummenRabattfähig1\", "
                                    "a.\"SummenRabattfähig2\" from Bewegungen b left join Artikel a on a.Lnummer = "
-                                   "b.artikel where b.Vorgang = ? order by b.Lnummer"),
+                                   "b.artikel where b.Vorgang = ?%1 order by b.Lnummer")
+                        .arg(aufzeichnen ? QStringLiteral(" and not (b.mengeist = 0 and b.Anzahl = 0 and exists "
+                                                          "(select 1 from Bewegungen r where r.Ursprung = b.Lnummer "
+                                                          "and r.UrsprungMenge is not null))")
+                                         : QString()),
                     {quelle});
                 bool erstePosition = true;
                 while (q.next()) {
@@ -1199,7 +1558,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
                         throw Abort{tooManyPositions()};
                     p->position = positionen.PositionenAnzahl();
                     p->sourceRow = q.value(0).toLongLong();
-                    p->takenFromSource = req.subtract;
+                    p->takenFromSource = nehmen;
                     p->sourceMarked = markiert;
                     rowAmounts(q, *p);
                     p->anzahleingabe = q.value(9).toInt();
@@ -1218,6 +1577,12 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
                 if (erstePosition && markiert)
                     ohneZeilen << quelle;
             }
+        }
+        // Rows whose quantities went on whole into other documents are not copied again; sources
+        // with nothing left make no document.
+        if (positionen.PositionenAnzahl() == 0) {
+            r.outcome = Outcome::NothingLeft;
+            return r;
         }
         if (SaveResult geprueft = checkSave(db, neu, positionen); !geprueft.ok()) {
             static_cast<SaveResult &>(r) = geprueft;
@@ -1294,7 +1659,8 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
             check(Db::exec(db, QStringLiteral("update \"Vorgänge\" set Aktiv = 0 where Lnummer = ?"), {s}));
 
         // The rows as the save writes them, each from its source row.
-        writeRows(db, neu, neu.head, schluessel, positionen, Clock::now().toString(QStringLiteral("HHmmss")), tabellen);
+        writeRows(db, neu, neu.head, schluessel, positionen, Clock::now().toString(QStringLiteral("HHmmss")), tabellen,
+                  {}, req.sources);
         // The head shows what its rows hold from the start, whether or not the editor completes it.
         recomputeSource(db, schluessel, tabellen);
         check(tx.commit());
@@ -1314,11 +1680,71 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
     return r;
 }
 
+QString RemovalBlockers::message() const
+{
+    QStringList teile;
+    if (!laterDocuments.isEmpty())
+        teile << QStringLiteral("Der Beleg kann nicht gelöscht werden, da aus ihm spätere Belege erstellt wurden. "
+                                "Löschen Sie zuerst diese Belege:\n") +
+                     laterDocuments.join(u'\n');
+    if (!cancellations.isEmpty())
+        teile << QStringLiteral("Der Beleg kann nicht gelöscht werden, solange die Gutschrift besteht, die ihn "
+                                "storniert. Löschen Sie zuerst die Gutschrift:\n") +
+                     cancellations.join(u'\n');
+    return teile.join(QStringLiteral("\n\n"));
+}
+
+DbError removalBlockers(const QSqlDatabase &db, qint64 lnummer, RemovalBlockers *blockers)
+{
+    *blockers = {};
+    bool spalten = false;
+    if (const DbError e = hasSourceColumns(db, &spalten))
+        return e;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (spalten) {
+        // Through the index of the copied rows: a row of another document that came from this one.
+        if (const DbError e = Db::query(q,
+                                        QStringLiteral("select distinct v.Art, v.nummer, v.Datum1 from Bewegungen s "
+                                                       "join Bewegungen r on r.Ursprung = s.Lnummer join \"Vorgänge\" "
+                                                       "v on v.Lnummer = r.Vorgang where s.Vorgang = ? and r.Vorgang "
+                                                       "<> ? order by v.nummer"),
+                                        {lnummer, lnummer}))
+            return e;
+        while (q.next())
+            if (const QString n = DocumentConversion::referenceLine(q.value(0).toInt(), q.value(1).toLongLong(),
+                                                                    q.value(2).toString());
+                !blockers->laterDocuments.contains(n))
+                blockers->laterDocuments << n;
+    }
+    bool storno = false;
+    if (const DbError e = hasReversalColumn(db, &storno); e || !storno)
+        return e;
+    if (const DbError e = Db::query(q,
+                                    QStringLiteral("select nummer, Datum1 from \"Vorgänge\" where \"%1\" = ? and "
+                                                   "Lnummer <> ? order by nummer")
+                                        .arg(QLatin1String(ReversalColumn)),
+                                    {lnummer, lnummer}))
+        return e;
+    while (q.next())
+        blockers->cancellations << QStringLiteral("Gutschrift %1 vom %2")
+                                       .arg(q.value(0).toLongLong())
+                                       .arg(QDate::fromString(q.value(1).toString(), QStringLiteral("yyyyMMdd"))
+                                                .toString(QStringLiteral("dd.MM.yyyy")));
+    return {};
+}
+
 DbError remove(const QSqlDatabase &db, qint64 lnummer)
 {
     TransactionGuard tx(db);
     if (tx.beginError())
         return tx.beginError();
+    // A chain is taken apart from its end, and a cancelled document goes after its cancellation.
+    RemovalBlockers sperren;
+    if (const DbError e = removalBlockers(db, lnummer, &sperren))
+        return e;
+    if (!sperren.isEmpty())
+        return DbError::make(DbError::Kind::Constraint, 19, sperren.message());
     try {
         // What the rows took goes back to their source rows, with its movement.
         QHash<qint64, bool> quellen;

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -90,6 +91,20 @@ struct DocumentHead : DocumentTotals::StoredTotals
 // nothing; the editor turns each result into its message.
 namespace DocumentStore {
 
+// The keys of the plant's built-in rows that a save writes where the window names none; the
+// caller hands them in (by default those of the open plant, read at its opening).
+struct Defaults
+{
+    qint64 lagerstelle = 0;
+    qint64 formular = 0;
+    qint64 wartungsarbeit = 0;
+    qint64 fahrzeug = 0;
+    qint64 zapfsaeule = 0;
+    qint64 kostenstelle = 0;
+
+    static Defaults ofOpenPlant();
+};
+
 struct SaveRequest
 {
     // The journal's action: 3 change, 4 new, 5 copy, 6 cancel.
@@ -105,17 +120,12 @@ struct SaveRequest
     qint64 reverses = 0;
     // The record a change was loaded as (see StoreSave::ChangeGuard); none checks nothing.
     LoadedRecord *loadedRecord = nullptr;
-    // A conversion's new document (`convert` sets it): the documents its positions were copied
-    // from, each position naming its row (`Belegposition::sourceRow`); "Mengen abziehen": each
-    // position's quantities are taken off its row; "verarbeitet": the sources are marked
-    // processed, each by what is left of it. A later save of the document (the completing editor)
-    // carries no conversion: its positions keep what they took, and a changed quantity or a
-    // removed position gives its row back the difference.
-    QList<qint64> conversionSources;
-    bool subtract = false;
-    bool processed = false;
     // The positions' texts are stored without the blanks that fill them (the weighing invoicing).
     bool textsTrimmed = false;
+    Defaults defaults = Defaults::ofOpenPlant();
+    // A change writes each position that names its stored row (`Belegposition::storedRow`) in place;
+    // a position a conversion copied keeps what it took off its source row, and a changed quantity
+    // or a removed position gives that row back the difference.
 };
 
 struct SaveResult
@@ -133,11 +143,18 @@ struct SaveResult
         // The document a cancellation reverses has its cancellation already, the document
         // `reversalNumber`; nothing was written.
         AlreadyReversed,
+        // A row that later documents took quantities from would be removed or given another
+        // article; `takenBy` names them; nothing was written.
+        RowTakenFrom,
+        // A conversion whose sources hold nothing left to take; nothing was written.
+        NothingLeft,
     };
     Outcome outcome = Outcome::Failed;
     qint64 lnummer = 0;
     int zeile = 0;
     double reversalNumber = 0;
+    // The later documents of RowTakenFrom, each as its reference line names it.
+    QStringList takenBy;
     DocumentError fehler;
     // The last-payment date stored ("0" when none): a cash document is paid today.
     QString BezahltAm;
@@ -188,6 +205,7 @@ struct ConvertRequest
         std::array<int, 3> printers{};
     };
     std::optional<Forms> forms;
+    Defaults defaults = Defaults::ofOpenPlant();
 };
 
 struct ConvertResult : SaveResult
@@ -208,8 +226,8 @@ struct ConvertResult : SaveResult
 // Failed with SaveConflict's error; on any outcome but Saved nothing is written.
 ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &request);
 
-// The head row by key; nothing, without an error, when there is no such row.
-std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error = nullptr);
+// The head row by key on `db`; nothing, without an error, when there is no such row.
+std::optional<DocumentHead> readHead(const QSqlDatabase &db, qint64 lnummer, DocumentError *error = nullptr);
 
 // The document's positions into an array on which `neu` has run: one element per movement row in
 // the order of their numbers, the article's flags read from the article, the head's sum
@@ -218,7 +236,9 @@ std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error = null
 // (their flags stay 0). A document of more positions than an array holds is refused whole.
 // The statement `readPositions` reads a document's rows with (bound: the head's key).
 extern const QString PositionsSql;
-DocumentError readPositions(const DocumentHead &head, int aktion, PositionArray &positions,
+// A change (action 3) keeps each position's own row (`storedRow`) and what a conversion copied it
+// from; a cancellation (action 6) names the reversed row of each position (`reversedRow`).
+DocumentError readPositions(const QSqlDatabase &db, const DocumentHead &head, int aktion, PositionArray &positions,
                             QList<int> *withoutArticle = nullptr);
 
 // The number a new document of a kind gets: the highest of its sequence plus 1 (1 for an empty
@@ -229,7 +249,7 @@ struct NextNumber
     double nummer = 1;
     int lastKind = 0;
 };
-NextNumber nextNumber(int art, DocumentError *error = nullptr);
+NextNumber nextNumber(const QSqlDatabase &db, int art, DocumentError *error = nullptr);
 
 // The stock-movement mark a new document of a kind starts with, from the settings row: delivery
 // notes move stock when either switch of their side is set (the invoice's or the delivery note's),
@@ -287,8 +307,21 @@ int richtung(int art);
 // `Vorgänge` (documents, vouchers, feedings, fuellings, maintenance, production); rows a
 // conversion took off other documents' rows give those rows back what they took, and a source the
 // conversion marked processed is open again. The error of a refused delete (a relation that still
-// holds rows: kind ForeignKey).
+// holds rows: kind ForeignKey; a document later documents were made from, or a cancellation
+// reverses: kind Constraint, its text naming them, as `removalBlockers` does).
 DbError remove(const QSqlDatabase &db, qint64 lnummer);
+
+// What keeps the document `lnummer` from being deleted: the later documents a conversion made
+// from its rows, and the cancellations that reverse it, each as its reference line names it; and
+// the message that says so ("" when nothing does). A chain is taken apart from its end.
+struct RemovalBlockers
+{
+    QStringList laterDocuments;
+    QStringList cancellations;
+    QString message() const;
+    bool isEmpty() const { return laterDocuments.isEmpty() && cancellations.isEmpty(); }
+};
+DbError removalBlockers(const QSqlDatabase &db, qint64 lnummer, RemovalBlockers *blockers);
 
 // The documents (kind, number, date) a conversion made the document `lnummer` from and took
 // quantities off or marked processed, which its delete gives back and opens again, in the order

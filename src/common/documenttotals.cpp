@@ -158,6 +158,17 @@ SumTables SumTables::read(const QSqlDatabase &db, DocumentError *error)
                         q.isNull(1) ? std::nullopt : std::optional<Currency>(Currency::fromSql(q.value(1))));
     };
     read(QStringLiteral("select Lnummer, Prozent from \"Steuersätze\""), t.prozent);
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (const DbError e = Db::query(
+                q, QStringLiteral("select Lnummer from \"Steuersätze\" where Aktiv = -1 order by Lnummer limit 1"))) {
+            if (error && !*error)
+                *error = {Fehlernummer::von(e), e.text};
+        } else if (q.next()) {
+            t.builtInRate = q.value(0).toLongLong();
+        }
+    }
     read(QStringLiteral("select Lnummer, faktor from Einheiten"), t.faktor);
     return t;
 }

@@ -57,6 +57,8 @@ struct SumTables
 {
     QHash<qint64, std::optional<Currency>> prozent;
     QHash<qint64, std::optional<Currency>> faktor;
+    // The plant's built-in VAT rate ("nicht zugeordnet"), 0 where it has none.
+    qint64 builtInRate = 0;
 
     static SumTables read(const QSqlDatabase &db, DocumentError *error);
 };

@@ -1772,7 +1772,7 @@ void vorgaenge1::Neu()
     if (aktion() != JournalLink::Aendern) {
         s([&] {
             DocumentError fehler;
-            const DocumentStore::NextNumber n = DocumentStore::nextNumber(Belegart, &fehler);
+            const DocumentStore::NextNumber n = DocumentStore::nextNumber(PlantDb::plantDatabase(), Belegart, &fehler);
             if (fehler)
                 throw NumberedError(fehler.nummer, fehler.text);
             txtbelegnummer->setValue(Currency::fromDouble(n.nummer));
@@ -1882,7 +1882,7 @@ void vorgaenge1::Laden()
     Neu();
     m_imLaden = false;
     DocumentError fehler;
-    const std::optional<DocumentHead> gelesen = DocumentStore::readHead(schluessel(), &fehler);
+    const std::optional<DocumentHead> gelesen = DocumentStore::readHead(PlantDb::plantDatabase(), schluessel(), &fehler);
     if (fehler || !gelesen) {
         // The rows show the empty array, never the rows of the record shown before; the
         // address list the kind offers, as before any document was read.
@@ -1934,7 +1934,7 @@ void vorgaenge1::Laden()
     showHead(kopf);
     // Positions: the whole document or nothing of it.
     s([&] {
-        const DocumentError e = DocumentStore::readPositions(kopf, a, m_positionen);
+        const DocumentError e = DocumentStore::readPositions(PlantDb::plantDatabase(), kopf, a, m_positionen);
         if (e)
             throw NumberedError(e.nummer, e.text);
     });

@@ -44,7 +44,8 @@ qint64 vorgaenge1::Speichern()
     if (r.aktion == JournalLink::Aendern) {
         k.lnummer = schluessel();
         DocumentError fehler;
-        if (const std::optional<DocumentHead> alt = DocumentStore::readHead(schluessel(), &fehler))
+        if (const std::optional<DocumentHead> alt =
+                DocumentStore::readHead(PlantDb::plantDatabase(), schluessel(), &fehler))
             r.loadedNumber = alt->nummer;
     }
     // A cancellation keeps which document it reverses.
@@ -120,16 +121,24 @@ qint64 vorgaenge1::Speichern()
             break;
         }
         case Outcome::AlreadyReversed:
-            dialogs().message(textlesen(QStringLiteral("Allgemein"), QStringLiteral("Storno"), {},
-                                        QStringLiteral("vorhanden"))
-                                  .arg(QLocale().toString(s.reversalNumber, 'g', 15)),
-                              MessageTitle(6), Dialogs::Icon::Information);
+            dialogs().message(
+                textlesen(QStringLiteral("Allgemein"), QStringLiteral("Storno"), {}, QStringLiteral("vorhanden"))
+                    .arg(QLocale().toString(s.reversalNumber, 'g', 15)),
+                MessageTitle(6), Dialogs::Icon::Information);
+            break;
+        case Outcome::RowTakenFrom:
+            // A row later documents took from stays in its document; its quantity may change.
+            dialogs().message(
+                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("übernommen")) +
+                    QStringLiteral("\n") + s.takenBy.join(u'\n'),
+                MessageTitle(1), Dialogs::Icon::Exclamation);
             break;
         case Outcome::Saved:
         case Outcome::NumberTaken:
         case Outcome::RecordGone:
         case Outcome::Failed:
-            break; // reported by the base
+        case Outcome::NothingLeft: // a save of the editor converts nothing
+            break;                 // reported by the base
         }
         return false;
     });

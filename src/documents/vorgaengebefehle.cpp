@@ -173,6 +173,25 @@ void vorgaenge::cmdloeschen_Click()
     QStringList quellen;
     if (!eigeneTabelle)
         for (const qint64 schluessel : liste) {
+            // A chain is taken apart from its end, a cancelled document after its credit note.
+            DocumentStore::RemovalBlockers sperren;
+            if (const DbError e = DocumentStore::removalBlockers(PlantDb::plantDatabase(), schluessel, &sperren)) {
+                warten.restore();
+                fehler(QStringLiteral("anzeige"), e);
+                return;
+            }
+            if (!sperren.isEmpty()) {
+                warten.restore();
+                QStringList teile;
+                if (!sperren.laterDocuments.isEmpty())
+                    teile << text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("später")) +
+                                 u'\n' + sperren.laterDocuments.join(u'\n');
+                if (!sperren.cancellations.isEmpty())
+                    teile << text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("storniert")) +
+                                 u'\n' + sperren.cancellations.join(u'\n');
+                meldung(teile.join(QStringLiteral("\n\n")));
+                return;
+            }
             QList<DocumentHead> genommen;
             if (const DbError e = DocumentStore::takenFrom(PlantDb::plantDatabase(), schluessel, &genommen)) {
                 warten.restore();
@@ -187,8 +206,8 @@ void vorgaenge::cmdloeschen_Click()
     warten.restore();
     QString frage = text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("frage"));
     if (!quellen.isEmpty())
-        frage += QStringLiteral("\n\n") + text(QStringLiteral("Allgemein"), QStringLiteral("löschen"),
-                                                QStringLiteral("zurück")) +
+        frage += QStringLiteral("\n\n") +
+                 text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("zurück")) +
                  QStringLiteral("\n") + quellen.join(u'\n');
     if (dialogs().message(frage, MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)

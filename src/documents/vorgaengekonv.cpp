@@ -105,7 +105,7 @@ std::optional<QList<Quelle>> quellenLesen(const QList<qint64> &schluessel)
     QList<Quelle> out;
     for (const qint64 k : schluessel) {
         DocumentError fehler;
-        const std::optional<DocumentHead> kopf = DocumentStore::readHead(k, &fehler);
+        const std::optional<DocumentHead> kopf = DocumentStore::readHead(PlantDb::plantDatabase(), k, &fehler);
         if (fehler || !kopf)
             return std::nullopt;
         Quelle q;
@@ -123,8 +123,7 @@ std::optional<QList<Quelle>> quellenLesen(const QList<qint64> &schluessel)
 
 } // namespace
 
-VorgaengeKonv::VorgaengeKonv(QWidget *parent)
-    : WindowBase(Fenstername, parent)
+VorgaengeKonv::VorgaengeKonv(QWidget *parent) : WindowBase(Fenstername, parent)
 {
     setupUi(this);
     setObjectName(Fenstername);
@@ -266,7 +265,7 @@ void VorgaengeKonv::cmdVerbuchen_Click()
                 l.take(db, documentParts(), q);
             optionen.loaded << l;
         }
-        if (const std::optional<DocumentHead> kopf = DocumentStore::readHead(quellen.first()))
+        if (const std::optional<DocumentHead> kopf = DocumentStore::readHead(db, quellen.first()))
             optionen.forms = vorgaenge1::printPresets(db, ziel, kopf->Kunde);
     } catch (const DbError &e) {
         warten.restore();
@@ -295,6 +294,11 @@ void VorgaengeKonv::cmdVerbuchen_Click()
                     .arg(neu.zeile);
         break;
     case Outcome::AlreadyReversed: // a conversion reverses nothing
+    case Outcome::RowTakenFrom:    // nor changes a stored document
+        break;
+    case Outcome::NothingLeft:
+        grund = textlesen(QStringLiteral("VorgängeRe"), QStringLiteral("Allgemein"), QStringLiteral("nichts"),
+                          QStringLiteral("fehler"));
         break;
     case Outcome::Failed:
         // A source another workstation converted or changed meanwhile: nothing was converted.
@@ -334,10 +338,11 @@ bool VorgaengeKonv::checkSources(const QList<qint64> &quellen, bool aktuellerAus
     // One new document has one address: documents of different addresses are never combined.
     for (const Quelle &q : *gelesen)
         if (q.kunde != gelesen->first().kunde) {
-            dialogs().message(QStringLiteral("Belege verschiedener Adressen können nicht zu einem Beleg zusammengefasst "
-                                             "werden: „%1“ und „%2“.\n\nEs wurde nichts konvertiert.")
-                                  .arg(gelesen->first().adresse, q.adresse),
-                              g().MeldungTitel2, Dialogs::Icon::Exclamation);
+            dialogs().message(
+                QStringLiteral("Belege verschiedener Adressen können nicht zu einem Beleg zusammengefasst "
+                               "werden: „%1“ und „%2“.\n\nEs wurde nichts konvertiert.")
+                    .arg(gelesen->first().adresse, q.adresse),
+                g().MeldungTitel2, Dialogs::Icon::Exclamation);
             return false;
         }
     // The current document stands apart from the rows selected: the user may not see that all of

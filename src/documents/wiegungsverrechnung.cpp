@@ -276,7 +276,7 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
 }
 
 DocumentTotals::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, PositionArray &positionen,
-                                                       DocumentError *fehler)
+                                                          DocumentError *fehler)
 {
     *fehler = {};
     const SumTables tabellen = SumTables::read(db, fehler);
@@ -349,9 +349,9 @@ DocumentTotals::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db
 }
 
 Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDatabase &db, double nummer,
-                                                                     qint64 adresse, const Beleg &beleg,
-                                                                     PositionArray &positionen, DocumentError *fehler,
-                                                                     qint64 *lnummer)
+                                                                   qint64 adresse, const Beleg &beleg,
+                                                                   PositionArray &positionen, DocumentError *fehler,
+                                                                   qint64 *lnummer)
 {
     DocumentError f;
     const auto scheitern = [&](const DocumentError &e) {
@@ -510,6 +510,9 @@ Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDat
             return scheitern(DocumentErrors::noSuchRecord(QStringLiteral("Position %1").arg(r.zeile)));
         case Outcome::AlreadyReversed: // a new document reverses nothing
             return scheitern(DocumentErrors::noSuchRecord(QStringLiteral("Storno %1").arg(r.reversalNumber)));
+        case Outcome::RowTakenFrom: // a new document has no stored rows
+        case Outcome::NothingLeft:  // nor is it a conversion
+            return scheitern(r.fehler);
         }
         if (DbError e = tx.commit())
             throw e;

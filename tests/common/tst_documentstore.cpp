@@ -9,6 +9,7 @@
 #include "support/testenvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -250,8 +251,9 @@ private:
     {
         DocumentError e;
         const SumTables t = SumTables::read(db(), &e);
-        h.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(a), t,
-                                            {h.netto != 0, h.Anzahlung, h.Bezahlt, g().StdLNrSteuersaetze, "Rabatt"}));
+        h.takeTotals(
+            DocumentTotals::berechnen(DocumentTotals::positionsOf(a), t,
+                                      {h.netto != 0, h.Anzahlung, h.Bezahlt, g().StdLNrSteuersaetze, "Rabatt"}));
     }
 
     DocumentHead head(int art, double nummer, const PositionArray &a) const
@@ -338,12 +340,17 @@ private:
     }
 
     // A temporary trigger on the plant connection that refuses the n-th row of any document.
+    // The n-th row the save writes into the newest document fails, whether it is added or
+    // written in place.
     static void failNthRow(int n)
     {
-        exec(QStringLiteral("create temp trigger scheitern before insert on main.Bewegungen when (select count(*) "
-                            "from main.Bewegungen where Vorgang = new.Vorgang) = %1 begin select "
-                            "raise(abort, 'eingespielter Fehler'); end")
-                 .arg(n - 1));
+        for (const char *wann : {"insert", "update"})
+            exec(
+                QStringLiteral("create temp trigger scheitern_%1 before %1 on main.Bewegungen when new.laufnummer = %2 "
+                               "and new.Vorgang = (select max(Lnummer) from main.\"Vorgänge\") begin select "
+                               "raise(abort, 'eingespielter Fehler'); end")
+                    .arg(QLatin1String(wann))
+                    .arg(n));
     }
 
 private slots:
@@ -401,11 +408,11 @@ private slots:
         if (aktion != 4) {
             Clock::set(Spaeter);
             jetzt = Spaeter;
-            const std::optional<DocumentHead> geladen = DocumentStore::readHead(r0.lnummer);
+            const std::optional<DocumentHead> geladen = DocumentStore::readHead(PlantDb::plantDatabase(), r0.lnummer);
             QVERIFY(geladen);
             h = *geladen;
             doc.neu(g().StdLNrEinheiten);
-            QVERIFY(!DocumentStore::readPositions(h, aktion, doc));
+            QVERIFY(!DocumentStore::readPositions(PlantDb::plantDatabase(), h, aktion, doc));
             QCOMPARE(doc.PositionenAnzahl(), 3);
             if (aktion == 3) {
                 h.info = QStringLiteral("geändert");
@@ -428,11 +435,11 @@ private slots:
             QCOMPARE(r.lnummer == r0.lnummer, aktion == 3);
         }
 
-        const std::optional<DocumentHead> back = DocumentStore::readHead(r.lnummer);
+        const std::optional<DocumentHead> back = DocumentStore::readHead(PlantDb::plantDatabase(), r.lnummer);
         QVERIFY(back);
         PositionArray zurueck;
         zurueck.neu(g().StdLNrEinheiten);
-        QVERIFY(!DocumentStore::readPositions(*back, 3, zurueck));
+        QVERIFY(!DocumentStore::readPositions(PlantDb::plantDatabase(), *back, 3, zurueck));
         QCOMPARE(describeAll(zurueck), describeAll(doc));
         // The rows that the editor gave its own cost centre get the built-in one.
         QCOMPARE(column("select distinct kostenstelle from Bewegungen where Vorgang = ?", {r.lnummer}),
@@ -621,14 +628,11 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::newRow("new, free number") << 4 << 1 << 3.0 << QList<int>{} << true << int(E::Saved) << 0;
         QTest::newRow("new, number in use") << 4 << 1 << 1.0 << QList<int>{} << true << int(E::NumberTaken) << 0;
-        QTest::newRow("new, number of another kind") << 4 << 2 << 1.0 << QList<int>{} << true << int(E::Saved)
-                                                     << 0;
-        QTest::newRow("cancellation, number in use") << 6 << 1 << 1.0 << QList<int>{} << true
-                                                     << int(E::NumberTaken) << 0;
-        QTest::newRow("change under its own number") << 3 << 1 << 2.0 << QList<int>{} << true << int(E::Saved)
-                                                     << 0;
-        QTest::newRow("change to a number in use") << 3 << 1 << 1.0 << QList<int>{} << true << int(E::NumberTaken)
-                                                   << 0;
+        QTest::newRow("new, number of another kind") << 4 << 2 << 1.0 << QList<int>{} << true << int(E::Saved) << 0;
+        QTest::newRow("cancellation, number in use")
+            << 6 << 1 << 1.0 << QList<int>{} << true << int(E::NumberTaken) << 0;
+        QTest::newRow("change under its own number") << 3 << 1 << 2.0 << QList<int>{} << true << int(E::Saved) << 0;
+        QTest::newRow("change to a number in use") << 3 << 1 << 1.0 << QList<int>{} << true << int(E::NumberTaken) << 0;
         QTest::newRow("first of two positions without article")
             << 4 << 1 << 1.0 << QList<int>{3, 2} << true << int(E::NoArticle) << 2;
         QTest::newRow("plant unreadable") << 4 << 1 << 3.0 << QList<int>{} << false << int(E::Failed) << 0;
@@ -719,10 +723,10 @@ private slots:
         QFETCH(int, nummer);
         QFETCH(int, zeile);
         const qint64 key = saveNew(1, 1);
-        std::optional<DocumentHead> h = DocumentStore::readHead(key);
+        std::optional<DocumentHead> h = DocumentStore::readHead(PlantDb::plantDatabase(), key);
         PositionArray a;
         a.neu(g().StdLNrEinheiten);
-        QVERIFY(!DocumentStore::readPositions(*h, 3, a));
+        QVERIFY(!DocumentStore::readPositions(PlantDb::plantDatabase(), *h, 3, a));
         if (fehler == "kein Artikel")
             a[2].artikel = 0;
         else if (fehler == "Artikel fehlt")
@@ -776,14 +780,12 @@ private slots:
         QTest::newRow("more than the row holds: never below 0")
             << QStringList{"2:0:5:10:50"} << QStringList{"2:9:40"} << true << QStringList{"0/0/0/0/50"} << "0,0000";
         QTest::newRow("two rows of one article: each reduces its own row")
-            << QStringList{"2:0:0:10:50", "3:0:0:1:1", "2:0:0:10:50"} << QStringList{"2:0:3", "3:0:1", "2:0:4"}
-            << true << QStringList{"0/7/7/35/50", "0/0/0/0/1", "0/6/6/30/50"} << "65,0000";
+            << QStringList{"2:0:0:10:50", "3:0:0:1:1", "2:0:0:10:50"} << QStringList{"2:0:3", "3:0:1", "2:0:4"} << true
+            << QStringList{"0/7/7/35/50", "0/0/0/0/1", "0/6/6/30/50"} << "65,0000";
         QTest::newRow("quantities not taken off: only the totals recomputed")
-            << QStringList{"2:0:5:10:50"} << QStringList{"2:1:4"} << false << QStringList{"5/10/10/50/50"}
-            << "50,0000";
+            << QStringList{"2:0:5:10:50"} << QStringList{"2:1:4"} << false << QStringList{"5/10/10/50/50"} << "50,0000";
         QTest::newRow("the row changed to another article takes nothing")
-            << QStringList{"2:0:5:10:50"} << QStringList{"4:1:4"} << true << QStringList{"5/10/10/50/50"}
-            << "50,0000";
+            << QStringList{"2:0:5:10:50"} << QStringList{"4:1:4"} << true << QStringList{"5/10/10/50/50"} << "50,0000";
     }
     void conversion()
     {
@@ -824,10 +826,10 @@ private slots:
         // The whole rows went over at the conversion.
         if (abziehen)
             QCOMPARE(wert("select total(mengeist) from Bewegungen where Vorgang = ?", {rq.lnummer}).toInt(), 0);
-        const DocumentHead h = *DocumentStore::readHead(neu.lnummer);
+        const DocumentHead h = *DocumentStore::readHead(PlantDb::plantDatabase(), neu.lnummer);
         PositionArray k;
         k.neu(g().StdLNrEinheiten);
-        QVERIFY(!DocumentStore::readPositions(h, 3, k));
+        QVERIFY(!DocumentStore::readPositions(PlantDb::plantDatabase(), h, 3, k));
         QCOMPARE(k.PositionenAnzahl(), positionen.size());
         for (int i = 1; i <= positionen.size(); ++i) {
             const QStringList f = positionen[i - 1].split(u':');
@@ -842,7 +844,7 @@ private slots:
                         "order by laufnummer",
                         {rq.lnummer}),
                  expected);
-        const DocumentHead alt = *DocumentStore::readHead(rq.lnummer);
+        const DocumentHead alt = *DocumentStore::readHead(PlantDb::plantDatabase(), rq.lnummer);
         QCOMPARE(alt.Nettosumme.toString(4), nettosumme);
         QCOMPARE(alt.ustsumme, (alt.Nettosumme * c("0,19")).rounded(2));
         QCOMPARE(alt.Bruttosumme, alt.Nettosumme + alt.ustsumme);
@@ -854,8 +856,9 @@ private slots:
             column("select Anzahl || mengeist || wert from Bewegungen where Vorgang = ?", {rq.lnummer});
         PositionArray wieder;
         wieder.neu(g().StdLNrEinheiten);
-        QVERIFY(!DocumentStore::readPositions(*DocumentStore::readHead(neu.lnummer), 3, wieder));
-        QVERIFY(save(3, *DocumentStore::readHead(neu.lnummer), wieder, 1).ok());
+        QVERIFY(!DocumentStore::readPositions(
+            PlantDb::plantDatabase(), *DocumentStore::readHead(PlantDb::plantDatabase(), neu.lnummer), 3, wieder));
+        QVERIFY(save(3, *DocumentStore::readHead(PlantDb::plantDatabase(), neu.lnummer), wieder, 1).ok());
         QCOMPARE(column("select Anzahl || mengeist || wert from Bewegungen where Vorgang = ?", {rq.lnummer}), zeilen);
         // Deleted, the new document gives its source everything back.
         QVERIFY(!DocumentStore::remove(db(), neu.lnummer));
@@ -893,10 +896,10 @@ private slots:
         konv.today = QStringLiteral("20240502");
         const DocumentStore::ConvertResult neu = DocumentStore::convert(db(), konv);
         QVERIFY(neu.ok());
-        const DocumentHead nh = *DocumentStore::readHead(neu.lnummer);
+        const DocumentHead nh = *DocumentStore::readHead(PlantDb::plantDatabase(), neu.lnummer);
         PositionArray k;
         k.neu(g().StdLNrEinheiten);
-        QVERIFY(!DocumentStore::readPositions(nh, 3, k));
+        QVERIFY(!DocumentStore::readPositions(PlantDb::plantDatabase(), nh, 3, k));
         k[1].mengeist = c("0,5");
         for (int i = 2; i <= k.PositionenAnzahl(); ++i)
             k[i].mengeist = k[i].anzahl = Currency();
@@ -907,7 +910,7 @@ private slots:
         DocumentHead erwartet = h;
         retotal(erwartet, a);
         QVERIFY(erwartet.ZwSumme1 != h.ZwSumme1);
-        const DocumentHead quelle = *DocumentStore::readHead(r.lnummer);
+        const DocumentHead quelle = *DocumentStore::readHead(PlantDb::plantDatabase(), r.lnummer);
         QCOMPARE(quelle.ZwSumme2, erwartet.ZwSumme2);
         QCOMPARE(quelle.Bruttosumme, erwartet.Bruttosumme);
     }
@@ -934,10 +937,10 @@ private slots:
         const DocumentStore::ConvertResult neu = DocumentStore::convert(db(), konv);
         QVERIFY(neu.ok());
         const qint64 beleg = neu.lnummer;
-        const DocumentHead h = *DocumentStore::readHead(beleg);
+        const DocumentHead h = *DocumentStore::readHead(PlantDb::plantDatabase(), beleg);
         PositionArray a;
         a.neu(g().StdLNrEinheiten);
-        QVERIFY(!DocumentStore::readPositions(h, 3, a));
+        QVERIFY(!DocumentStore::readPositions(PlantDb::plantDatabase(), h, 3, a));
         for (int i = 1; i <= 3; ++i)
             a[i].mengeist = c("0,5");
         a.add(g().StdLNrEinheiten);
@@ -950,13 +953,14 @@ private slots:
         QVERIFY2(r.fehler.text.contains("eingespielter Fehler"), qPrintable(r.fehler.text));
         QCOMPARE(dump(), vorher);
 
-        exec("drop trigger scheitern");
+        exec("drop trigger scheitern_insert");
+        exec("drop trigger scheitern_update");
         QVERIFY(save(3, h, a, 1).ok());
         QCOMPARE(wert("select count(*) from Bewegungen where Vorgang = ?", {beleg}).toInt(), 4);
         QCOMPARE(wert("select DatumAenderung from \"Vorgänge\" where Lnummer = ?", {beleg}).toString(), "20240507");
-        QCOMPARE(Currency::fromSql(
-                     wert("select mengeist from Bewegungen where Vorgang = ? and laufnummer = 1", {quelle})),
-                 erste - c("0,5"));
+        QCOMPARE(
+            Currency::fromSql(wert("select mengeist from Bewegungen where Vorgang = ? and laufnummer = 1", {quelle})),
+            erste - c("0,5"));
     }
 
     void addressLineAndTexts_data()
@@ -987,7 +991,7 @@ private slots:
         h.BezahltAm.clear();
         const SaveResult r = save(4, h, a);
         QVERIFY(r.ok());
-        DocumentHead back = *DocumentStore::readHead(r.lnummer);
+        DocumentHead back = *DocumentStore::readHead(PlantDb::plantDatabase(), r.lnummer);
         QCOMPARE(back.Kundenname, expected);
         QCOMPARE(back.werbetext, QString(""));
         QCOMPARE(back.BezahltAm, QStringLiteral("0"));
@@ -1001,7 +1005,8 @@ private slots:
             exec("update \"Vorgänge\" set werbetext = 'alt' where Lnummer = ?", {r.lnummer});
             back.werbetext = feld;
             QVERIFY(save(3, back, a, 1).ok());
-            QCOMPARE(DocumentStore::readHead(r.lnummer)->werbetext, feld.isNull() ? "alt" : "");
+            QCOMPARE(DocumentStore::readHead(PlantDb::plantDatabase(), r.lnummer)->werbetext,
+                     feld.isNull() ? "alt" : "");
         }
     }
 
@@ -1053,11 +1058,11 @@ private slots:
         const qint64 key = saveNew(1, 1, 4);
         exec("update Bewegungen set position = 10 - laufnummer where Vorgang = ?", {key});
         exec("delete from Artikel where Lnummer = 3");
-        const DocumentHead h = *DocumentStore::readHead(key);
+        const DocumentHead h = *DocumentStore::readHead(PlantDb::plantDatabase(), key);
         PositionArray a;
         a.neu(g().StdLNrEinheiten);
         QList<int> withoutArticle;
-        QVERIFY(!DocumentStore::readPositions(h, 3, a, &withoutArticle));
+        QVERIFY(!DocumentStore::readPositions(PlantDb::plantDatabase(), h, 3, a, &withoutArticle));
         QCOMPARE(a.PositionenAnzahl(), 4);
         // In the order of the stored numbers, which stay as stored.
         QCOMPARE((QList<int>{a[1].position, a[2].position, a[3].position, a[4].position}), (QList<int>{6, 7, 8, 9}));
@@ -1070,9 +1075,63 @@ private slots:
         PositionArray leer;
         leer.neu(g().StdLNrEinheiten);
         exec("delete from Bewegungen");
-        QVERIFY(!DocumentStore::readPositions(h, 3, leer));
+        QVERIFY(!DocumentStore::readPositions(PlantDb::plantDatabase(), h, 3, leer));
         QCOMPARE(leer.PositionenAnzahl(), 0);
-        QVERIFY(!DocumentStore::readHead(999));
+        QVERIFY(!DocumentStore::readHead(PlantDb::plantDatabase(), 999));
+    }
+
+    // A second workstation saves, reads, numbers, converts and deletes through its own connection
+    // to the plant file, and nothing else: no step waits on the program's own connection. A changed
+    // document keeps the keys of its rows, and a row left as it was keeps its moment.
+    void secondWorkstation()
+    {
+        const qint64 key = saveNew(4, 1);
+        const QString name = QStringLiteral("arbeitsplatz2");
+        QVERIFY(!Db::openExisting(PlantDb::pfad(), name));
+        {
+            const QSqlDatabase zwei = Db::connection(name);
+            QElapsedTimer uhr;
+            uhr.start();
+            const QStringList zeilen =
+                column("select Lnummer from Bewegungen where Vorgang = ? order by laufnummer", {key});
+            const auto zeit = [&](int i) {
+                return wert("select Zeit from Bewegungen where Lnummer = ?", {zeilen[i]}).toString();
+            };
+            const QString vorher = zeit(1);
+            const std::optional<DocumentHead> h = DocumentStore::readHead(zwei, key);
+            QVERIFY(h);
+            PositionArray a;
+            a.neu(g().StdLNrEinheiten);
+            QVERIFY(!DocumentStore::readPositions(zwei, *h, 3, a));
+            a[1].mengeist = c("7");
+            SaveRequest r;
+            r.aktion = 3;
+            r.head = *h;
+            r.loadedNumber = h->nummer;
+            Clock::set(Spaeter);
+            const SaveResult s = DocumentStore::save(zwei, r, a);
+            QVERIFY2(s.ok(), qPrintable(s.fehler.text));
+            QCOMPARE(column("select Lnummer from Bewegungen where Vorgang = ? order by laufnummer", {key}), zeilen);
+            QCOMPARE(Currency::fromSql(wert("select mengeist from Bewegungen where Lnummer = ?", {zeilen[0]})), c("7"));
+            QCOMPARE(zeit(0), Spaeter.toString("HHmmss"));
+            QCOMPARE(zeit(1), vorher);
+            QCOMPARE(wert("select DatumAenderung from \"Vorgänge\" where Lnummer = ?", {key}).toString(),
+                     Spaeter.toString("yyyyMMdd"));
+            QCOMPARE(DocumentStore::nextNumber(zwei, 4).nummer, 2.0);
+            DocumentStore::ConvertRequest konv;
+            konv.zielArt = 7;
+            konv.sources = {key};
+            konv.subtract = true;
+            konv.today = QStringLiteral("20240502");
+            const DocumentStore::ConvertResult neu = DocumentStore::convert(zwei, konv);
+            QVERIFY(neu.ok());
+            // The note is not deleted from under its invoice; the invoice first, then the note.
+            QCOMPARE(DocumentStore::remove(zwei, key).kind, DbError::Kind::Constraint);
+            QVERIFY(!DocumentStore::remove(zwei, neu.lnummer));
+            QVERIFY(!DocumentStore::remove(zwei, key));
+            QVERIFY2(uhr.elapsed() < 3000, qPrintable(QString::number(uhr.elapsed())));
+        }
+        Db::close(name);
     }
 };
 

@@ -242,8 +242,8 @@ private slots:
             verrechnen(j, s.adresse);
             if (QTest::currentTestFailed())
                 return;
-            const qint64 ls = a->id("select Lnummer from \"Vorgänge\" where Art = ? and Kunde = ?",
-                                    {s.lieferschein, s.adresse});
+            const qint64 ls =
+                a->id("select Lnummer from \"Vorgänge\" where Art = ? and Kunde = ?", {s.lieferschein, s.adresse});
             QVERIFY(ls > 0);
             j = a->journal(programmtyp, s.knoten);
             zeile(j, ls);
@@ -257,9 +257,8 @@ private slots:
                 erwartet += s.menge;
             QCOMPARE(bestand(a->mais), erwartet);
             // The goods moved by the two documents together, whichever of them moves them.
-            const Currency bewegt = Currency::fromSql(
-                a->wert("select total(mengeist) from Bewegungen where Vorgang in (?, ?) and Lagerbewegung = 1",
-                        {ls, re}));
+            const Currency bewegt = Currency::fromSql(a->wert(
+                "select total(mengeist) from Bewegungen where Vorgang in (?, ?) and Lagerbewegung = 1", {ls, re}));
             QCOMPARE(bewegt, s.bewegt ? (s.menge < Currency() ? Currency() - s.menge : s.menge) : Currency());
         }
     }
@@ -290,12 +289,21 @@ private slots:
             {1, {"Angebote", "Angebote"}, 3, {"Bestellungen", "Bestellungen"}, "Bestellung"},
             {1, {"Angebote", "Angebote"}, 4, {"Lieferscheine", "Lieferscheine"}, "Lieferschein"},
             {4, {"Lieferscheine", "Lieferscheine"}, 7, {"Rechnungen", "Zielrechnungen"}, "Rechnung"},
-            {17, {"Eingangsrechnungen", "Ziel-Eingangsrechnungen"}, 13,
-             {"Lieferantenbestellungen", "Lieferantenbestellungen"}, "Lieferantenbestellung"},
-            {13, {"Lieferantenbestellungen", "Lieferantenbestellungen"}, 14,
-             {"Eingangslieferscheine", "Eingangslieferscheine"}, "Eingangslieferschein"},
-            {14, {"Eingangslieferscheine", "Eingangslieferscheine"}, 17,
-             {"Eingangsrechnungen", "Ziel-Eingangsrechnungen"}, "Eingangsrechnung"},
+            {17,
+             {"Eingangsrechnungen", "Ziel-Eingangsrechnungen"},
+             13,
+             {"Lieferantenbestellungen", "Lieferantenbestellungen"},
+             "Lieferantenbestellung"},
+            {13,
+             {"Lieferantenbestellungen", "Lieferantenbestellungen"},
+             14,
+             {"Eingangslieferscheine", "Eingangslieferscheine"},
+             "Eingangslieferschein"},
+            {14,
+             {"Eingangslieferscheine", "Eingangslieferscheine"},
+             17,
+             {"Eingangsrechnungen", "Ziel-Eingangsrechnungen"},
+             "Eingangsrechnung"},
         };
         for (const int typ : {7, 3})
             for (const Fall &f : faelle)
@@ -354,8 +362,9 @@ private slots:
     // down payment with the values, in the editor, on the plant and on paper; it keeps the invoice
     // it reverses and its print names that invoice, not the other invoice of the same address,
     // day and gross sum; a second cancellation is refused in the journal and, where the editor
-    // was opened for it anyway, by its save; once the invoice is deleted in the journal, the
-    // credit note keeps its reference and still prints as the credit note of that invoice.
+    // was opened for it anyway, by its save; the journal does not delete the invoice while the
+    // credit note stands, and once the invoice is gone (an older version deleted it), the credit
+    // note keeps its reference and still prints as the credit note of that invoice.
     void stornieren_data()
     {
         QTest::addColumn<int>("programmtyp");
@@ -406,9 +415,8 @@ private slots:
         a->exec("update \"Vorgänge\" set Anzahlung = 200000, EndSumme = Bruttosumme - 200000 where Lnummer = ?",
                 {rechnung});
         const auto kopf = [&](const char *spalte, qint64 beleg) {
-            return Currency::fromSql(
-                a->wert(QStringLiteral("select %1 from \"Vorgänge\" where Lnummer = ?").arg(QLatin1String(spalte)),
-                        {beleg}));
+            return Currency::fromSql(a->wert(
+                QStringLiteral("select %1 from \"Vorgänge\" where Lnummer = ?").arg(QLatin1String(spalte)), {beleg}));
         };
         QCOMPARE(kopf("Bruttosumme", rechnung), c("500"));
         vorgaenge *j = a->journal(programmtyp, knoten);
@@ -448,7 +456,8 @@ private slots:
         const QString text = gedruckt();
         QVERIFY2(text.contains(storno) && !text.contains(QStringLiteral(" 108")), qPrintable(text));
         if (art == 7 || art == 8)
-            QVERIFY2(text.contains(QStringLiteral("abzüglich Anzahlung -20,00 EUR Restbetrag -480,00 EUR")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("abzüglich Anzahlung -20,00 EUR Restbetrag -480,00 EUR")),
+                     qPrintable(text));
         const Currency nachStorno = bestand(a->mais);
 
         // A second cancellation: the journal refuses it and names the credit note.
@@ -475,15 +484,23 @@ private slots:
         // The invoice of the other payment kind can still be cancelled.
         QCOMPARE(a->id("select count(*) from \"Vorgänge\" where StornoZu = ?", {zwilling}), 0);
 
-        // The invoice deleted in the journal: the credit note keeps its reference and prints as
-        // the credit note of invoice 107.
+        // The journal does not delete the invoice while its credit note exists, and names it.
         j = a->journal(programmtyp, knoten);
         zeile(j, rechnung);
-        a->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("wirklich löschen"));
+        a->env.dialogs().expectMessage(
+            Dialogs::Answer::Ok,
+            QStringLiteral("solange die Gutschrift besteht, die ihn storniert. Löschen Sie zuerst die Gutschrift:\n"
+                           "Gutschrift %1 vom ")
+                .arg(nummer));
         QTest::mouseClick(j->cmdloeschen, Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(a->env.dialogs().pending(), 0);
-        QCOMPARE(a->id("select count(*) from \"Vorgänge\" where Lnummer = ?", {rechnung}), 0);
+        QCOMPARE(a->id("select count(*) from \"Vorgänge\" where Lnummer = ?", {rechnung}), 1);
+        QCOMPARE(bestand(a->mais), nachStorno);
+        // The invoice gone all the same (deleted by an older version): the credit note keeps its
+        // reference and prints as the credit note of invoice 107.
+        a->exec("delete from Bewegungen where Vorgang = ?", {rechnung});
+        a->exec("delete from \"Vorgänge\" where Lnummer = ?", {rechnung});
         QCOMPARE(a->id("select StornoZu from \"Vorgänge\" where Lnummer = ?", {gutschrift}), rechnung);
         j = a->journal(programmtyp, knoten);
         zeile(j, gutschrift);
@@ -496,8 +513,8 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(a->env.dialogs().pending(), 0);
         const QString nachLoeschen = gedruckt();
-        const QString titel = QStringLiteral("%1 %2").arg(art < 13 ? QStringLiteral("Gutschrift")
-                                                                   : QStringLiteral("Eingangsgutschrift"))
+        const QString titel = QStringLiteral("%1 %2")
+                                  .arg(art < 13 ? QStringLiteral("Gutschrift") : QStringLiteral("Eingangsgutschrift"))
                                   .arg(nummer);
         QVERIFY2(nachLoeschen.contains(titel) && nachLoeschen.contains(storno), qPrintable(nachLoeschen));
     }

@@ -11,6 +11,14 @@
 
 #include "support/anderswo.h"
 
+#include <QRandomGenerator>
+
+#include "report/reporttest.h"
+
+#include "common/file.h"
+#include "platform/report/reportdialogs.h"
+#include "reports/reporthost.h"
+
 #include "common/documentconversion.h"
 #include "common/voucherstore.h"
 #include "documents/vorgaengekonv.h"
@@ -31,6 +39,11 @@ struct Zeile
 QString programm(int typ)
 {
     return typ == 7 ? QStringLiteral("biogas") : QStringLiteral("merchandise");
+}
+
+QString rechnungen(int typ)
+{
+    return typ == 7 ? QStringLiteral("Rechnungen") : QStringLiteral("Zielrechnungen");
 }
 
 } // namespace
@@ -153,6 +166,75 @@ class tst_umwandlungsketten : public QObject
     {
         return Currency::fromSql(a->wert(sql, werte));
     }
+    // The same over several invoices and documents further down the chain.
+    void einmalAlle(const QList<qint64> &scheine, const QList<qint64> &rechnungen, int geliefert)
+    {
+        Currency offen, bewegung;
+        for (const qint64 s : scheine)
+            if (a->wert("select Aktiv from \"Vorgänge\" where Lnummer = ?", {s}).toInt() == 1)
+                offen += summe("select coalesce(sum(mengeist), 0) from Bewegungen where Vorgang = ?", {s});
+        for (const qint64 r : rechnungen)
+            offen += summe("select coalesce(sum(mengeist), 0) from Bewegungen where Vorgang = ?", {r});
+        QVERIFY2(offen == Currency::fromInt(geliefert),
+                 qPrintable(offen.toString(4) + u' ' +
+                            Anderswo::zeilen("select Vorgang, mengeist, Lagerbewegung from Bewegungen").join(u',')));
+        QCOMPARE(bestand(a->mais), Currency::fromInt(-geliefert));
+    }
+    // The stored document saved again without a change, as the user does it: "Ändern" and OK, or
+    // the editor's print (to a PDF file), which saves first.
+    void nochmalGespeichert(int art, qint64 beleg, bool drucken)
+    {
+        vorgaenge1 *w = a->oeffnen(art, JournalLink::Aendern, beleg);
+        QVERIFY(w);
+        QCOMPARE(w->schluessel(), beleg);
+        if (drucken) {
+            w->cmdLL->setProperty("Tag", QStringLiteral("5"));
+            QTest::mouseClick(w->cmdLL, Qt::LeftButton);
+        } else {
+            WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 0);
+        if (drucken)
+            QCOMPARE(QDir(File::inProgramFolder(File::Exporte)).entryList(QDir::Files).size(), 1);
+        QDir(File::inProgramFolder(File::Exporte)).removeRecursively();
+    }
+    // The journal's delete of `beleg` in the node `knoten`, answered Yes; `abgelehnt` the words of
+    // the message that refuses it instead.
+    void loeschenImJournal(int programmtyp, const QString &knoten, qint64 beleg, const QString &abgelehnt = {})
+    {
+        vorgaenge *j = a->journal(programmtyp, knoten);
+        zeile(j, beleg);
+        if (abgelehnt.isEmpty())
+            a->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("wirklich löschen?"));
+        else
+            a->env.dialogs().expectMessage(Dialogs::Answer::Ok, abgelehnt);
+        QTest::mouseClick(j->cmdloeschen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(a->id("select count(*) from \"Vorgänge\" where Lnummer = ?", {beleg}), abgelehnt.isEmpty() ? 0 : 1);
+    }
+    // The editor of `beleg` with the first row's quantity typed, then OK.
+    void mengeGeaendert(int art, qint64 beleg, const QString &menge)
+    {
+        vorgaenge1 *w = a->oeffnen(art, JournalLink::Aendern, beleg);
+        QVERIFY(w);
+        WindowFixture::tippen(w->txtmenge[0], menge, nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 0);
+    }
+    Currency menge(qint64 beleg) const
+    {
+        return summe("select coalesce(sum(mengeist), 0) from Bewegungen where Vorgang = ?", {beleg});
+    }
+    int aktiv(qint64 beleg) const
+    {
+        return a->wert("select Aktiv from \"Vorgänge\" where Lnummer = ?", {beleg}).toInt();
+    }
+
     // Each delivered quantity is in exactly one open document or in an invoice, and leaves the
     // stock once (when a switch of its side is set).
     void einmal(const QList<qint64> &scheine, qint64 rechnung, int geliefert, bool bewegt)
@@ -167,7 +249,8 @@ class tst_umwandlungsketten : public QObject
         QList<qint64> belege = scheine;
         belege << rechnung;
         for (const qint64 v : std::as_const(belege))
-            bewegung += summe("select coalesce(sum(mengeist), 0) from Bewegungen where Vorgang = ? and Lagerbewegung = 1", {v});
+            bewegung +=
+                summe("select coalesce(sum(mengeist), 0) from Bewegungen where Vorgang = ? and Lagerbewegung = 1", {v});
         QVERIFY2(bewegung == (bewegt ? Currency::fromInt(geliefert) : Currency()),
                  qPrintable(bewegung.toString(4) + u' ' +
                             Anderswo::zeilen("select Vorgang, mengeist, Lagerbewegung from Bewegungen").join(u',')));
@@ -180,6 +263,17 @@ private slots:
         vorgaengeKonvRegistrieren();
         g().MeldungTitel2 = QStringLiteral("Titel2");
         g().FilterArtikel = 0;
+        // The shipped forms in place of the fixture's empty ones, printed to PDF files.
+        for (const QString &f : QDir(File::inProgramFolder(File::Reporte)).entryList({"Vorgänge_*.lst"}))
+            QFile::remove(QDir(File::inProgramFolder(File::Reporte)).filePath(f));
+        g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+        File::fillFromInstallFolder({File::Reporte});
+        g().Auswertungspfad.clear();
+        g().Druckername.clear();
+        ReportHost::reset();
+        Report::PrinterCatalog::install(
+            std::make_unique<ReportTest::PdfPrinters>(QStringList{}, QString(), a->env.tempPath("drucker")));
+        QDir(File::inProgramFolder(File::Exporte)).removeRecursively();
         a->exec("insert into Lagerstellen (nummer, bezeichnung, aktiv) values (5, 'Halle', 1)");
         halle = a->id("select Lnummer from Lagerstellen where nummer = 5");
         zweiter = a->id("select min(Lnummer) from Artikel where Lnummer <> ? and aktiv = 1", {a->mais});
@@ -188,6 +282,7 @@ private slots:
     {
         const int offen = a->env.dialogs().pending();
         WindowFactory::close(Konv);
+        Report::PrinterCatalog::install(nullptr);
         a.reset();
         QCOMPARE(offen, 0);
     }
@@ -210,7 +305,7 @@ private slots:
                 for (const auto &[getippt, abbrechen] :
                      {std::pair{QString(), false}, std::pair{QStringLiteral("4"), false}, std::pair{QString(), true}})
                     QTest::addRow("%s, switches %d%d, %s", qPrintable(programm(typ)), r, l,
-                                  abbrechen         ? "cancelled"
+                                  abbrechen           ? "cancelled"
                                   : getippt.isEmpty() ? "OK"
                                                       : "4 typed")
                         << typ << r << l << getippt << abbrechen;
@@ -238,8 +333,9 @@ private slots:
         QCOMPARE(bestand(a->mais), bewegt ? Currency::fromInt(-15) : Currency());
         QCOMPARE(bestand(a->mais, haupt), bewegt ? Currency::fromInt(-10) : Currency());
         QCOMPARE(bestand(a->mais, halle), bewegt ? Currency::fromInt(-5) : Currency());
-        QCOMPARE(Anderswo::zeilen("select mengeist / 10000 from Bewegungen where Vorgang = ? order by laufnummer", {ls}),
-                 (QStringList{QString::number(10 - erster), QStringLiteral("0")}));
+        QCOMPARE(
+            Anderswo::zeilen("select mengeist / 10000 from Bewegungen where Vorgang = ? order by laufnummer", {ls}),
+            (QStringList{QString::number(10 - erster), QStringLiteral("0")}));
         QCOMPARE(a->wert("select Aktiv from \"Vorgänge\" where Lnummer = ?", {ls}).toInt(), erster == 10 ? 0 : 1);
         einmal({ls}, re, 15, bewegt);
         QCOMPARE(Anderswo::zeilen("select Belegeart || '/' || laufnummer from Bewegungen where Vorgang = ? order by "
@@ -255,7 +351,8 @@ private slots:
 
     // A stock-taking saved between a delivery note and its invoice counted the note's goods: the
     // invoice that takes them off the note moves them at the note's moment, so the stock stays
-    // what was counted; on the purchase side the same.
+    // what was counted; 12 typed where 10 were taken move the 2 beyond at the invoice's moment;
+    // on the purchase side the same.
     void stichtag_data()
     {
         QTest::addColumn<int>("programmtyp");
@@ -263,9 +360,9 @@ private slots:
         QTest::addColumn<QString>("getippt");
         for (const int typ : {7, 3})
             for (const bool einkauf : {false, true})
-                for (const QString &getippt : {QString(), QStringLiteral("4")})
+                for (const QString &getippt : {QString(), QStringLiteral("4"), QStringLiteral("12")})
                     QTest::addRow("%s, %s, %s", qPrintable(programm(typ)), einkauf ? "purchase" : "sales",
-                                  getippt.isEmpty() ? "whole" : "4 typed")
+                                  getippt.isEmpty() ? "whole" : qPrintable(getippt + QStringLiteral(" typed")))
                         << typ << einkauf << getippt;
     }
     void stichtag()
@@ -280,8 +377,8 @@ private slots:
         const int gezaehlt = einkauf ? 10 : 90;
         zaehlen(a->mais, gezaehlt);
         Clock::set(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
-        vorgaenge *j =
-            a->journal(programmtyp, einkauf ? QStringLiteral("Eingangslieferscheine") : QStringLiteral("Lieferscheine"));
+        vorgaenge *j = a->journal(programmtyp,
+                                  einkauf ? QStringLiteral("Eingangslieferscheine") : QStringLiteral("Lieferscheine"));
         zeile(j, ls);
         const int ziel = einkauf ? 17 : 7;
         const qint64 re = konvertieren(j, ziel, true);
@@ -289,8 +386,10 @@ private slots:
         fertigstellen(ziel, re, getippt, false);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(bestand(a->mais), Currency::fromInt(gezaehlt));
-        einmal({ls}, re, 10, true);
+        // Only what was taken off the note moved at its moment; 2 typed beyond it move now.
+        const int darueber = getippt == u"12" ? 2 : 0;
+        QCOMPARE(bestand(a->mais), Currency::fromInt(gezaehlt + (einkauf ? darueber : -darueber)));
+        einmal({ls}, re, 10 + darueber, true);
         // The invoice keeps its own date for everything else.
         QCOMPARE(a->wert("select min(Datum) from Bewegungen where Vorgang = ?", {re}).toString(),
                  QStringLiteral("20240605"));
@@ -305,8 +404,7 @@ private slots:
         QTest::addColumn<int>("rechnungSchalter");
         for (const int typ : {7, 3})
             for (const int r : {1, 0})
-                QTest::addRow("%s, %s", qPrintable(programm(typ)), r ? "invoice switch" : "no switch")
-                    << typ << r;
+                QTest::addRow("%s, %s", qPrintable(programm(typ)), r ? "invoice switch" : "no switch") << typ << r;
     }
     void zusammengefasst()
     {
@@ -368,16 +466,17 @@ private slots:
 
         j = a->journal(programmtyp, rechnungen);
         zeile(j, re);
-        a->env.dialogs().expectMessage(Dialogs::Answer::Yes,
-                                       QStringLiteral("wirklich löschen?\n\nWas aus diesen Belegen übernommen wurde, geht "
-                                                      "an sie zurück; sie sind wieder offen:\nLieferschein 69 vom "
-                                                      "03.06.2024"));
+        a->env.dialogs().expectMessage(
+            Dialogs::Answer::Yes, QStringLiteral("wirklich löschen?\n\nWas aus diesen Belegen übernommen wurde, geht "
+                                                 "an sie zurück; sie sind wieder offen:\nLieferschein 69 vom "
+                                                 "03.06.2024"));
         QTest::mouseClick(j->cmdloeschen, Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(a->env.dialogs().pending(), 0);
         QCOMPARE(a->id("select count(*) from \"Vorgänge\" where Lnummer = ?", {re}), 0);
         QCOMPARE(a->wert("select Aktiv from \"Vorgänge\" where Lnummer = ?", {ls}).toInt(), 1);
-        QCOMPARE(summe("select coalesce(sum(mengeist), 0) from Bewegungen where Vorgang = ?", {ls}), Currency::fromInt(10));
+        QCOMPARE(summe("select coalesce(sum(mengeist), 0) from Bewegungen where Vorgang = ?", {ls}),
+                 Currency::fromInt(10));
         QCOMPARE(summe("select Nettosumme from \"Vorgänge\" where Lnummer = ?", {ls}), Currency::fromInt(50));
         QCOMPARE(bestand(a->mais), Currency::fromInt(-10));
     }
@@ -462,6 +561,515 @@ private slots:
                  vorher);
         QCOMPARE(a->id("select count(*) from \"Vorgänge\" where Art = 7 and Kunde = ?", {a->adressen[0]}), 1);
         QVERIFY(Anderswo::protokolliert(QStringLiteral("VorgängeKonv")));
+    }
+
+    // A delivery note invoiced in part (4 of 10, "Mengen abziehen") or whole (without it), then
+    // saved again unchanged, by OK or by its print: its rows keep who they are, so deleting the
+    // invoice gives the note back what it took and opens it again, and a changed invoice row
+    // takes off the note exactly the difference; every delivered piece stays in one open or
+    // invoiced document and leaves the stock once.
+    void nochmalGespeichert_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<bool>("abziehen");
+        QTest::addColumn<bool>("drucken");
+        QTest::addColumn<bool>("loeschen");
+        for (const int typ : {7, 3})
+            for (const bool abziehen : {true, false})
+                for (const bool drucken : {false, true})
+                    for (const bool loeschen : {true, false})
+                        QTest::addRow("%s, %s, %s, %s", qPrintable(programm(typ)), abziehen ? "4 taken" : "whole kept",
+                                      drucken ? "printed" : "OK", loeschen ? "invoice deleted" : "invoice row changed")
+                            << typ << abziehen << drucken << loeschen;
+    }
+    void nochmalGespeichert()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(bool, abziehen);
+        QFETCH(bool, drucken);
+        QFETCH(bool, loeschen);
+        schalter(1, 1);
+        const qint64 ls = beleg(4, 69, {{a->mais, 10, g().StdLNrLagerstellen}});
+        vorgaenge *j = a->journal(programmtyp, QStringLiteral("Lieferscheine"));
+        zeile(j, ls);
+        const qint64 re = konvertieren(j, 7, abziehen);
+        QVERIFY(re > 0);
+        fertigstellen(7, re, abziehen ? QStringLiteral("4") : QString(), false);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(menge(ls), Currency::fromInt(abziehen ? 6 : 10));
+        QCOMPARE(aktiv(ls), abziehen ? 1 : 0);
+        einmalAlle({ls}, {re}, 10);
+
+        nochmalGespeichert(4, ls, drucken);
+        nochmalGespeichert(7, re, drucken);
+        if (QTest::currentTestFailed())
+            return;
+        einmalAlle({ls}, {re}, 10);
+        if (loeschen) {
+            loeschenImJournal(programmtyp, rechnungen(programmtyp), re);
+            QCOMPARE(menge(ls), Currency::fromInt(10));
+            QCOMPARE(aktiv(ls), 1);
+            einmalAlle({ls}, {}, 10);
+        } else if (abziehen) {
+            mengeGeaendert(7, re, QStringLiteral("3"));
+            QCOMPARE(menge(re), Currency::fromInt(3));
+            QCOMPARE(menge(ls), Currency::fromInt(7));
+            einmalAlle({ls}, {re}, 10);
+        }
+    }
+
+    // The rest of a note invoiced in part is invoiced with the dialog's default ticks
+    // ("verarbeitet" on, "Mengen abziehen" off): the note is processed, nothing is invoiced twice;
+    // an order delivered in two notes the same way is processed with nothing left to deliver.
+    void restMitVorgaben_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<int>("von");
+        QTest::addColumn<int>("nach");
+        for (const int typ : {7, 3})
+            for (const auto &[von, nach] : {std::pair{4, 7}, std::pair{3, 4}})
+                QTest::addRow("%s, %s", qPrintable(programm(typ)), von == 4 ? "note to invoices" : "order to notes")
+                    << typ << von << nach;
+    }
+    void restMitVorgaben()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(int, von);
+        QFETCH(int, nach);
+        schalter(1, 1);
+        const qint64 quelle = beleg(von, 70, {{a->mais, 10, g().StdLNrLagerstellen}});
+        const QString knoten = von == 4 ? QStringLiteral("Lieferscheine") : QStringLiteral("Bestellungen");
+        vorgaenge *j = a->journal(programmtyp, knoten);
+        zeile(j, quelle);
+        const qint64 erste = konvertieren(j, nach, true);
+        QVERIFY(erste > 0);
+        fertigstellen(nach, erste, QStringLiteral("4"), false);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(aktiv(quelle), 1);
+        j = a->journal(programmtyp, knoten);
+        zeile(j, quelle);
+        const qint64 zweite = konvertieren(j, nach, false, true);
+        QVERIFY(zweite > 0);
+        fertigstellen(nach, zweite, {}, false);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(menge(zweite), Currency::fromInt(6));
+        QCOMPARE(aktiv(quelle), 0);
+        if (nach == 7)
+            einmalAlle({quelle}, {erste, zweite}, 10);
+        else
+            QCOMPARE(menge(erste) + menge(zweite) + (aktiv(quelle) ? menge(quelle) : Currency()),
+                     Currency::fromInt(10));
+    }
+
+    // offer 10 -> order 8 -> note 5 -> invoice 4, each taken with "Mengen abziehen": the middle
+    // of the chain is not deleted (the journal names the later document); taken apart from its
+    // end, each document gives its source back what it took.
+    void ketteVonHinten_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::newRow("biogas") << 7;
+        QTest::newRow("merchandise") << 3;
+    }
+    void ketteVonHinten()
+    {
+        QFETCH(int, programmtyp);
+        schalter(1, 1);
+        const qint64 angebot = beleg(1, 71, {{a->mais, 10, g().StdLNrLagerstellen}});
+        struct Schritt
+        {
+            QString knoten;
+            int ziel;
+            QString menge;
+        };
+        const QList<Schritt> schritte{{QStringLiteral("Angebote"), 3, QStringLiteral("8")},
+                                      {QStringLiteral("Bestellungen"), 4, QStringLiteral("5")},
+                                      {QStringLiteral("Lieferscheine"), 7, QStringLiteral("4")}};
+        QList<qint64> kette{angebot};
+        for (const Schritt &s : schritte) {
+            vorgaenge *j = a->journal(programmtyp, s.knoten);
+            zeile(j, kette.last());
+            const qint64 neu = konvertieren(j, s.ziel, true);
+            QVERIFY(neu > 0);
+            fertigstellen(s.ziel, neu, s.menge, false);
+            if (QTest::currentTestFailed())
+                return;
+            kette << neu;
+        }
+        const auto mengen = [&] {
+            QList<int> m;
+            for (const qint64 k : std::as_const(kette))
+                m << int(menge(k).toDouble());
+            return m;
+        };
+        QCOMPARE(mengen(), (QList<int>{2, 3, 1, 4}));
+        QCOMPARE(bestand(a->mais), Currency::fromInt(-5));
+        const QString rechnung = QStringLiteral("aus ihm spätere Belege erstellt wurden. Löschen Sie zuerst diese "
+                                                "Belege:\nRechnung ");
+        loeschenImJournal(programmtyp, QStringLiteral("Lieferscheine"), kette[2], rechnung);
+        loeschenImJournal(programmtyp, QStringLiteral("Angebote"), kette[0], QStringLiteral("Bestellung "));
+        QCOMPARE(mengen(), (QList<int>{2, 3, 1, 4}));
+        QCOMPARE(bestand(a->mais), Currency::fromInt(-5));
+        loeschenImJournal(programmtyp, rechnungen(programmtyp), kette[3]);
+        kette.removeLast();
+        QCOMPARE(mengen(), (QList<int>{2, 3, 5}));
+        QCOMPARE(bestand(a->mais), Currency::fromInt(-5));
+        loeschenImJournal(programmtyp, QStringLiteral("Lieferscheine"), kette[2]);
+        kette.removeLast();
+        QCOMPARE(mengen(), (QList<int>{2, 8}));
+        QCOMPARE(bestand(a->mais), Currency());
+    }
+
+    // "Stornieren" of an invoice converted from a delivery note: the credit note moves the stock
+    // exactly where, and as much as, the invoice did (the invoice that took the note's goods
+    // with "Mengen abziehen" moved them, the other moved nothing); the note stays as it is. The
+    // invoice is not deleted while its credit note stands; the credit note deleted first, the
+    // invoice then gives the note back what it took.
+    void gutschrift_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<bool>("abziehen");
+        QTest::addColumn<bool>("einkauf");
+        for (const int typ : {7, 3})
+            for (const bool abziehen : {true, false})
+                for (const bool einkauf : {false, true})
+                    QTest::addRow("%s, %s, %s", qPrintable(programm(typ)), abziehen ? "taken" : "kept",
+                                  einkauf ? "purchase" : "sales")
+                        << typ << abziehen << einkauf;
+    }
+    void gutschrift()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(bool, abziehen);
+        QFETCH(bool, einkauf);
+        schalter(1, 1);
+        const int vz = einkauf ? 1 : -1;
+        const qint64 ls = beleg(einkauf ? 14 : 4, 72, {{a->mais, 10, g().StdLNrLagerstellen}});
+        const QString knoten = einkauf ? QStringLiteral("Eingangslieferscheine") : QStringLiteral("Lieferscheine");
+        const QString reKnoten = einkauf ? (programmtyp == 7 ? QStringLiteral("Eingangsrechnungen")
+                                                             : QStringLiteral("Ziel-Eingangsrechnungen"))
+                                         : rechnungen(programmtyp);
+        const int ziel = einkauf ? 17 : 7;
+        vorgaenge *j = a->journal(programmtyp, knoten);
+        zeile(j, ls);
+        const qint64 re = konvertieren(j, ziel, abziehen);
+        QVERIFY(re > 0);
+        fertigstellen(ziel, re, {}, false);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(bestand(a->mais), Currency::fromInt(10 * vz));
+        const QStringList notiz = Anderswo::belegZeilen(ls);
+
+        j = a->journal(programmtyp, reKnoten);
+        zeile(j, re);
+        j->cboAendern->setCurrentIndex(1);
+        emit j->cboAendern->activated(1);
+        QCoreApplication::processEvents();
+        auto *w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
+        QVERIFY(w);
+        QCOMPARE(w->aktion(), int(JournalLink::Stornieren));
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        const qint64 gs = a->id("select coalesce(max(Lnummer), 0) from \"Vorgänge\" where StornoZu = ?", {re});
+        QVERIFY(gs > 0);
+        // The invoice that moved the goods is reversed with them; the other moved none.
+        QCOMPARE(bestand(a->mais), abziehen ? Currency() : Currency::fromInt(10 * vz));
+        QCOMPARE(Anderswo::belegZeilen(ls), notiz);
+        // Saved again, the credit note keeps what it moves.
+        nochmalGespeichert(ziel, gs, false);
+        QCOMPARE(bestand(a->mais), abziehen ? Currency() : Currency::fromInt(10 * vz));
+
+        loeschenImJournal(programmtyp, reKnoten, re, QStringLiteral("Löschen Sie zuerst die Gutschrift:\nGutschrift "));
+        loeschenImJournal(programmtyp, reKnoten, gs);
+        QCOMPARE(bestand(a->mais), Currency::fromInt(10 * vz));
+        loeschenImJournal(programmtyp, reKnoten, re);
+        QCOMPARE(menge(ls), Currency::fromInt(10));
+        QCOMPARE(aktiv(ls), 1);
+        QCOMPARE(bestand(a->mais), Currency::fromInt(10 * vz));
+    }
+
+    // Sources with nothing left are not converted (the dialog says so and nothing is written);
+    // a row whose quantity went on whole is not copied again.
+    void nichtsUebrig_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::newRow("biogas") << 7;
+        QTest::newRow("merchandise") << 3;
+    }
+    void nichtsUebrig()
+    {
+        QFETCH(int, programmtyp);
+        schalter(1, 1);
+        const qint64 ls = beleg(4, 73, {{a->mais, 10, g().StdLNrLagerstellen}, {zweiter, 5, g().StdLNrLagerstellen}});
+        vorgaenge *j = a->journal(programmtyp, QStringLiteral("Lieferscheine"));
+        zeile(j, ls);
+        // The whole note taken, the note left open.
+        const qint64 re = konvertieren(j, 7, true, false);
+        QVERIFY(re > 0);
+        fertigstellen(7, re, {}, false);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(menge(ls), Currency());
+        QCOMPARE(aktiv(ls), 1);
+        const QStringList vorher = Anderswo::zeilen("select * from \"Vorgänge\" order by Lnummer") +
+                                   Anderswo::zeilen("select * from Bewegungen order by Lnummer");
+        j = a->journal(programmtyp, QStringLiteral("Lieferscheine"));
+        zeile(j, ls);
+        VorgaengeKonv *d = dialog(j);
+        QVERIFY(d);
+        d->cboBelegeart->setCurrentIndex(d->cboBelegeart->findData(7));
+        a->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("enthalten nichts mehr"));
+        QTest::mouseClick(d->cmdVerbuchen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        WindowFactory::close(Konv);
+        QCOMPARE(Anderswo::zeilen("select * from \"Vorgänge\" order by Lnummer") +
+                     Anderswo::zeilen("select * from Bewegungen order by Lnummer"),
+                 vorher);
+
+        // The second row given back (the invoice's row set to 0): only it is copied again.
+        vorgaenge1 *w = a->oeffnen(7, JournalLink::Aendern, re);
+        WindowFixture::tippen(w->txtmenge[1], QStringLiteral("0"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(menge(ls), Currency::fromInt(5));
+        j = a->journal(programmtyp, QStringLiteral("Lieferscheine"));
+        zeile(j, ls);
+        const qint64 zweite = konvertieren(j, 7, true);
+        QVERIFY(zweite > 0);
+        QCOMPARE(
+            Anderswo::zeilen("select artikel || ':' || (mengeist / 10000) from Bewegungen where Vorgang = ?", {zweite}),
+            QStringList{QStringLiteral("%1:5").arg(zweiter)});
+        WindowFactory::close(Editor);
+    }
+
+    // A note row from which the invoice still holds a quantity is not removed from the note (its
+    // editor says which document holds it, and nothing is written); its quantity may change.
+    void zeileGenommen()
+    {
+        schalter(1, 1);
+        const qint64 ls = beleg(4, 75, {{a->mais, 10, g().StdLNrLagerstellen}, {zweiter, 5, g().StdLNrLagerstellen}});
+        vorgaenge *j = a->journal(7, QStringLiteral("Lieferscheine"));
+        zeile(j, ls);
+        const qint64 re = konvertieren(j, 7, true, false);
+        QVERIFY(re > 0);
+        fertigstellen(7, re, QStringLiteral("4"), false);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList vorher = Anderswo::belegZeilen(ls);
+        vorgaenge1 *w = a->oeffnen(4, JournalLink::Aendern, ls);
+        WindowFixture::betreten(w->txtmenge[0], WindowFixture::Eingabe::Klick);
+        a->env.dialogs().expectMessage(Dialogs::Answer::Yes,
+                                       QStringLiteral("Wollen Sie diese Zeile wirklich löschen?"));
+        WindowFixture::betreten(w->cmdloeschen, WindowFixture::Eingabe::Klick);
+        QCOMPARE(w->positionen().PositionenAnzahl(), 1);
+        a->env.dialogs().expectMessage(Dialogs::Answer::Ok,
+                                       QStringLiteral("Diese Belege haben aus ihr übernommen:\nRechnung "));
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(Anderswo::belegZeilen(ls), vorher);
+        WindowFactory::close(Editor);
+        // The first row keeps 6 after the invoice took 4, the second gave the invoice its 5.
+        mengeGeaendert(4, ls, QStringLiteral("9"));
+        QCOMPARE(menge(ls), Currency::fromInt(9));
+        loeschenImJournal(7, rechnungen(7), re);
+        QCOMPARE(menge(ls), Currency::fromInt(13 + 5));
+    }
+
+    // Random sequences of convert, save unchanged, change, delete and cancel over a delivery note
+    // and its invoices, the steps taken at two workstations (the program's connection and a second
+    // real one to the plant file), each through the stores as the windows call them. After every
+    // step: each delivered piece is in the open note or in one invoice, the stock moved by exactly
+    // the delivered pieces less what credit notes took back, and every head's totals are those of
+    // its rows to the cent.
+    void zufallsfolgen_data()
+    {
+        QTest::addColumn<quint32>("saat");
+        for (quint32 saat = 1; saat <= 40; ++saat)
+            QTest::addRow("seed %u", saat) << saat;
+    }
+    void zufallsfolgen()
+    {
+        QFETCH(quint32, saat);
+        QRandomGenerator zufall(saat);
+        schalter(1, 1);
+        const qint64 haupt = g().StdLNrLagerstellen;
+        const Currency vorher = bestand(a->mais) + bestand(zweiter);
+        const qint64 ls = beleg(4, 80, {{a->mais, 10, haupt}, {zweiter, 5, haupt}});
+        const QString name = QStringLiteral("arbeitsplatz2");
+        QVERIFY(!Db::openExisting(PlantDb::pfad(), name));
+        const auto platz = [&] { return zufall.bounded(2) ? PlantDb::plantDatabase() : Db::connection(name); };
+        QList<qint64> rechnungen;
+        QHash<qint64, qint64> gutschriften;
+        QStringList protokoll;
+        const auto laden = [&](const QSqlDatabase &db, qint64 k, int aktion, PositionArray &p) {
+            p.neu(g().StdLNrEinheiten);
+            const std::optional<DocumentHead> h = DocumentStore::readHead(db, k);
+            if (!h || DocumentStore::readPositions(db, *h, aktion, p))
+                qFatal("load %lld", k);
+            return *h;
+        };
+        const auto speichern = [&](const QSqlDatabase &db, DocumentStore::SaveRequest r, const PositionArray &p) {
+            DocumentError fehler;
+            r.head.takeTotals(DocumentTotals::berechnen(
+                DocumentTotals::positionsOf(p), SumTables::read(db, &fehler),
+                {r.head.netto != 0, r.head.Rabattprozent1, r.head.Rabattprozent2, g().StdLNrSteuersaetze, "Rabatt"}));
+            return DocumentStore::save(db, r, p);
+        };
+        const auto genommen = [&](qint64 k) {
+            return summe("select coalesce(sum(mengeist), 0) from Bewegungen where Vorgang = ? and UrsprungMenge is not "
+                         "null",
+                         {k});
+        };
+        for (int schritt = 0; schritt < 40; ++schritt) {
+            const QSqlDatabase db = platz();
+            const int zug = int(zufall.bounded(8));
+            QString was;
+            switch (zug) {
+            case 0: { // convert the note, if it is open
+                if (aktiv(ls) != 1)
+                    break;
+                DocumentStore::ConvertRequest r;
+                r.zielArt = 7;
+                r.sources = {ls};
+                r.subtract = zufall.bounded(2);
+                r.processed = !r.subtract || zufall.bounded(2);
+                r.today = Clock::today().toString(QStringLiteral("yyyyMMdd"));
+                const bool leer = menge(ls) == Currency();
+                const DocumentStore::ConvertResult neu = DocumentStore::convert(db, r);
+                was = QStringLiteral("convert %1%2").arg(r.subtract ? "-" : "").arg(r.processed ? "v" : "");
+                if (leer) {
+                    QVERIFY2(neu.outcome == DocumentStore::SaveResult::Outcome::NothingLeft,
+                             qPrintable(protokoll.join(QStringLiteral(", ")) + u' ' +
+                                        Anderswo::zeilen("select Lnummer, Vorgang, mengeist, Ursprung, UrsprungMenge, "
+                                                         "UrsprungVerarbeitet from Bewegungen")
+                                            .join(u'|')));
+                    break;
+                }
+                QVERIFY2(neu.ok(), qPrintable(neu.fehler.text));
+                rechnungen << neu.lnummer;
+                break;
+            }
+            case 1:   // the note saved again unchanged
+            case 2: { // an invoice saved again unchanged
+                const qint64 k = zug == 1 || rechnungen.isEmpty() ? ls : rechnungen[zufall.bounded(rechnungen.size())];
+                PositionArray p;
+                DocumentStore::SaveRequest r;
+                r.aktion = 3;
+                r.head = laden(db, k, 3, p);
+                r.loadedNumber = r.head.nummer;
+                was = QStringLiteral("resave %1").arg(k);
+                const DocumentStore::SaveResult s = speichern(db, r, p);
+                QVERIFY2(s.ok(), qPrintable(s.fehler.text));
+                break;
+            }
+            case 3: { // an invoice's row changed within what its note row holds
+                QList<qint64> frei;
+                for (const qint64 k : std::as_const(rechnungen))
+                    if (!gutschriften.contains(k) && genommen(k) != Currency())
+                        frei << k;
+                if (frei.isEmpty())
+                    break;
+                const qint64 k = frei[zufall.bounded(frei.size())];
+                PositionArray p;
+                DocumentStore::SaveRequest r;
+                r.aktion = 3;
+                r.head = laden(db, k, 3, p);
+                r.loadedNumber = r.head.nummer;
+                const int i = 1 + int(zufall.bounded(p.PositionenAnzahl()));
+                const Currency rest =
+                    Currency::fromSql(a->wert("select mengeist from Bewegungen where Lnummer = ?", {p[i].sourceRow}));
+                const int neu = int(zufall.bounded(int((p[i].mengeist + rest).toDouble()) + 1));
+                p[i].mengeist = Currency::fromInt(neu);
+                p[i].wert = p[i].mengeist * p[i].preis;
+                was = QStringLiteral("change %1/%2 to %3").arg(k).arg(i).arg(neu);
+                const DocumentStore::SaveResult s = speichern(db, r, p);
+                QVERIFY2(s.ok(), qPrintable(s.fehler.text));
+                break;
+            }
+            case 4: { // an invoice deleted: refused while its credit note stands
+                if (rechnungen.isEmpty())
+                    break;
+                const qint64 k = rechnungen[zufall.bounded(rechnungen.size())];
+                was = QStringLiteral("delete %1").arg(k);
+                const DbError e = DocumentStore::remove(db, k);
+                QCOMPARE(bool(e), gutschriften.contains(k));
+                if (!e)
+                    rechnungen.removeOne(k);
+                break;
+            }
+            case 5: { // the note deleted: refused while an invoice was made from it
+                was = QStringLiteral("delete note");
+                QCOMPARE(DocumentStore::remove(db, ls).kind,
+                         rechnungen.isEmpty() ? DbError::Kind::None : DbError::Kind::Constraint);
+                QVERIFY(rechnungen.isEmpty() ? true
+                                             : a->id("select count(*) from \"Vorgänge\" where Lnummer = ?", {ls}) == 1);
+                if (rechnungen.isEmpty())
+                    schritt = 40;
+                break;
+            }
+            case 6: { // an invoice cancelled
+                QList<qint64> offen;
+                for (const qint64 k : std::as_const(rechnungen))
+                    if (!gutschriften.contains(k))
+                        offen << k;
+                if (offen.isEmpty())
+                    break;
+                const qint64 k = offen[zufall.bounded(offen.size())];
+                PositionArray p;
+                DocumentStore::SaveRequest r;
+                r.aktion = 6;
+                r.head = laden(db, k, 6, p);
+                r.head.nummer = DocumentStore::nextNumber(db, 7).nummer;
+                r.reverses = k;
+                was = QStringLiteral("cancel %1").arg(k);
+                const DocumentStore::SaveResult s = speichern(db, r, p);
+                QVERIFY2(s.ok(), qPrintable(s.fehler.text));
+                gutschriften.insert(k, s.lnummer);
+                break;
+            }
+            case 7: { // a credit note deleted
+                if (gutschriften.isEmpty())
+                    break;
+                const qint64 k = gutschriften.keys()[zufall.bounded(gutschriften.size())];
+                was = QStringLiteral("delete credit of %1").arg(k);
+                QVERIFY(!DocumentStore::remove(db, gutschriften.take(k)));
+                break;
+            }
+            }
+            if (was.isEmpty())
+                continue;
+            protokoll << was;
+            const QString spur = protokoll.join(QStringLiteral(", "));
+            if (a->id("select count(*) from \"Vorgänge\" where Lnummer = ?", {ls}) == 0)
+                break;
+            Currency gehalten = aktiv(ls) == 1 ? menge(ls) : Currency();
+            Currency zurueck;
+            for (const qint64 k : std::as_const(rechnungen)) {
+                gehalten += menge(k);
+                if (gutschriften.contains(k))
+                    zurueck += genommen(k);
+            }
+            QVERIFY2(gehalten == Currency::fromInt(15), qPrintable(gehalten.toString(4) + u' ' + spur));
+            QVERIFY2(bestand(a->mais) + bestand(zweiter) - vorher == zurueck - Currency::fromInt(15),
+                     qPrintable((bestand(a->mais) + bestand(zweiter) - vorher).toString(4) + u' ' + spur));
+            QList<qint64> alle = rechnungen;
+            alle << ls << gutschriften.values();
+            for (const qint64 k : std::as_const(alle)) {
+                std::optional<DocumentTotals::StoredTotals> t;
+                QVERIFY(!DocumentStore::totalsOfRows(PlantDb::plantDatabase(), k, &t));
+                if (!t)
+                    continue;
+                QVERIFY2(Currency::fromSql(a->wert("select Nettosumme from \"Vorgänge\" where Lnummer = ?", {k})) ==
+                             t->Nettosumme,
+                         qPrintable(QString::number(k) + u' ' + spur));
+            }
+        }
+        Db::close(name);
     }
 };
 

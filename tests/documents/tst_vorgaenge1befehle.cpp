@@ -188,7 +188,8 @@ private slots:
         const qint64 zweites = anlage->speichern(1, 101, 2, 2);
         journal->schluessel = {anlage->angebot, zweites};
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
-        anlage->exec("create trigger nein before insert on Bewegungen begin select raise(abort, 'gesperrt'); end");
+        // The rows stay as stored (an unchanged row is not written again): the head's write fails.
+        anlage->exec("create trigger nein before update on \"Vorgänge\" begin select raise(abort, 'gesperrt'); end");
         WindowFixture::tippen(w->txtInfo, QStringLiteral("geändert"), nullptr, WindowFixture::geklickt());
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
         WindowFixture::betreten(w->cmdweiter, WindowFixture::Eingabe::Klick);

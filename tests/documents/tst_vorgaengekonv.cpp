@@ -124,7 +124,7 @@ class tst_vorgaengekonv : public QObject
     // The head's totals against those the program reckons from its stored rows.
     void kopfWieZeilen(qint64 vorgang, const char *was)
     {
-        const std::optional<DocumentHead> kopf = DocumentStore::readHead(vorgang);
+        const std::optional<DocumentHead> kopf = DocumentStore::readHead(PlantDb::plantDatabase(), vorgang);
         QVERIFY2(kopf, was);
         std::optional<DocumentTotals::StoredTotals> soll;
         QVERIFY2(!DocumentStore::totalsOfRows(PlantDb::plantDatabase(), vorgang, &soll), was);
@@ -140,7 +140,7 @@ class tst_vorgaengekonv : public QObject
     void rabattWieZeilen(qint64 vorgang, const Currency &prozent, const QString &was)
     {
         const QByteArray w = was.toUtf8();
-        const std::optional<DocumentHead> kopf = DocumentStore::readHead(vorgang);
+        const std::optional<DocumentHead> kopf = DocumentStore::readHead(PlantDb::plantDatabase(), vorgang);
         QVERIFY2(kopf, w);
         QVERIFY2(kopf->Rabattprozent1 == prozent, w + " " + kopf->Rabattprozent1.toString(2).toUtf8());
         QSqlQuery q(PlantDb::plantDatabase());
@@ -442,7 +442,7 @@ private slots:
         const auto e = umwandeln(ziel, quellen, false, false);
         QVERIFY(e.ok());
         rabattWieZeilen(e.lnummer, c("5"), QStringLiteral("converted"));
-        QCOMPARE(DocumentStore::readHead(e.lnummer)->WertRabatt1, zweiQuellen ? c("-15,74") : c("-7,87"));
+        QCOMPARE(DocumentStore::readHead(PlantDb::plantDatabase(), e.lnummer)->WertRabatt1, zweiQuellen ? c("-15,74") : c("-7,87"));
     }
     void ohneArtikel()
     {
@@ -500,7 +500,7 @@ private slots:
         const qint64 angebot =
             wert(QStringLiteral("SELECT Lnummer FROM \"Vorgänge\" WHERE Art = 1 ORDER BY Lnummer DESC")).toLongLong();
         rabattWieZeilen(angebot, fuenf, QStringLiteral("offer"));
-        QCOMPARE(DocumentStore::readHead(angebot)->WertRabatt1, c("-7,87"));
+        QCOMPARE(DocumentStore::readHead(PlantDb::plantDatabase(), angebot)->WertRabatt1, c("-7,87"));
 
         vorgaenge *j = anlage->journal(programmtyp);
         QList<qint64> belege{angebot};

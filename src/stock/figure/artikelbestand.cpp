@@ -121,7 +121,10 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
     // Every counted movement up to the key date: read straight from SQLite, since each row's dry
     // matter is rounded on its own and the rows are many. Before its place's base, a movement is
     // already in the counted stock.
-    const auto zaehle = [&](const SqlCursor &c, int erste, const QString &datum, const QString &zeit) {
+    // A movement of `anzahl` and `menge` at its moment, from the cursor's article and place (at
+    // `erste`), direction (erste + 4) and dry matter (erste + 7).
+    const auto zaehleTeil = [&](const SqlCursor &c, int erste, const QString &datum, const QString &zeit,
+                                Currency anzahl, Currency menge) {
         const qint64 a = c.integerAt(erste).value_or(0);
         const auto s = staende.find(a);
         if (s == staende.end())
@@ -131,11 +134,13 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
             if (b != basen.cend() && (datum < b->datum || (datum == b->datum && zeit < b->zeit)))
                 return;
         }
-        // Then direction, count, quantity and dry matter.
-        const Currency menge = c.betrag(erste + 6).value_or(Currency());
         const Currency tm = Currency::mulDiv(menge, c.betrag(erste + 7).value_or(Currency()), Currency::fromInt(100));
-        zaehlen(*s, c.betrag(erste + 5).value_or(Currency()), menge, tm,
-                !c.leer(erste + 4) && c.integerAt(erste + 4).value_or(-1) == 0);
+        zaehlen(*s, anzahl, menge, tm, !c.leer(erste + 4) && c.integerAt(erste + 4).value_or(-1) == 0);
+    };
+    // Then direction, count, quantity and dry matter.
+    const auto zaehle = [&](const SqlCursor &c, int erste, const QString &datum, const QString &zeit) {
+        zaehleTeil(c, erste, datum, zeit, c.betrag(erste + 5).value_or(Currency()),
+                   c.betrag(erste + 6).value_or(Currency()));
     };
     try {
         // A movement a converted row took over from its source row counts at that row's moment,
@@ -151,18 +156,28 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
             // The articles and places chosen are looked at here, so that nothing but the index of
             // the few converted rows is read.
             const QSet<qint64> plaetze(lagerstellen.cbegin(), lagerstellen.cend());
-            SqlCursor c(db, QStringLiteral("SELECT Lnummer, artikel, lagerstelle, UrsprungDatum, UrsprungZeit, Richtung, "
-                                           "Anzahl, mengeist, TM, Belegeart, Lagerbewegung FROM Bewegungen WHERE "
-                                           "Ursprung IS NOT NULL AND UrsprungDatum IS NOT NULL"));
+            // Only what the row took off its source row moved then; what it holds beyond that
+            // moves at its own moment.
+            SqlCursor c(db,
+                        QStringLiteral("SELECT Lnummer, artikel, lagerstelle, UrsprungDatum, UrsprungZeit, Richtung, "
+                                       "Anzahl, mengeist, TM, Belegeart, Lagerbewegung, UrsprungAnzahl, "
+                                       "UrsprungMenge, Datum, Zeit FROM Bewegungen WHERE "
+                                       "Ursprung IS NOT NULL AND UrsprungDatum IS NOT NULL"));
             while (c.next()) {
                 if (c.integerAt(9).value_or(0) == Inventur || c.integerAt(10).value_or(0) != 1)
                     continue;
                 if (!plaetze.isEmpty() && !plaetze.contains(c.integerAt(2).value_or(-1)))
                     continue;
                 verschoben.insert(c.integerAt(0).value_or(0));
-                const QString datum = c.text(3);
-                if (datum <= stichtag)
-                    zaehle(c, 1, datum, c.text(4));
+                const Currency anzahl = c.betrag(6).value_or(Currency()), menge = c.betrag(7).value_or(Currency());
+                const Currency genommenAnzahl = c.leer(11) ? anzahl : c.betrag(11).value_or(Currency());
+                const Currency genommenMenge = c.leer(12) ? menge : c.betrag(12).value_or(Currency());
+                if (const QString datum = c.text(3); datum <= stichtag)
+                    zaehleTeil(c, 1, datum, c.text(4), genommenAnzahl, genommenMenge);
+                if (genommenAnzahl == anzahl && genommenMenge == menge)
+                    continue;
+                if (const QString datum = c.text(13); datum <= stichtag)
+                    zaehleTeil(c, 1, datum, sixDigits(c.text(14)), anzahl - genommenAnzahl, menge - genommenMenge);
             }
         }
         SqlCursor c(db, QStringLiteral("SELECT artikel, lagerstelle, Datum, Zeit, Richtung, Anzahl, mengeist, TM%3 "
