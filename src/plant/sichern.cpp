@@ -220,7 +220,7 @@ void sichern::reorganisieren(const QString &datei)
     if (e.kind == DbError::Kind::DiskFull)
         dialogs().message(QStringLiteral("Ihre Festplatte ist voll."), g().MeldungTitel2, Dialogs::Icon::Critical);
     else
-        dialogs().message(QStringLiteral("Fehler beim Reorganisieren der Datenbank.\n\n") + e.shownText(), g().MeldungTitel5,
+        dialogs().message(QStringLiteral("Fehler beim Reorganisieren der Datenbank.\n\n") + e.messageText(), g().MeldungTitel5,
                           Dialogs::Icon::Critical);
     Fehler = 1;
 }
@@ -272,7 +272,7 @@ void sichern::schnappschuss(const QString &datei)
         Fehler = 1;
         return;
     }
-    copyError({e.kind == DbError::Kind::DiskFull ? Nummer::FestplatteVoll : e.code, e.shownText()});
+    copyError({e.kind == DbError::Kind::DiskFull ? Nummer::FestplatteVoll : e.code, e.messageText()});
 }
 
 QString sichern::quelle(const QString &datei) const
@@ -576,9 +576,9 @@ void sichern::cmdok_Click()
     if (vermerk)
         schluss += gesichert ? QStringLiteral("\n\nDatum und Uhrzeit dieser Sicherung konnten im Betrieb nicht "
                                               "vermerkt werden: %1.")
-                                   .arg(vermerk.shownText())
+                                   .arg(vermerk.messageText())
                              : QStringLiteral("\n\nDas Sicherungsziel konnte im Betrieb nicht vermerkt werden: %1.")
-                                   .arg(vermerk.shownText());
+                                   .arg(vermerk.messageText());
     if (m_notReorganized)
         schluss += QStringLiteral("\n\nDer Betrieb ist an einem anderen Arbeitsplatz geöffnet und wurde deshalb vor "
                                   "dem Sichern nicht reorganisiert.");

@@ -470,7 +470,7 @@ Fehler archivieren(const QString &datei, const QString &archiv, StepProgress *sc
         // its error: a disk with (all but) no room left is what stopped it.
         if (!gestoppt && !geraet) {
             const QStorageInfo platz(QFileInfo(archiv).absolutePath());
-            if (platz.isValid() && platz.bytesAvailable() < VollUnter)
+            if (platz.isValid() && platz.bytesAvailable() < FullBelowBytes)
                 geraet = {Nummer::FestplatteVoll, {}};
         }
         QFile::remove(archiv);

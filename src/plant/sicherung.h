@@ -132,7 +132,7 @@ Fehler dateifehler(int nummer, const QString &text);
 Fehler archivieren(const QString &datei, const QString &archiv, StepProgress *schritt = nullptr, double von = 0,
                    double bis = 1, const QString &anzeige = {});
 // Less free room than this where a write failed: the disk is full.
-inline constexpr qint64 VollUnter = qint64(64) << 10;
+inline constexpr qint64 FullBelowBytes = qint64(64) << 10;
 // The largest file an entry of `gepackt` bytes may unpack to. A plant packs to no less than a
 // two-hundredth of its size (an empty template, all but empty pages, to a thirty-fifth), and no
 // plant of the old engine grew past 2 GB; a small entry may be anything up to 16 MB.

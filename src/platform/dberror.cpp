@@ -94,7 +94,7 @@ DbError DbError::fromSqlite(int code, const QString &text)
     return make(kindOf(code) == Kind::None ? Kind::Other : kindOf(code), code, text, text);
 }
 
-QString DbError::shownText() const
+QString DbError::messageText() const
 {
     // A trigger that refuses a change says why in words of the plant's own.
     if (engineText.isEmpty() || engineText != text || code == SQLITE_CONSTRAINT_TRIGGER)

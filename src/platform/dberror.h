@@ -27,7 +27,7 @@ struct DbError
     QString text;
     // The engine's own words, for the activity log, not for a message: `text` says them in German
     // for the kinds the data layer words itself, and is the same words for any other failure of
-    // the engine (see shownText).
+    // the engine (see messageText).
     QString engineText;
 
     // What the user reads while another workstation writes to the plant.
@@ -37,7 +37,7 @@ struct DbError
     // What a message shows in German: `text` where it is German; for a failure of the engine that
     // the data layer does not word itself, a German sentence of what it met (a table or a field
     // the file lacks) or of its number.
-    QString shownText() const;
+    QString messageText() const;
     explicit operator bool() const { return isError(); }
 
     static DbError none() { return {}; }
