@@ -96,8 +96,6 @@ struct RecordField
     std::function<QVariant()> preset = {};
     // Key: a field that holds no key is written as its preset.
     bool presetWhenEmpty = false;
-    // Key: a field that holds no key is written as 0.
-    bool noKeyAsZero = false;
     // Key without a preset: a new record shows the first row the look-up's list offers, not an
     // empty field.
     bool firstRow = false;
@@ -121,6 +119,8 @@ struct RecordField
     // A stored Null passes the field over when a record is shown: it keeps what it shows (the
     // new record's preset).
     bool keepWhenNull = false;
+    // Key: a field that holds no key is written as 0.
+    bool noKeyAsZero = false;
 };
 
 namespace RecordFields {
