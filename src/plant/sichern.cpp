@@ -585,7 +585,9 @@ void sichern::cmdok_Click()
     ProtokollSchreiben((gesichert ? QStringLiteral("Datensicherung: %1 nach %2")
                                   : QStringLiteral("Datensicherung NICHT erstellt: %1 nach %2"))
                            .arg(gl.Betriebsdatei, diskette ? Laufwerk : QDir::toNativeSeparators(ziel)));
-    dialogs().message(schluss, gl.MeldungTitel5, Dialogs::Icon::Information);
+    // A part of the run that failed (the record, the data folder's archive) is said as a failure.
+    dialogs().message(schluss, gl.MeldungTitel5,
+                      vermerk || archivBleibt ? Dialogs::Icon::Critical : Dialogs::Icon::Information);
     accept();
 }
 
