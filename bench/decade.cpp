@@ -964,7 +964,7 @@ struct UmsaetzeAb : AusUmsaetze
     void zeitraumAb(const QString &von)
     {
         txtDatumVon->setValue(von);
-        zeitraumGesetzt();
+        periodSet();
     }
 };
 
