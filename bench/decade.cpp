@@ -1002,7 +1002,7 @@ struct UmsaetzeAb : AusUmsaetze
     void zeitraumAb(const QString &von)
     {
         txtDatumVon->setValue(von);
-        zeitraumGesetzt();
+        periodSet();
     }
 };
 

@@ -724,7 +724,7 @@ int verrechnungBench(const QString &folder)
                                      Wiegungsverrechnung::Gruppierung::Wiegung};
     double start = 1000;
     int messages = 0;
-    const WiegungenFiltern::Angebot o = WiegungenFiltern::angebot(db, auswahl.datumVon, auswahl.datumBis, 7);
+    const WiegungenFiltern::PeriodEntries o = WiegungenFiltern::periodEntries(db, auswahl.datumVon, auswahl.datumBis, 7);
     for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
         auswahl.listen[l].eintraege = int(o.listen[l].size());
         for (const WiegungenFiltern::Eintrag &e : o.listen[l])

@@ -1024,7 +1024,7 @@ bool wiegungenVerrechnen()
     a.datumVon = a.datumBis = QStringLiteral("20240603");
     a.tmBis = Currency::fromInt(999);
     a.ein = a.aus = true;
-    const WiegungenFiltern::Angebot o = WiegungenFiltern::angebot(db, a.datumVon, a.datumBis, 7);
+    const WiegungenFiltern::PeriodEntries o = WiegungenFiltern::periodEntries(db, a.datumVon, a.datumBis, 7);
     for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
         a.listen[size_t(l)].eintraege = int(o.listen[size_t(l)].size());
         for (const WiegungenFiltern::Eintrag &e : o.listen[size_t(l)])

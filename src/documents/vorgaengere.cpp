@@ -159,7 +159,7 @@ void VorgaengeRe::BelegnummerVorschlagen()
 void VorgaengeRe::AuswahllistenFuellen()
 {
     try {
-        const WiegungenFiltern::Angebot a = WiegungenFiltern::angebot(PlantDb::databaseOrError(), txtDatumVon->value(),
+        const WiegungenFiltern::PeriodEntries a = WiegungenFiltern::periodEntries(PlantDb::databaseOrError(), txtDatumVon->value(),
                                                                       txtDatumBis->value(), g().JournalArt);
         for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
             QListWidget *liste = m_listen[l];
@@ -405,7 +405,7 @@ void VorgaengeRe::keyPressEvent(QKeyEvent *event)
     WindowBase::keyPressEvent(event);
 }
 
-QWidget *VorgaengeRe::enterZiel(QObject *w) const
+QWidget *VorgaengeRe::enterSuccessor(QObject *w) const
 {
     if (w == txtbelegnummer)
         return txtReDatum;
@@ -438,7 +438,7 @@ bool VorgaengeRe::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && g().EnterAlsTab == 1) {
         const int taste = static_cast<QKeyEvent *>(event)->key();
         if (taste == Qt::Key_Return || taste == Qt::Key_Enter)
-            if (QWidget *ziel = enterZiel(watched)) {
+            if (QWidget *ziel = enterSuccessor(watched)) {
                 ziel->setFocus(Qt::TabFocusReason);
                 return true;
             }

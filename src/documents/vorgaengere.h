@@ -61,7 +61,7 @@ protected:
 private:
     void filterFehler();
     void periode(const QString &von, const QString &bis);
-    QWidget *enterZiel(QObject *watched) const;
+    QWidget *enterSuccessor(QObject *watched) const;
 
     std::array<QListWidget *, WiegungenFiltern::ListenAnzahl> m_listen{};
     Wiegungsverrechnung m_verrechnung;

@@ -88,9 +88,9 @@ void schluessel(SqlFilter &f, const char *spalte, const QList<qint64> &liste)
 
 } // namespace
 
-Angebot angebot(const QSqlDatabase &db, const QString &von, const QString &bis, int journalArt)
+PeriodEntries periodEntries(const QSqlDatabase &db, const QString &von, const QString &bis, int journalArt)
 {
-    Angebot a;
+    PeriodEntries a;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     for (int l = 0; l < ListenAnzahl; ++l) {

@@ -49,8 +49,9 @@ struct Auswahl
     std::array<Auswahlliste, ListenAnzahl> listen;
 };
 
-// What a period offers: the entries of the lists, the preset dry-matter range and directions.
-struct Angebot
+// What the weighings of a period refer to: the entries of the lists, the preset dry-matter range
+// and directions.
+struct PeriodEntries
 {
     std::array<QVector<Eintrag>, ListenAnzahl> listen;
     Currency tmVon;
@@ -62,7 +63,7 @@ struct Angebot
 // The entries that the period's weighings of tare mode 1 or 2 refer to, each list in its master
 // table's order; the addresses of the role that `journalArt` needs (none for another kind). The
 // range is the lowest and highest `TM` of those weighings, the lower end 0 when one has none.
-Angebot angebot(const QSqlDatabase &db, const QString &von, const QString &bis, int journalArt);
+PeriodEntries periodEntries(const QSqlDatabase &db, const QString &von, const QString &bis, int journalArt);
 
 // The date of the earliest weighing of any tare mode, or nothing.
 std::optional<QString> ersteWiegung(const QSqlDatabase &db);

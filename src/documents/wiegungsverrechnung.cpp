@@ -138,8 +138,8 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
     QVector<Wiegung> gelesen;
     const QVector<Wiegung> *wiegungen = &gelesen;
     if (m_stockActive) {
-        const auto i = m_weighingStock.constFind(adresse);
-        if (i == m_weighingStock.cend())
+        const auto i = m_weighingsByAddress.constFind(adresse);
+        if (i == m_weighingsByAddress.cend())
             return 0;
         wiegungen = &*i;
     } else {
@@ -553,11 +553,11 @@ bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, 
                                Progress *fortschritt)
 {
     // The weighings of every address read at once, in the order each address's own query gives.
-    m_weighingStock.clear();
+    m_weighingsByAddress.clear();
     if (!filter.matchesNothing()) {
         try {
             lesen(db, filter, QStringLiteral(" order by Adresse, Artikel, TM, Nummer"),
-                  [&](qint64 adresse, const Wiegung &w) { m_weighingStock[adresse] << w; });
+                  [&](qint64 adresse, const Wiegung &w) { m_weighingsByAddress[adresse] << w; });
         } catch (const DbError &e) {
             melden({Meldung::Abbruch, start, adressen.value(0), {Fehlernummer::von(e), e.text}});
             return false;
@@ -566,7 +566,7 @@ bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, 
     m_stockActive = true;
     const auto ende = qScopeGuard([this] {
         m_stockActive = false;
-        m_weighingStock.clear();
+        m_weighingsByAddress.clear();
     });
     // One transaction for the run with each document a savepoint in it, so that a failing
     // document undoes only itself without paying a commit per document. What is stored so far is

@@ -112,7 +112,7 @@ private:
     static void lesen(const QSqlDatabase &db, const SqlFilter &filter, const QString &ordnung,
                       const std::function<void(qint64, const Wiegung &)> &zeile);
     // During a run: the filtered weighings of every address, read with one query.
-    QHash<qint64, QVector<Wiegung>> m_weighingStock;
+    QHash<qint64, QVector<Wiegung>> m_weighingsByAddress;
     bool m_stockActive = false;
 
     struct Artikeldaten;

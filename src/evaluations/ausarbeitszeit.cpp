@@ -48,17 +48,17 @@ AusArbeitszeit::AusArbeitszeit(QWidget *parent) : Zeitraumauswertung(QStringLite
     tabToPrintGroup(cmdArbeitsbereich);
 }
 
-QString AusArbeitszeit::berichtsfilter() const
+QString AusArbeitszeit::reportFilter() const
 {
     return QStringLiteral("Vorgänge_Arbeitszeit_Liste");
 }
 
-QString AusArbeitszeit::alleAbfrage() const
+QString AusArbeitszeit::allQuery() const
 {
     return QStringLiteral("SELECT Datum FROM Arbeitszeit WHERE Datum IS NOT NULL AND Datum <> '' ORDER BY Datum");
 }
 
-void AusArbeitszeit::anfangsauswahl()
+void AusArbeitszeit::initialSelection()
 {
     // Setting the opening period has filled the lists, unless the dates already held it.
     if (m_gefuellt != std::pair(txtDatumVon->value(), txtDatumBis->value()))
@@ -145,12 +145,12 @@ std::optional<ReportFilter> AusArbeitszeit::auswahl()
                                    f.binds());
 }
 
-QWidget *AusArbeitszeit::ersteAuswahl()
+QWidget *AusArbeitszeit::firstSelection()
 {
     return lstMitarbeiter;
 }
 
-QWidget *AusArbeitszeit::enterZiel(QObject *watched)
+QWidget *AusArbeitszeit::enterSuccessor(QObject *watched)
 {
     if (watched == lstMitarbeiter)
         return lstArbeitsbereich;

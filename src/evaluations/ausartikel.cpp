@@ -49,7 +49,7 @@ int AusArtikel::labelCount() const
     return txtanzahl->isHidden() ? 1 : txtanzahl->value();
 }
 
-void AusArtikel::artGewaehlt()
+void AusArtikel::kindChosen()
 {
     panAnzahl->setVisible(opt2->isChecked());
     txtanzahl->setVisible(opt2->isChecked());

@@ -19,5 +19,5 @@ public:
     int labelCount() const override;
 
 protected:
-    void artGewaehlt() override;
+    void kindChosen() override;
 };

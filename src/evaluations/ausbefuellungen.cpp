@@ -55,17 +55,17 @@ AusBefuellungen::AusBefuellungen(QWidget *parent)
     tabToPrintGroup(cmdMischer);
 }
 
-QString AusBefuellungen::berichtsfilter() const
+QString AusBefuellungen::reportFilter() const
 {
     return QStringLiteral("Vorgänge_Befüllungen_Liste");
 }
 
-QString AusBefuellungen::alleAbfrage() const
+QString AusBefuellungen::allQuery() const
 {
     return QStringLiteral("SELECT Datum FROM Bewegungen WHERE Belegeart = 25 AND Richtung = 1 ORDER BY Datum");
 }
 
-void AusBefuellungen::zeitraumGesetzt()
+void AusBefuellungen::periodSet()
 {
     FilterlistenFuellen();
 }
@@ -212,12 +212,12 @@ std::optional<QStringList> AusBefuellungen::columnsRead(const QString &table) co
     return QStringList{QStringLiteral("artikel"), QStringLiteral("lagerstelle")};
 }
 
-QWidget *AusBefuellungen::ersteAuswahl()
+QWidget *AusBefuellungen::firstSelection()
 {
     return chkkomponente;
 }
 
-QWidget *AusBefuellungen::enterZiel(QObject *watched)
+QWidget *AusBefuellungen::enterSuccessor(QObject *watched)
 {
     if (watched == chkkomponente)
         return chkZusatzKomponente;

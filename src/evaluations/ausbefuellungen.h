@@ -37,11 +37,11 @@ public:
     std::optional<QStringList> columnsRead(const QString &table) const override;
 
 protected:
-    QString berichtsfilter() const override;
-    QString alleAbfrage() const override;
-    void zeitraumGesetzt() override;
-    QWidget *ersteAuswahl() override;
-    QWidget *enterZiel(QObject *watched) override;
+    QString reportFilter() const override;
+    QString allQuery() const override;
+    void periodSet() override;
+    QWidget *firstSelection() override;
+    QWidget *enterSuccessor(QObject *watched) override;
     std::optional<ReportFilter> auswahl() override;
     void variablen() override;
     ReportDataSource *quelle() override { return this; }

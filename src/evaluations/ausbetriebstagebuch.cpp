@@ -25,7 +25,7 @@ AusBetriebstagebuch::AusBetriebstagebuch(QWidget *parent)
     Ui::AusBetriebstagebuchAuswahl::setupUi(choiceContainer(1, Qt::AlignTop));
     txtmenge1->setFormat(QStringLiteral("###,###,##0.00"));
     // The window is as narrow as its month row; the template's long name must still show whole.
-    cboLLFilter->setMinimumContentsLength(int(berichtsfilter().size()) + 4);
+    cboLLFilter->setMinimumContentsLength(int(reportFilter().size()) + 4);
     cboLLFilter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     for (QWidget *w :
@@ -34,18 +34,18 @@ AusBetriebstagebuch::AusBetriebstagebuch(QWidget *parent)
     tabToPrintGroup(txtmenge1);
 }
 
-QString AusBetriebstagebuch::berichtsfilter() const
+QString AusBetriebstagebuch::reportFilter() const
 {
     return QStringLiteral("Aufzeichnungen_Betriebstagebuch");
 }
 
-QString AusBetriebstagebuch::alleAbfrage() const
+QString AusBetriebstagebuch::allQuery() const
 {
     // The window has no "Alle" button.
     return QStringLiteral("SELECT NULL WHERE 0");
 }
 
-void AusBetriebstagebuch::anfangsauswahl()
+void AusBetriebstagebuch::initialSelection()
 {
     const QSignalBlocker a(cbojahr), b(cbomonat);
     cbojahr->clear();
@@ -58,12 +58,12 @@ void AusBetriebstagebuch::anfangsauswahl()
     cbomonat->setCurrentIndex(std::max(0, cbomonat->findData(int(g().JournalMonat))));
 }
 
-QWidget *AusBetriebstagebuch::ersteAuswahl()
+QWidget *AusBetriebstagebuch::firstSelection()
 {
     return cbojahr;
 }
 
-QWidget *AusBetriebstagebuch::enterZiel(QObject *watched)
+QWidget *AusBetriebstagebuch::enterSuccessor(QObject *watched)
 {
     if (watched == cbojahr)
         return cbomonat;
@@ -91,7 +91,7 @@ QString AusBetriebstagebuch::monthKey() const
         .arg(cbomonat->currentData().toInt(), 2, 10, QLatin1Char('0'));
 }
 
-void AusBetriebstagebuch::zeilenAufbereiten()
+void AusBetriebstagebuch::prepareRows()
 {
     txtmenge1->commit();
     LLFelderAusRecordset(4, false, QStringLiteral("Verarbeitungsmonat"), 0, {}, false,

@@ -35,15 +35,15 @@ public:
     int passes() const override { return 2; }
 
 protected:
-    QString berichtsfilter() const override;
-    QString alleAbfrage() const override;
-    void anfangsauswahl() override;
-    QWidget *ersteAuswahl() override;
-    QWidget *enterZiel(QObject *watched) override;
+    QString reportFilter() const override;
+    QString allQuery() const override;
+    void initialSelection() override;
+    QWidget *firstSelection() override;
+    QWidget *enterSuccessor(QObject *watched) override;
     std::optional<ReportFilter> auswahl() override;
     void cmdLL_Click() override;
     ReportDataSource *quelle() override { return this; }
-    void zeilenAufbereiten() override;
+    void prepareRows() override;
 
 private:
     // The plant diary shares the stock evaluation's "nothing found" message.

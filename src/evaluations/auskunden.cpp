@@ -92,7 +92,7 @@ AusKunden::AusKunden(QWidget *parent) : Stammauswertung(parameter(), parent)
     connect(cmdEMail, &QPushButton::clicked, this, &AusKunden::cmdEMail_Click);
 }
 
-QStringList AusKunden::filterEintraege() const
+QStringList AusKunden::filterEntries() const
 {
     // The role filter speaks as the address window does.
     QStringList out;
@@ -101,7 +101,7 @@ QStringList AusKunden::filterEintraege() const
     return out;
 }
 
-void AusKunden::listenGeladen()
+void AusKunden::listsLoaded()
 {
     const auto fuellen = [this](QComboBox *c, const QString &element, int n) {
         const QSignalBlocker b(c);
@@ -114,10 +114,10 @@ void AusKunden::listenGeladen()
     fuellen(cboAnordnung, QStringLiteral("Anordnung"), 2);
 }
 
-QString AusKunden::filterFeld(int spalte) const
+QString AusKunden::filterField(int spalte) const
 {
     // The name column shows the written name line but narrows by the surname.
-    return spalte == 2 ? QStringLiteral("Name") : Stammauswertung::filterFeld(spalte);
+    return spalte == 2 ? QStringLiteral("Name") : Stammauswertung::filterField(spalte);
 }
 
 void AusKunden::aktivitaet(SqlFilter &f, int index) const
@@ -146,7 +146,7 @@ void AusKunden::aktivitaet(SqlFilter &f, int index) const
         f.add(spalte(QStringLiteral("EMail")) + QStringLiteral(" <> ''"));
 }
 
-QString AusKunden::druckOrdnung() const
+QString AusKunden::printOrder() const
 {
     return auswahlOrdnung();
 }
@@ -156,7 +156,7 @@ bool AusKunden::etiketten() const
     return opt2->isChecked() || opt3->isChecked();
 }
 
-QString AusKunden::etikettenAbfrage() const
+QString AusKunden::labelQuery() const
 {
     // An address whose state row is missing still prints.
     return QStringLiteral(
@@ -170,7 +170,7 @@ void AusKunden::extraVariables(Report::ReportEngine &engine)
                           Report::ValueType::Number);
 }
 
-void AusKunden::etikettenVariablen()
+void AusKunden::labelVariables()
 {
     extraVariables(frmAus9().ListLabel1);
     if (opt2->isChecked())
@@ -181,7 +181,7 @@ void AusKunden::opt3_Click()
 {
     int index = 0;
     ReportAuswahlFuellen(this, QString(), QStringLiteral("Allgemein_Kunden_Kundenetiketten"), index);
-    artGewaehlt();
+    kindChosen();
 }
 
 void AusKunden::cmdLL_Click()
@@ -208,7 +208,7 @@ void AusKunden::cmdEMail_Click()
         if (!f.matchesNothing()) {
             try {
                 ReportHost &h = frmAus9();
-                h.datLL1 = RecordsetOeffnen(etikettenAbfrage() + f.whereClause(), f.binds());
+                h.datLL1 = RecordsetOeffnen(labelQuery() + f.whereClause(), f.binds());
                 for (h.datLL1.moveFirst(); !h.datLL1.eof(); h.datLL1.moveNext()) {
                     const QString adresse = h.datLL1.field(QStringLiteral("EMail")).toString();
                     if (adresse.contains(u'@'))
@@ -233,7 +233,7 @@ void AusKunden::cmdEMail_Click()
                       Dialogs::Icon::Information);
 }
 
-QWidget *AusKunden::enterZiel(QObject *watched)
+QWidget *AusKunden::enterSuccessor(QObject *watched)
 {
     if (watched == cboFilter)
         return cboEMail;
@@ -247,5 +247,5 @@ QWidget *AusKunden::enterZiel(QObject *watched)
         tab->setCurrentIndex(0);
         return cboFilter;
     }
-    return Stammauswertung::enterZiel(watched);
+    return Stammauswertung::enterSuccessor(watched);
 }

@@ -23,11 +23,11 @@ public:
 protected:
     // The role and activity of `cboKunden`, then the e-mail choice.
     void aktivitaet(SqlFilter &f, int index) const override;
-    void listenGeladen() override;
-    QStringList filterEintraege() const override;
-    QString filterFeld(int spalte) const override;
-    QString druckOrdnung() const override;
-    QString etikettenAbfrage() const override;
-    void etikettenVariablen() override;
-    QWidget *enterZiel(QObject *watched) override;
+    void listsLoaded() override;
+    QStringList filterEntries() const override;
+    QString filterField(int spalte) const override;
+    QString printOrder() const override;
+    QString labelQuery() const override;
+    void labelVariables() override;
+    QWidget *enterSuccessor(QObject *watched) override;
 };

@@ -56,12 +56,12 @@ AusLagerbestand::AusLagerbestand(QWidget *parent)
         setTabOrder(kette[i - 1], kette[i]);
 }
 
-QString AusLagerbestand::berichtsfilter() const
+QString AusLagerbestand::reportFilter() const
 {
     return QStringLiteral("Lager_Lagerbestand_Liste");
 }
 
-void AusLagerbestand::anfangsauswahl()
+void AusLagerbestand::initialSelection()
 {
     cboSortierung->clear();
     for (const char *p : {"Caption1", "Caption2"})
@@ -211,7 +211,7 @@ void AusLagerbestand::MengeKommaDefinieren()
     LLFelderAusRecordset(1, false, QStringLiteral("Allge_MengeKomma"), komma);
 }
 
-void AusLagerbestand::zeilenAufbereiten()
+void AusLagerbestand::prepareRows()
 {
     GlobalerFilter();
     if (KeineDaten == 1)
@@ -228,21 +228,21 @@ void AusLagerbestand::cmdLL_Click()
     listeDrucken();
 }
 
-QWidget *AusLagerbestand::ersteAuswahl()
+QWidget *AusLagerbestand::firstSelection()
 {
     return cboSortierung;
 }
 
-QWidget *AusLagerbestand::enterZiel(QObject *watched)
+QWidget *AusLagerbestand::enterSuccessor(QObject *watched)
 {
     if (watched == cboSortierung)
         return chkNullArtikel;
     if (watched == chkNullArtikel)
         return lstLager;
-    return Lagerauswertung::enterZiel(watched);
+    return Lagerauswertung::enterSuccessor(watched);
 }
 
-QWidget *AusLagerbestand::nachLagerstelle()
+QWidget *AusLagerbestand::byStoragePlace()
 {
     return druck->cmdLL;
 }

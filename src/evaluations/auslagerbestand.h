@@ -48,12 +48,12 @@ public:
     void declareRow(qint64 lnummer, int pass) override;
 
 protected:
-    QString berichtsfilter() const override;
-    void anfangsauswahl() override;
-    QWidget *ersteAuswahl() override;
-    QWidget *enterZiel(QObject *watched) override;
-    QWidget *nachLagerstelle() override;
-    void zeilenAufbereiten() override;
+    QString reportFilter() const override;
+    void initialSelection() override;
+    QWidget *firstSelection() override;
+    QWidget *enterSuccessor(QObject *watched) override;
+    QWidget *byStoragePlace() override;
+    void prepareRows() override;
     ReportDataSource *quelle() override { return this; }
 
 private:

@@ -61,12 +61,12 @@ AusLagerbewegung::AusLagerbewegung(QWidget *parent)
     tabToPrintGroup(cmdLagerstelle);
 }
 
-QString AusLagerbewegung::berichtsfilter() const
+QString AusLagerbewegung::reportFilter() const
 {
     return QStringLiteral("Lager_Lagerbewegung_Liste");
 }
 
-void AusLagerbewegung::anfangsauswahl()
+void AusLagerbewegung::initialSelection()
 {
     optRechnungsdatum->setChecked(true);
     listenFuellen();
@@ -193,19 +193,19 @@ void AusLagerbewegung::variablen()
     LLFelderAusRecordset(3, false, QStringLiteral("ReDatum"), 0, {}, optRechnungsdatum->isChecked());
 }
 
-QWidget *AusLagerbewegung::ersteAuswahl()
+QWidget *AusLagerbewegung::firstSelection()
 {
     return lstLager;
 }
 
-QWidget *AusLagerbewegung::enterZiel(QObject *watched)
+QWidget *AusLagerbewegung::enterSuccessor(QObject *watched)
 {
     if (watched == optRechnungsdatum || watched == optLieferdatum)
         return lstLager;
-    return Lagerauswertung::enterZiel(watched);
+    return Lagerauswertung::enterSuccessor(watched);
 }
 
-QWidget *AusLagerbewegung::nachLagerstelle()
+QWidget *AusLagerbewegung::byStoragePlace()
 {
     return cboLLFilter;
 }

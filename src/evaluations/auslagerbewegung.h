@@ -26,11 +26,11 @@ public:
     void GlobalerFilter();
 
 protected:
-    QString berichtsfilter() const override;
-    void anfangsauswahl() override;
-    QWidget *ersteAuswahl() override;
-    QWidget *enterZiel(QObject *watched) override;
-    QWidget *nachLagerstelle() override;
+    QString reportFilter() const override;
+    void initialSelection() override;
+    QWidget *firstSelection() override;
+    QWidget *enterSuccessor(QObject *watched) override;
+    QWidget *byStoragePlace() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     std::optional<ReportFilter> auswahl() override;
     void variablen() override;

@@ -28,7 +28,7 @@ AusPreise::AusPreise(QWidget *parent)
     setTabOrder(opt2, lstPreisliste);
 }
 
-void AusPreise::listenGeladen()
+void AusPreise::listsLoaded()
 {
     lstPreisliste->clear();
     QSqlQuery q(PlantDb::plantDatabase());

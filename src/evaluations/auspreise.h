@@ -19,7 +19,7 @@ public:
     bool PreislisteAufbauen(int &zeilen);
 
 protected:
-    void listenGeladen() override;
+    void listsLoaded() override;
     bool vorbedingung() override;
     std::optional<ReportFilter> auswahl() override { return ReportFilter::keiner(); }
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -48,17 +48,17 @@ AusRechnungen::AusRechnungen(QWidget *parent) : Zeitraumauswertung(QStringLitera
     tabToPrintGroup(chkZielrechnungOffen);
 }
 
-QString AusRechnungen::berichtsfilter() const
+QString AusRechnungen::reportFilter() const
 {
     return QStringLiteral("Allgemein_Rechnungen_Liste");
 }
 
-QString AusRechnungen::alleAbfrage() const
+QString AusRechnungen::allQuery() const
 {
     return QStringLiteral("SELECT Datum FROM Bewegungen WHERE Belegeart IN (7, 8, 17, 18) ORDER BY Datum");
 }
 
-void AusRechnungen::anfangsauswahl()
+void AusRechnungen::initialSelection()
 {
     chkBarrechnung->setChecked(true);
     chkZielrechnungBezahlt->setChecked(true);
@@ -80,12 +80,12 @@ void AusRechnungen::RechteCodesPruefen(const QString &codes)
         opt->setChecked(true);
 }
 
-QWidget *AusRechnungen::ersteAuswahl()
+QWidget *AusRechnungen::firstSelection()
 {
     return optAusgangsrechnungen->isChecked() ? optAusgangsrechnungen : optEingangsrechnung;
 }
 
-QWidget *AusRechnungen::enterZiel(QObject *watched)
+QWidget *AusRechnungen::enterSuccessor(QObject *watched)
 {
     if (watched == optAusgangsrechnungen || watched == optEingangsrechnung)
         return chkBarrechnung;

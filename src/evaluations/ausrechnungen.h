@@ -23,11 +23,11 @@ public:
     SqlFilter GlobalerFilter();
 
 protected:
-    QString berichtsfilter() const override;
-    QString alleAbfrage() const override;
-    void anfangsauswahl() override;
-    QWidget *ersteAuswahl() override;
-    QWidget *enterZiel(QObject *watched) override;
+    QString reportFilter() const override;
+    QString allQuery() const override;
+    void initialSelection() override;
+    QWidget *firstSelection() override;
+    QWidget *enterSuccessor(QObject *watched) override;
     bool vorbedingung() override;
     std::optional<ReportFilter> auswahl() override;
 

@@ -52,17 +52,17 @@ AusTankungen::AusTankungen(QWidget *parent) : Zeitraumauswertung(QStringLiteral(
     tabToPrintGroup(cmdZapfsaeule);
 }
 
-QString AusTankungen::berichtsfilter() const
+QString AusTankungen::reportFilter() const
 {
     return QStringLiteral("Vorgänge_Tankungen_Liste");
 }
 
-QString AusTankungen::alleAbfrage() const
+QString AusTankungen::allQuery() const
 {
     return QStringLiteral("SELECT Datum FROM Bewegungen WHERE Belegeart = 42 ORDER BY Datum");
 }
 
-void AusTankungen::anfangsauswahl()
+void AusTankungen::initialSelection()
 {
     listenFuellen();
 }
@@ -146,12 +146,12 @@ std::optional<ReportFilter> AusTankungen::auswahl()
     return ReportFilter::keiner();
 }
 
-QWidget *AusTankungen::ersteAuswahl()
+QWidget *AusTankungen::firstSelection()
 {
     return lstEigentuemer;
 }
 
-QWidget *AusTankungen::enterZiel(QObject *watched)
+QWidget *AusTankungen::enterSuccessor(QObject *watched)
 {
     if (watched == lstEigentuemer)
         return lstFahrzeug;

@@ -50,12 +50,12 @@ AusUmsaetze::AusUmsaetze(QWidget *parent) : Zeitraumauswertung(QStringLiteral("A
     tabToPrintGroup(cmdArtikel);
 }
 
-QString AusUmsaetze::berichtsfilter() const
+QString AusUmsaetze::reportFilter() const
 {
     return QStringLiteral("Vorgänge_Umsätze_Liste");
 }
 
-QString AusUmsaetze::alleAbfrage() const
+QString AusUmsaetze::allQuery() const
 {
     // One look-up per kind in the index on kind and date.
     return QStringLiteral("SELECT min(Datum) FROM (SELECT min(Datum) AS Datum FROM Bewegungen WHERE Belegeart = 7 "
@@ -64,21 +64,21 @@ QString AusUmsaetze::alleAbfrage() const
                           "UNION ALL SELECT min(Datum) FROM Bewegungen WHERE Belegeart = 18)");
 }
 
-void AusUmsaetze::anfangsauswahl()
+void AusUmsaetze::initialSelection()
 {
     m_geladen = true;
     optAusgangsrechnungen->setChecked(true);
     FilterlistenFuellen();
 }
 
-void AusUmsaetze::zeitraumGesetzt()
+void AusUmsaetze::periodSet()
 {
     // At load the period comes before the direction, which fills the lists right after.
     if (m_geladen)
         FilterlistenFuellen();
 }
 
-QWidget *AusUmsaetze::ersteAuswahl()
+QWidget *AusUmsaetze::firstSelection()
 {
     // Enter in the last date field stays there.
     return txtDatumBis;

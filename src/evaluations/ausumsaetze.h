@@ -24,12 +24,12 @@ public:
     void cmdLL_Click() override;
 
 protected:
-    QString berichtsfilter() const override;
-    QString alleAbfrage() const override;
-    void anfangsauswahl() override;
-    void zeitraumGesetzt() override;
-    QWidget *ersteAuswahl() override;
-    void zeilenAufbereiten() override { GlobalerFilter(); }
+    QString reportFilter() const override;
+    QString allQuery() const override;
+    void initialSelection() override;
+    void periodSet() override;
+    QWidget *firstSelection() override;
+    void prepareRows() override { GlobalerFilter(); }
 
 private:
     bool m_geladen = false;

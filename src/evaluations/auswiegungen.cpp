@@ -85,35 +85,35 @@ AusWiegungen::AusWiegungen(QWidget *parent) : Zeitraumauswertung(QStringLiteral(
     tabToPrintGroup(chkart.last());
 }
 
-QString AusWiegungen::berichtsfilter() const
+QString AusWiegungen::reportFilter() const
 {
     return QStringLiteral("Vorgänge_Wiegungen_Liste");
 }
 
-QString AusWiegungen::alleAbfrage() const
+QString AusWiegungen::allQuery() const
 {
     // One look-up in the index on the date.
     return QStringLiteral("SELECT min(Datum) FROM Wiegungen");
 }
 
-void AusWiegungen::anfangsauswahl()
+void AusWiegungen::initialSelection()
 {
     chkart[1]->setChecked(true);
     chkart[2]->setChecked(true);
 }
 
-void AusWiegungen::zeitraumGesetzt()
+void AusWiegungen::periodSet()
 {
     WaitCursor warten;
     FilterlistenFuellen();
 }
 
-QWidget *AusWiegungen::ersteAuswahl()
+QWidget *AusWiegungen::firstSelection()
 {
     return txtTMVon;
 }
 
-QWidget *AusWiegungen::enterZiel(QObject *watched)
+QWidget *AusWiegungen::enterSuccessor(QObject *watched)
 {
     if (watched == txtTMVon)
         return txtTMBis;

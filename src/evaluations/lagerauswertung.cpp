@@ -172,13 +172,13 @@ std::optional<Lagerauswertung::Auswahl> Lagerauswertung::auswahlLesen()
     return a;
 }
 
-QString Lagerauswertung::alleAbfrage() const
+QString Lagerauswertung::allQuery() const
 {
     // An empty or zero date is passed over.
     return QStringLiteral("SELECT Datum FROM Bewegungen WHERE CAST(Datum AS INTEGER) > 0 ORDER BY Datum LIMIT 1");
 }
 
-QWidget *Lagerauswertung::enterZiel(QObject *watched)
+QWidget *Lagerauswertung::enterSuccessor(QObject *watched)
 {
     const QList<QWidget *> kette{lstLager,      chkverkaufsartikel, chkkomponente, chkZusatzKomponente,
                                  chkTankstelle, chkVerbrauch,       chkerzeugnis,  lstArtikelgruppen,
@@ -187,6 +187,6 @@ QWidget *Lagerauswertung::enterZiel(QObject *watched)
         if (watched == kette[i])
             return kette[i + 1];
     if (watched == lstLagerstelle)
-        return nachLagerstelle();
+        return byStoragePlace();
     return nullptr;
 }

@@ -50,10 +50,10 @@ protected:
     std::optional<Auswahl> auswahlLesen();
 
     // The first dated movement of any kind.
-    QString alleAbfrage() const override;
-    QWidget *enterZiel(QObject *watched) override;
+    QString allQuery() const override;
+    QWidget *enterSuccessor(QObject *watched) override;
     // Where Enter leads from the last list.
-    virtual QWidget *nachLagerstelle() = 0;
+    virtual QWidget *byStoragePlace() = 0;
 
 private:
     std::array<QCheckBox *, 6> arten() const;

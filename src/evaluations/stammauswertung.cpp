@@ -159,7 +159,7 @@ void Stammauswertung::Form_Load()
     {
         const QSignalBlocker b(cboFilter);
         cboFilter->clear();
-        cboFilter->addItems(filterEintraege());
+        cboFilter->addItems(filterEntries());
         cboFilter->setCurrentIndex(0);
     }
     Anzeige();
@@ -174,7 +174,7 @@ void Stammauswertung::Form_Load()
         fillSelectionList(i);
         alle_Click(i);
     }
-    listenGeladen();
+    listsLoaded();
     tab->setCurrentIndex(0);
 }
 
@@ -261,7 +261,7 @@ SqlFilter Stammauswertung::AuswahlBedingung() const
     return f;
 }
 
-QStringList Stammauswertung::filterEintraege() const
+QStringList Stammauswertung::filterEntries() const
 {
     QStringList out;
     for (int i = 1; i <= 3; ++i)
@@ -269,17 +269,17 @@ QStringList Stammauswertung::filterEintraege() const
     return out;
 }
 
-QString Stammauswertung::filterFeld(int spalte) const
+QString Stammauswertung::filterField(int spalte) const
 {
     return s(m_p.spalten[spalte].feld);
 }
 
-QString Stammauswertung::druckOrdnung() const
+QString Stammauswertung::printOrder() const
 {
     return tab->currentIndex() == 0 ? auswahlOrdnung() : QString();
 }
 
-QString Stammauswertung::etikettenAbfrage() const
+QString Stammauswertung::labelQuery() const
 {
     return QStringLiteral("SELECT * FROM %1").arg(Db::quotedName(s(m_p.tabelle)));
 }
@@ -307,7 +307,7 @@ SqlFilter Stammauswertung::ListenBedingung() const
             continue;
         const QString getippt = grid->filterText(i).trimmed();
         if (!getippt.isEmpty())
-            Stammauswahl::beginntMit(f, filterFeld(i), getippt);
+            Stammauswahl::beginntMit(f, filterField(i), getippt);
     }
     return f;
 }
@@ -433,7 +433,7 @@ bool Stammauswertung::etiketten() const
 void Stammauswertung::opt1_Click()
 {
     berichteFuellen(s(m_p.listenBericht));
-    artGewaehlt();
+    kindChosen();
 }
 
 void Stammauswertung::opt2_Click()
@@ -444,7 +444,7 @@ void Stammauswertung::opt2_Click()
     } else {
         berichteFuellen(s(m_p.zweiterBericht));
     }
-    artGewaehlt();
+    kindChosen();
 }
 
 void Stammauswertung::keineDatensaetze()
@@ -460,7 +460,7 @@ std::optional<ReportFilter> Stammauswertung::auswahl()
         return std::nullopt;
     }
     ReportFilter r = ReportFilter::bedingung(f.whereClause(), f.binds());
-    const QString ordnung = druckOrdnung();
+    const QString ordnung = printOrder();
     if (!ordnung.isEmpty())
         r.sortierung(ordnung, frmAus9().schemaFelder());
     return r;
@@ -497,12 +497,12 @@ void Stammauswertung::printLabels(int modus)
     LLVerbindungenSchliessen();
     LLVerbindungenOeffnen();
     LLDatenstrukturDefinieren(this);
-    etikettenVariablen();
+    labelVariables();
     // A box the rows' reading opened and no job took over goes before any message.
     const auto boxZu = qScopeGuard([] { frmAus9().ListLabel1.closeBox(); });
     if (!f.matchesNothing()) {
-        QString sql = etikettenAbfrage() + f.whereClause();
-        const QString ordnung = druckOrdnung();
+        QString sql = labelQuery() + f.whereClause();
+        const QString ordnung = printOrder();
         if (!ordnung.isEmpty())
             sql += QStringLiteral(" ORDER BY ") + ordnung;
         // The labels of a print are read while its box counts them and reads its "Abbrechen".
@@ -557,14 +557,14 @@ bool Stammauswertung::eventFilter(QObject *watched, QEvent *event)
     }
     if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || g().EnterAlsTab != 1)
         return AuswertungsDruck::eventFilter(watched, event);
-    QWidget *naechstes = enterZiel(watched);
+    QWidget *naechstes = enterSuccessor(watched);
     if (!naechstes)
         return AuswertungsDruck::eventFilter(watched, event);
     naechstes->setFocus();
     return true;
 }
 
-QWidget *Stammauswertung::enterZiel(QObject *watched)
+QWidget *Stammauswertung::enterSuccessor(QObject *watched)
 {
     const int i = listen.indexOf(qobject_cast<FilterList *>(watched));
     if (watched == cboFilter)

@@ -128,21 +128,21 @@ protected:
     // The activity piece of `cboFilter`'s entry `index` (0 to 2).
     virtual void aktivitaet(SqlFilter &f, int index) const;
     // After the lists were filled (the price lists of the price-list evaluation).
-    virtual void listenGeladen() {}
+    virtual void listsLoaded() {}
     // The kind's own controls (the label count).
-    virtual void artGewaehlt() {}
+    virtual void kindChosen() {}
     // The entries of `cboFilter`.
-    virtual QStringList filterEintraege() const;
+    virtual QStringList filterEntries() const;
     // The field the filter cell of grid column `spalte` tests.
-    virtual QString filterFeld(int spalte) const;
+    virtual QString filterField(int spalte) const;
     // The print order of a print (the global selection's only, unless an instance orders both).
-    virtual QString druckOrdnung() const;
+    virtual QString printOrder() const;
     // The rows of a label print, without condition: SELECT … FROM ….
-    virtual QString etikettenAbfrage() const;
+    virtual QString labelQuery() const;
     // Report variables of a label print, declared before its rows.
-    virtual void etikettenVariablen() {}
+    virtual void labelVariables() {}
     // Where Enter moves the focus from `watched` when Enter acts as Tab; none: Enter stays.
-    virtual QWidget *enterZiel(QObject *watched);
+    virtual QWidget *enterSuccessor(QObject *watched);
     // The "no rows" message of a print.
     void keineDatensaetze();
     QString spalte(const QString &feld) const;

@@ -125,8 +125,8 @@ void Zeitraumauswertung::Form_Load()
         cmdMonat->setText(Period::monthCaption(monat));
     cmdJahr->setText(QString::number(jahr));
     cmdHeute_Click();
-    anfangsauswahl();
-    berichteFuellen(berichtsfilter());
+    initialSelection();
+    berichteFuellen(reportFilter());
 }
 
 void Zeitraumauswertung::zeitraumSetzen(const QString &von, const QString &bis)
@@ -138,7 +138,7 @@ void Zeitraumauswertung::zeitraumSetzen(const QString &von, const QString &bis)
 void Zeitraumauswertung::cmdHeute_Click()
 {
     zeitraumSetzen(heute(), heute());
-    zeitraumGesetzt();
+    periodSet();
 }
 
 void Zeitraumauswertung::cmdMonat_Click()
@@ -151,7 +151,7 @@ void Zeitraumauswertung::cmdMonat_Click()
     if (b.von.isEmpty())
         return;
     zeitraumSetzen(b.von, b.bis);
-    zeitraumGesetzt();
+    periodSet();
 }
 
 void Zeitraumauswertung::cmdJahr_Click()
@@ -159,20 +159,20 @@ void Zeitraumauswertung::cmdJahr_Click()
     const int jahr = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : Clock::today().year();
     const Period::Range b = Period::calendarYear(jahr);
     zeitraumSetzen(b.von, b.bis);
-    zeitraumGesetzt();
+    periodSet();
 }
 
 void Zeitraumauswertung::cmdAlle_Click()
 {
     QSqlQuery q(PlantDb::plantDatabase());
-    if (const DbError e = Db::query(q, alleAbfrage())) {
+    if (const DbError e = Db::query(q, allQuery())) {
         reportError(QStringLiteral("cmdAlle"), e);
         return;
     }
     // An earliest date read by min() is Null where there are no rows.
     const QString erster = q.next() ? q.value(0).toString() : QString();
     zeitraumSetzen(erster.isEmpty() ? heute() : erster, heute());
-    zeitraumGesetzt();
+    periodSet();
 }
 
 SqlFilter Zeitraumauswertung::zeitraum(const QString &spalte) const
@@ -219,7 +219,7 @@ QString Zeitraumauswertung::exportName() const
     return Clock::today().toString(QStringLiteral("dd.MM.yyyy")) + u'_' + bericht;
 }
 
-QWidget *Zeitraumauswertung::enterZiel(QObject *watched)
+QWidget *Zeitraumauswertung::enterSuccessor(QObject *watched)
 {
     Q_UNUSED(watched);
     return nullptr;
@@ -234,13 +234,13 @@ bool Zeitraumauswertung::eventFilter(QObject *watched, QEvent *event)
         return AuswertungsDruck::eventFilter(watched, event);
     QWidget *naechstes = nullptr;
     if (watched == txtDatumVon)
-        naechstes = m_art.stichtag ? ersteAuswahl() : txtDatumBis;
+        naechstes = m_art.stichtag ? firstSelection() : txtDatumBis;
     else if (watched == txtDatumBis)
-        naechstes = ersteAuswahl();
+        naechstes = firstSelection();
     else if (watched == cboLLFilter)
         naechstes = druck->cmdLL->isEnabled() ? static_cast<QWidget *>(druck->cmdLL) : cmdschliessen;
     else
-        naechstes = enterZiel(watched);
+        naechstes = enterSuccessor(watched);
     if (!naechstes)
         return AuswertungsDruck::eventFilter(watched, event);
     // The date field takes what was typed before the focus leaves it.
@@ -325,7 +325,7 @@ void Zeitraumauswertung::listeDrucken()
         LLSatzVariablenDefinieren(false, nullptr, QStringLiteral("Betrieb1"), 0);
         warten.restore();
         KeineDaten = 0;
-        zeilenAufbereiten();
+        prepareRows();
         if (KeineDaten == 1)
             return;
         if (modus == Ausgabemodus::Design) {

@@ -51,18 +51,18 @@ public:
 
 protected:
     // The templates the chooser offers (their names contain this).
-    virtual QString berichtsfilter() const = 0;
+    virtual QString reportFilter() const = 0;
     // The dates of the window's data in ascending order; the first one starts "Alle".
-    virtual QString alleAbfrage() const = 0;
+    virtual QString allQuery() const = 0;
     // The initial choices, after the range became today.
-    virtual void anfangsauswahl() {}
+    virtual void initialSelection() {}
     // After a quick button set the range (lists that follow the period).
-    virtual void zeitraumGesetzt() {}
+    virtual void periodSet() {}
     // Where Enter moves the focus from `watched` (the choices of the instance); the frame handles
     // the dates and the chooser. Null: the key stays with the control.
-    virtual QWidget *enterZiel(QObject *watched);
+    virtual QWidget *enterSuccessor(QObject *watched);
     // The first choice, reached by Enter from the last date field.
-    virtual QWidget *ersteAuswahl() = 0;
+    virtual QWidget *firstSelection() = 0;
 
     // The range on `spalte`, both ends included; an empty field matches nothing.
     SqlFilter zeitraum(const QString &spalte) const;
@@ -80,10 +80,10 @@ protected:
 
     // The print of the windows that prepare their rows themselves (a list job over the report
     // host's `datLL1`): template, export name, connections and the plant's variables, then
-    // `zeilenAufbereiten`, then the list job or its designer.
+    // `prepareRows`, then the list job or its designer.
     void listeDrucken();
     // Fills `datLL1`; `KeineDaten` 1 (after its message) stops the print.
-    virtual void zeilenAufbereiten() {}
+    virtual void prepareRows() {}
 
     enum class RowCount { Da, Keine, Fehler, Cancelled };
     // Opens the rows of `abfrage` (given the checked order of the chosen template, or none) into

@@ -130,13 +130,13 @@ void stammFunksender::txtsendertaste_LostFocus()
     betragPruefen(txtsendertaste, HighestKey * 100, true);
 }
 
-void stammFunksender::vorLaden()
+void stammFunksender::beforeLoad()
 {
     for (ParentLookup *l : voreinstellungen())
         l->listeLaden(wert(l->beschreibung().feld));
 }
 
-void stammFunksender::kontrollierenExtra()
+void stammFunksender::checkExtra()
 {
     // The key, then the presets in the order of the frame; the first refusal stops the save.
     pruefungen({[this] { txtsendertaste_LostFocus(); },

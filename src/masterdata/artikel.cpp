@@ -117,8 +117,6 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
         l->setMinimumHeight(2 * l->fontMetrics().lineSpacing());
         l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     }
-    m_designFont = txtText->font();
-    m_designPalette = txtText->palette();
 
     // Data controls: the list, the shown article, one list per look-up field.
     datArtikel = new DataControl(QStringLiteral("datArtikel"), this);
@@ -955,7 +953,7 @@ void artikel::clearFields(bool mitPreiszeilen)
 {
     m_shown.reset();
     for (const RecordField &f : std::as_const(m_fields))
-        clearField(f);
+        RecordFields::clear(f);
     // What the window derives from the stored fields: the caption's font name, the captions of
     // the measure and the tier headings.
     txtschrift->clear();

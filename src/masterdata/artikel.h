@@ -65,6 +65,7 @@ public:
         void showKey(const QVariant &stored) override;
         void presetKey(const QVariant &key) override;
         QVariant key() const override;
+        void clearKey() override;
     };
 
     explicit artikel(QWidget *parent = nullptr);
@@ -272,11 +273,8 @@ private:
     void loadField(Steps &s, const RecordField &f);
     // Shows a value of the field as the load does; a value the control refuses raises error 380.
     void showFieldValue(const RecordField &f, const QVariant &v);
-    void clearField(const RecordField &f);
     // A new article's fields of one part: each emptied, then showing its preset.
     void presetSection(Section section);
-    // What a save writes of the field; nothing for an empty number field, which leaves its column.
-    void saveField(const RecordField &f, QList<QPair<QString, QVariant>> &into);
     // The load's steps after the table's first parts: the patterns, the tier headings, the
     // captions of the measure and the price rows. False when the price rows could not be shown.
     void loadDecimals(Steps &s);
@@ -325,8 +323,6 @@ private:
     QHash<QWidget *, std::function<QWidget *()>> m_enter;
     QHash<QWidget *, QString> m_captionBase;
     mutable QHash<QString, QString> m_tierTexts;
-    QFont m_designFont;
-    QPalette m_designPalette;
     int m_NurLesenRecht = 0;
     bool m_loaded = false;
     bool m_activateAfterLoad = false;

@@ -1,5 +1,6 @@
-// The article window's stored fields: one table of control, column and kind, and the load, save
-// and clear of a field by its kind.
+// The article window's stored fields: one table of control, column and kind, which the shared
+// field code shows, empties and writes; the window keeps its load's order and the values its
+// controls refuse.
 #include "artikel.h"
 
 #include "common/datacontrol.h"
@@ -7,21 +8,10 @@
 #include "common/steps.h"
 #include "platform/currency.h"
 #include "platform/globals.h"
-#include "platform/richtext.h"
-#include "platform/vbcolor.h"
-#include "ui/colorswatch.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QFontInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QTextEdit>
-
-#include <cmath>
 
 namespace {
 
@@ -44,34 +34,6 @@ constexpr Format Target{"###,###,##0.####", "###,###,##0.0000", "-999999999,9999
 NumberedError invalidValue()
 {
     return {Fehlernummer::InvalidPropertyValue, QStringLiteral("Ungültiger Eigenschaftswert")};
-}
-
-// A stored number as the number fields hold it.
-Currency amount(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return v.value<Currency>();
-    return Currency::fromDouble(notNull<double>(v));
-}
-
-int flagValue(const QCheckBox *c)
-{
-    return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0;
-}
-
-QString textOf(const QWidget *w)
-{
-    if (auto *p = qobject_cast<const QPlainTextEdit *>(w))
-        return p->toPlainText();
-    return static_cast<const QLineEdit *>(w)->text();
-}
-
-void setTextOf(QWidget *w, const QString &t)
-{
-    if (auto *p = qobject_cast<QPlainTextEdit *>(w))
-        p->setPlainText(t);
-    else
-        static_cast<QLineEdit *>(w)->setText(t);
 }
 
 } // namespace
@@ -113,9 +75,10 @@ void artikel::declareFields()
         f.part = int(s);
         return f;
     };
-    // A new article takes the look-up's own choice.
+    // A new article takes the look-up's own choice; no key is written as 0.
     const auto key = [](Section s, const char *column, Lookup &l) {
         Field f{column, Kind::Key, l.binding.combo, &l};
+        f.noKeyAsZero = true;
         f.part = int(s);
         return f;
     };
@@ -212,6 +175,11 @@ void artikel::declareFields()
         plain(Section::Rest, "Strichstärkesoll", Kind::Entry, cbostrichstaerkesoll, is(1)),
         plain(Section::Rest, "artikeltext", Kind::RichText, rtfArtikelText),
     };
+    // The load passes a stored Null over, so that the field keeps what emptying it left; the
+    // measure, the caption's font name and size and the article text show a Null as well.
+    for (Field &f : m_fields)
+        f.keepWhenNull = f.kind != Kind::Option && f.kind != Kind::FontName && f.kind != Kind::FontSize &&
+                         f.kind != Kind::RichText;
     for (const Field &f : std::as_const(m_fields))
         if (f.format) {
             auto *n = static_cast<NumberField *>(f.control);
@@ -235,18 +203,10 @@ void artikel::loadField(Steps &s, const Field &f)
     // the step for each of the many empty fields of an article.
     const QString column = QString::fromUtf8(f.column);
     const auto value = [this, &column] { return m_record->field(column); };
-    switch (f.kind) {
-    case Kind::Option:
-    case Kind::FontName:
-    case Kind::FontSize:
-    case Kind::RichText:
-        // These show a Null as well.
-        s([&] { showFieldValue(f, value()); });
-        break;
-    default:
+    if (f.keepWhenNull)
         s(value, [&](const QVariant &v) { showFieldValue(f, v); });
-        break;
-    }
+    else
+        s([&] { showFieldValue(f, value()); });
 }
 
 void artikel::Lookup::showKey(const QVariant &stored)
@@ -287,97 +247,22 @@ QWidget *artikel::Lookup::control() const
     return binding.combo;
 }
 
+void artikel::Lookup::clearKey()
+{
+    binding.combo->setText(QString());
+    binding.combo->setTag(QString());
+}
+
 void artikel::showFieldValue(const Field &f, const QVariant &value)
 {
-    const auto font = [this](const std::function<void(QFont &)> &change) {
-        QFont font = txtText->font();
-        change(font);
-        txtText->setFont(font);
-    };
-    switch (f.kind) {
-    case Kind::Trimmed:
-        setTextOf(f.control, value.value<QString>().trimmed());
-        break;
-    case Kind::Verbatim:
-    case Kind::Line:
-        setTextOf(f.control, value.value<QString>());
-        break;
-    case Kind::Number:
-        static_cast<NumberField *>(f.control)->setValue(amount(value));
-        break;
-    case Kind::Key:
-        f.lookup->showKey(value);
-        break;
-    case Kind::Tristate: {
-        const int v = value.value<int>();
-        if (v < 0 || v > 2)
-            throw invalidValue();
-        auto *c = static_cast<QCheckBox *>(f.control);
-        const Qt::CheckState before = c->checkState();
-        c->setTristate(v == 2);
-        c->setCheckState(v == 2 ? Qt::PartiallyChecked : v == 1 ? Qt::Checked : Qt::Unchecked);
-        if (f.reaction && c->checkState() != before)
-            f.reaction();
-        break;
-    }
-    case Kind::Entry: {
-        auto *c = static_cast<QComboBox *>(f.control);
-        const int v = value.value<int>();
-        if (v < 0 || v >= c->count())
-            throw invalidValue();
-        c->setCurrentIndex(v);
-        break;
-    }
-    case Kind::Colour:
-        static_cast<ColorSwatch *>(f.control)->setVbColor(value.value<qint64>());
-        break;
-    case Kind::Option:
-        // The unit for 1, the first container for any other value.
-        static_cast<QRadioButton *>(!value.isNull() && value.toInt() == 1 ? f.control : f.otherOption)->setChecked(true);
-        break;
-    case Kind::FontName:
-        if (!value.isNull() && !value.toString().trimmed().isEmpty())
-            font([&](QFont &t) { t.setFamily(value.toString()); });
-        break;
-    case Kind::FontSize: {
-        const Currency size = amount(value);
-        if (size == Currency())
-            return;
-        if (size < Currency())
-            throw invalidValue();
-        font([&](QFont &t) { t.setPointSizeF(size.toDouble()); });
-        break;
-    }
-    case Kind::Bold:
-        font([&](QFont &t) { t.setBold(value.value<int>() != 0); });
-        break;
-    case Kind::Italic:
-        font([&](QFont &t) { t.setItalic(value.value<int>() != 0); });
-        break;
-    case Kind::Underline:
-        font([&](QFont &t) { t.setUnderline(value.value<int>() != 0); });
-        break;
-    case Kind::StrikeOut:
-        font([&](QFont &t) { t.setStrikeOut(value.value<int>() != 0); });
-        break;
-    case Kind::FontColour: {
-        QPalette p = txtText->palette();
-        p.setColor(QPalette::Text, fromVbColor(value.value<qint64>()));
-        txtText->setPalette(p);
-        break;
-    }
-    case Kind::RichText: {
-        auto *e = static_cast<QTextEdit *>(f.control);
-        if (value.isNull())
-            e->clear();
-        else
-            RichText::read(value.toString(), *e->document());
-        break;
-    }
-    default:
-        // Not a kind of the article's table.
-        break;
-    }
+    // The values a control of the article's refuses, as the load meets them.
+    const int n = value.toInt();
+    if ((f.kind == Kind::Tristate && (n < 0 || n > 2)) ||
+        (f.kind == Kind::Entry && (n < 0 || n >= static_cast<QComboBox *>(f.control)->count())))
+        throw invalidValue();
+    if (f.kind == Kind::FontSize && !value.isNull() && Currency::fromSql(value) < Currency())
+        throw invalidValue();
+    RecordFields::show(f, value);
 }
 
 void artikel::presetSection(Section section)
@@ -385,156 +270,9 @@ void artikel::presetSection(Section section)
     for (const Field &f : std::as_const(m_fields)) {
         if (f.part != int(section))
             continue;
-        clearField(f);
-        if (f.kind == Kind::Key)
+        RecordFields::clear(f);
+        if (f.kind == Kind::Key || f.preset)
             RecordFields::preset(f);
-        else if (f.preset)
-            showFieldValue(f, f.preset());
-    }
-}
-
-void artikel::clearField(const Field &f)
-{
-    switch (f.kind) {
-    case Kind::Trimmed:
-    case Kind::Verbatim:
-    case Kind::Line:
-        setTextOf(f.control, QString());
-        break;
-    case Kind::Number:
-        static_cast<NumberField *>(f.control)->setValue(std::nullopt);
-        break;
-    case Kind::Key: {
-        auto *c = static_cast<LookupCombo *>(f.control);
-        c->setText(QString());
-        c->setTag(QString());
-        break;
-    }
-    case Kind::Tristate: {
-        auto *c = static_cast<QCheckBox *>(f.control);
-        const QSignalBlocker still(c);
-        c->setTristate(false);
-        c->setChecked(false);
-        break;
-    }
-    case Kind::Entry:
-        static_cast<QComboBox *>(f.control)->setCurrentIndex(-1);
-        break;
-    case Kind::Colour:
-        static_cast<ColorSwatch *>(f.control)->setColor(Qt::white);
-        break;
-    case Kind::Option:
-        for (QWidget *w : {f.control, static_cast<QWidget *>(f.otherOption)}) {
-            auto *o = static_cast<QRadioButton *>(w);
-            o->setAutoExclusive(false);
-            o->setChecked(false);
-            o->setAutoExclusive(true);
-        }
-        break;
-    case Kind::FontName:
-        txtText->setFont(m_designFont);
-        break;
-    case Kind::FontColour:
-        txtText->setPalette(m_designPalette);
-        break;
-    case Kind::FontSize:
-    case Kind::Bold:
-    case Kind::Italic:
-    case Kind::Underline:
-    case Kind::StrikeOut:
-        // The font as a whole goes back with its name.
-        break;
-    case Kind::RichText:
-        static_cast<QTextEdit *>(f.control)->clear();
-        break;
-    default:
-        // Not a kind of the article's table.
-        break;
-    }
-}
-
-void artikel::saveField(const Field &f, QList<QPair<QString, QVariant>> &into)
-{
-    const auto write = [&](const QVariant &v) { into << qMakePair(QString::fromUtf8(f.column), v); };
-    const auto yes = [](bool b) { return b ? -1 : 0; };
-    const QFont font = txtText->font();
-    switch (f.kind) {
-    case Kind::Trimmed:
-    case Kind::Line:
-        write(textOf(f.control).trimmed());
-        break;
-    case Kind::Verbatim:
-        write(textOf(f.control));
-        break;
-    case Kind::Number: {
-        auto *n = static_cast<NumberField *>(f.control);
-        n->commit();
-        const std::optional<Currency> v = n->value();
-        // An empty number field leaves its column as it is.
-        if (!v)
-            break;
-        switch (f.format->stored) {
-        case Stored::Amount:
-            write(QVariant::fromValue(*v));
-            break;
-        case Stored::Whole:
-            write(qint64(std::trunc(v->toDouble())));
-            break;
-        case Stored::TwoDecimals: {
-            // Two decimals, further ones cut off.
-            QString t = QString::number(v->toDouble(), 'f', 4).replace(u'.', u',');
-            write(QVariant::fromValue(Currency::fromDouble(ZahlAusText2(t))));
-            break;
-        }
-        }
-        break;
-    }
-    case Kind::Key:
-        // No key is written as 0.
-        write(f.lookup->key().toLongLong());
-        break;
-    case Kind::Tristate:
-        write(flagValue(static_cast<QCheckBox *>(f.control)));
-        break;
-    case Kind::Entry:
-        write(std::max(static_cast<QComboBox *>(f.control)->currentIndex(), 0));
-        break;
-    case Kind::Colour:
-        write(static_cast<ColorSwatch *>(f.control)->vbColor());
-        break;
-    case Kind::Option:
-        write(static_cast<QRadioButton *>(f.control)->isChecked() ? 1 : 0);
-        break;
-    case Kind::FontName:
-        write(font.family());
-        break;
-    case Kind::FontSize:
-        write(QVariant::fromValue(
-            Currency::fromDouble(font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF())));
-        break;
-    case Kind::Bold:
-        write(yes(font.bold()));
-        break;
-    case Kind::Italic:
-        write(yes(font.italic()));
-        break;
-    case Kind::Underline:
-        write(yes(font.underline()));
-        break;
-    case Kind::StrikeOut:
-        write(yes(font.strikeOut()));
-        break;
-    case Kind::FontColour:
-        write(toVbColor(txtText->palette().color(QPalette::Text)));
-        break;
-    case Kind::RichText: {
-        auto *e = static_cast<QTextEdit *>(f.control);
-        write(e->toPlainText().isEmpty() ? QString(QLatin1String("")) : RichText::write(*e->document()));
-        break;
-    }
-    default:
-        // Not a kind of the article's table.
-        break;
     }
 }
 
@@ -547,6 +285,7 @@ QList<QPair<QString, QVariant>> artikel::recordFields()
                                                             ? QVariant(0)
                                                             : QVariant(QString(QLatin1String(""))));
     for (const Field &field : std::as_const(m_fields))
-        saveField(field, f);
+        if (RecordFields::writes(field))
+            f << qMakePair(QString::fromUtf8(field.column), RecordFields::written(field));
     return f;
 }

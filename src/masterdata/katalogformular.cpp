@@ -161,7 +161,7 @@ void Katalogformular::Aktivieren(int zwang)
     chkaktiv->setEnabled(ein);
     txtbezeichnung->setEnabled(ein);
     RecordFields::setEnabled(m_storedFields, ein);
-    aktivierenExtra(ein);
+    enableExtra(ein);
     txtanmerkung->setEnabled(ein);
     cmdloeschen->setEnabled(ein && !nurLesen());
     cmdkopieren->setEnabled(ein && !nurLesen());
@@ -174,7 +174,7 @@ void Katalogformular::Anzeige()
     const auto aktivitaet = eintrag == 0   ? CatalogueTable::Activity::Active
                             : eintrag == 1 ? CatalogueTable::Activity::Inactive
                                            : CatalogueTable::Activity::All;
-    CatalogueTable::Filter filter{grd->filterText(0), grd->filterText(1), aktivitaet, zahlFilter()};
+    CatalogueTable::Filter filter{grd->filterText(0), grd->filterText(1), aktivitaet, numberMatching()};
     auto sortierung =
         Sortierung == QLatin1String("Bezeichnung") ? CatalogueTable::Sort::ByName : CatalogueTable::Sort::ByNumber;
     if (!par.zusatzSpalte.isEmpty()) {
@@ -235,7 +235,7 @@ void Katalogformular::kontrollieren()
     if (Fehler != 1)
         txtbezeichnung_LostFocus();
     if (Fehler != 1)
-        kontrollierenExtra();
+        checkExtra();
     if (Fehler == 1)
         return;
     // A field that still shows an entry it refused (a date the checks pass over) keeps the row
@@ -389,7 +389,7 @@ void Katalogformular::Laden()
     Ladesperre = 0;
     LoadComplete = false;
     try {
-        vorLaden();
+        beforeLoad();
         m_sideRows.clear();
         if (const QList<LoadedRecord::Part> teile = sideRecordParts(); !teile.isEmpty() && !dat->isEmpty())
             m_sideRows.take(dat->database(), teile, wert(QStringLiteral("lnummer")).toLongLong());
@@ -416,7 +416,7 @@ void Katalogformular::Laden()
         txtbezeichnung->setText(text0(wert(QStringLiteral("bezeichnung"))));
         for (const RecordField &f : m_storedFields)
             RecordFields::show(f, wert(QString::fromUtf8(f.column)));
-        ladenExtra();
+        loadExtra();
         txtanmerkung->clear();
         const QVariant anmerkung = wert(QStringLiteral("Anmerkung"));
         if (!anmerkung.isNull())
@@ -435,7 +435,7 @@ void Katalogformular::Neu()
     txtbezeichnung->clear();
     for (const RecordField &f : m_storedFields)
         RecordFields::preset(f);
-    neuExtra();
+    newExtra();
     txtanmerkung->clear();
 }
 
@@ -481,10 +481,10 @@ void Katalogformular::Speichern()
                     m_sideRows.ensureUnchanged(dat->database());
                 for (const RecordField &f : m_storedFields)
                     setzen(QString::fromUtf8(f.column), RecordFields::written(f));
-                speichernExtra();
+                saveExtra();
             },
             [&](qint64 schluessel) {
-                nachZeileGeschrieben(schluessel);
+                afterRowWritten(schluessel);
                 if (!teile.isEmpty())
                     geschrieben.take(dat->database(), teile, schluessel);
             });
@@ -526,7 +526,7 @@ void Katalogformular::loeschen()
         const qint64 schluessel = dat->field(QStringLiteral("lnummer")).toLongLong();
         // The rows the instance keeps beside this one go first; a row of another table that still
         // names it then keeps it (and them), one statement for each column that can name it.
-        vorZeileLoeschen(schluessel);
+        beforeRowDeleted(schluessel);
         if (CatalogueTable::referenced(dat->database(), schluessel,
                                        CatalogueReferences::of(dat->database(), par.tabelle)))
             throw DbError::make(DbError::Kind::ForeignKey, 3200, QStringLiteral("Der Datensatz wird noch verwendet."));
@@ -875,7 +875,7 @@ void Katalogformular::txtbezeichnung_KeyPress(int &KeyAscii)
 
 void Katalogformular::txtbezeichnung_LostFocus()
 {
-    namePruefen(txtbezeichnung, !par.nameMitZahl, [this] { nameAbgewiesen(); });
+    namePruefen(txtbezeichnung, !par.nameMitZahl, [this] { nameRefused(); });
 }
 
 void Katalogformular::txtanmerkung_GotFocus()

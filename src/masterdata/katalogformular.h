@@ -168,11 +168,11 @@ protected:
     void reloadRecord() override;
     // Hooks of the instances with more fields, called where their steps belong.
     virtual void formLoadExtra() {}                          // set-up, after the sort column is loaded
-    virtual void ladenExtra() {}                             // Laden, after the name, before the remark
-    virtual void neuExtra() {}                               // Neu, after the name, before the remark
-    virtual void speichernExtra() {}                         // Speichern, after the name, before the remark
-    virtual void aktivierenExtra(bool ein) { Q_UNUSED(ein) } // Aktivieren, with the other fields
-    virtual void kontrollierenExtra() {}                     // kontrollieren, after the name check
+    virtual void loadExtra() {}                             // Laden, after the name, before the remark
+    virtual void newExtra() {}                               // Neu, after the name, before the remark
+    virtual void saveExtra() {}                         // Speichern, after the name, before the remark
+    virtual void enableExtra(bool ein) { Q_UNUSED(ein) } // Aktivieren, with the other fields
+    virtual void checkExtra() {}                     // kontrollieren, after the name check
     // The Enter chain from the field after the number on (the name, unless an instance puts
     // fields before it); its last field moves to cmdok or the list.
     virtual QList<QWidget *> enterChain() const;
@@ -185,28 +185,28 @@ protected:
     // After the row and its record stamps are written, with the row's key, inside the save's
     // transaction: a DbError it throws undoes the row too and is reported as the save's failure
     // (nothing of the save stays). Rows an instance keeps beside its own are written here.
-    virtual void nachZeileGeschrieben(qint64 schluessel) { Q_UNUSED(schluessel) }
+    virtual void afterRowWritten(qint64 schluessel) { Q_UNUSED(schluessel) }
     // The instance's stored fields beyond the template's own, in the order of the load (see
-    // RecordField): each shown after the name (before `ladenExtra`), preset for a new row (before
-    // `neuExtra`), written after the name (before `speichernExtra`) and enabled with the others.
+    // RecordField): each shown after the name (before `loadExtra`), preset for a new row (before
+    // `newExtra`), written after the name (before `saveExtra`) and enabled with the others.
     void setStoredFields(QList<RecordField> fields) { m_storedFields = std::move(fields); }
     // The rows an instance keeps beside its row, by the row's key in their `keyColumn` (a
     // curve's value pairs, an article group's tax matrix): read with the row as it is loaded, and
-    // checked inside the save's transaction, before `speichernExtra`, to be still stored so; rows
+    // checked inside the save's transaction, before `saveExtra`, to be still stored so; rows
     // another workstation changed or deleted meanwhile refuse the save, as a change of the row
     // itself does.
     virtual QList<LoadedRecord::Part> sideParts() const { return {}; }
     // After the user confirmed a delete and before the row goes, with the row's key, inside the
     // delete's transaction: a DbError it throws keeps the row and everything the step deleted.
-    virtual void vorZeileLoeschen(qint64 schluessel) { Q_UNUSED(schluessel) }
+    virtual void beforeRowDeleted(qint64 schluessel) { Q_UNUSED(schluessel) }
     // How the number column's filter cell selects: the number typed, or a prefix of the number's
     // decimal text.
-    virtual CatalogueTable::NumberMatch zahlFilter() const { return CatalogueTable::NumberMatch::Equal; }
+    virtual CatalogueTable::NumberMatch numberMatching() const { return CatalogueTable::NumberMatch::Equal; }
     // When the name check refuses the name: before the first page and the message are shown.
-    virtual void nameAbgewiesen() {}
+    virtual void nameRefused() {}
     // First step of a load that loads (not of one the window's own save blocked), before the
     // fields are emptied and filled.
-    virtual void vorLaden() {}
+    virtual void beforeLoad() {}
     // Adds a page between "Allgemeine Daten" and "Anmerkung" (the remark page stays last);
     // returns its index. Called by an instance's constructor.
     int seiteEinfuegen(QWidget *seite, const QString &titel);

@@ -89,14 +89,6 @@ QString feldText(const QWidget *w)
     return static_cast<const QLineEdit *>(w)->text();
 }
 
-void setFieldText(QWidget *w, const QString &t)
-{
-    if (auto *c = qobject_cast<QComboBox *>(w))
-        c->setEditText(t);
-    else
-        static_cast<QLineEdit *>(w)->setText(t);
-}
-
 qint64 schluessel(const LookupCombo *c)
 {
     return qint64(Val(c->tag()));
@@ -1306,14 +1298,19 @@ void kunden::declareFields()
     const auto firstRow = [this](int f) {
         return P([this, f] { return dat[f]->isEmpty() ? QVariant() : dat[f]->value(0, QStringLiteral("Lnummer")); });
     };
+    // No key is written as 0.
     const auto lookup = [&](int f, P preset) {
+        m_keyLookups[f].window = this;
+        m_keyLookups[f].feld = f;
         RecordField r = field(K::Key, cbo[f], m_felder[f].column, std::move(preset));
+        r.lookup = &m_keyLookups[f];
+        r.noKeyAsZero = true;
         r.index = f;
         return r;
     };
     m_fields = {field(K::Trimmed, txtkundenkuerzel, "kürzel")};
     // A new address is active and a customer; Kunde comes before the other roles, so that no
-    // role is defaulted in between.
+    // role is defaulted in between. A role a box gives up or takes on reacts as to a click.
     for (const auto &[box, column, ticked] : std::initializer_list<std::tuple<QCheckBox *, const char *, bool>>{
              {chkkundenaktiv, "Aktiv", true},
              {chkkundenkunde, "Zuordnungkunde", true},
@@ -1322,8 +1319,14 @@ void kunden::declareFields()
              {chkFirma, "ZuordnungFirma", false},
              {chkkundeninteressent, "Zuordnunginteressent", false},
              {chkEigentuemer, "zuordnungeigentuemer", false},
-             {chkMitarbeiter, "ZuordnungMitarbeiter", false}})
-        m_fields << field(K::Flag, box, column, ticked ? P([] { return QVariant(1); }) : P());
+             {chkMitarbeiter, "ZuordnungMitarbeiter", false}}) {
+        RecordField r = field(K::Flag, box, column, ticked ? P([] { return QVariant(1); }) : P());
+        if (box == chkMitarbeiter)
+            r.reaction = [this] { chkMitarbeiter_Click(); };
+        else if (box != chkkundenaktiv)
+            r.reaction = [this] { chkRolle_Click(); };
+        m_fields << r;
+    }
     // The groups and the cost centre take their list's first row, the others the settings'.
     for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f) {
         const bool fromSettings = f >= Steuergruppe && f <= Standort;
@@ -1395,97 +1398,45 @@ const AdressSpalte &kunden::rowColumn(const RecordField &f) const
     return *m_rowColumns.value(f.control);
 }
 
-void kunden::clearField(const RecordField &f)
+QWidget *kunden::KeyLookup::control() const
 {
-    using K = RecordField::Kind;
-    switch (f.kind) {
-    case K::Trimmed:
-    case K::Line:
-        setFieldText(f.control, QString());
-        break;
-    case K::Flag:
-        static_cast<QCheckBox *>(f.control)->setChecked(false);
-        break;
-    case K::Key:
-        cbo[f.index]->setText(QString());
-        cbo[f.index]->setTag(QString());
-        break;
-    case K::NamedEntry: {
-        auto *c = static_cast<QComboBox *>(f.control);
-        c->setCurrentIndex(c->count() > 0 ? 0 : -1);
-        break;
-    }
-    case K::AmountOrNull:
-        txtKosten->clear();
-        txtKosten->setValue(std::nullopt);
-        break;
-    case K::Verbatim:
-        txtkundenanmerkung->clear();
-        break;
-    case K::OptionGroup:
-        optkundengeschlecht->setExclusive(false);
-        for (QAbstractButton *o : optkundengeschlecht->buttons())
-            o->setChecked(false);
-        optkundengeschlecht->setExclusive(true);
-        break;
-    default:
-        // Not a kind of the address's table.
-        break;
-    }
+    return window->cbo[feld];
 }
 
-void kunden::presetField(const RecordField &f)
+void kunden::KeyLookup::showKey(const QVariant &stored)
 {
-    using K = RecordField::Kind;
-    const QVariant v = f.preset ? f.preset() : QVariant();
-    // A box is set from what it shows, so that a role it gives up reacts as to a click.
-    if (f.kind == K::Flag) {
-        setFlag(static_cast<QCheckBox *>(f.control), v.toInt() == 1);
-        return;
-    }
-    clearField(f);
-    if (v.isNull())
-        return;
-    switch (f.kind) {
-    case K::Key:
-        textanzeige(f.index, qint32(v.toLongLong()));
-        break;
-    case K::AmountOrNull:
-        txtKosten->setValue(v.value<Currency>());
-        break;
-    case K::OptionGroup: {
-        const QList<QRadioButton *> options{optkundenmaennlich, optkundenweiblich, optkundenjur};
-        if (v.toInt() >= 1 && v.toInt() <= options.size())
-            options[v.toInt() - 1]->setChecked(true);
-        break;
-    }
-    default:
-        setFieldText(f.control, v.toString());
-        break;
-    }
+    window->textanzeige(feld, qint32(stored.toLongLong()));
+}
+
+void kunden::KeyLookup::presetKey(const QVariant &key)
+{
+    clearKey();
+    if (!key.isNull())
+        showKey(key);
+}
+
+QVariant kunden::KeyLookup::key() const
+{
+    const QString tag = window->cbo[feld]->tag();
+    return tag.isEmpty() ? QVariant() : QVariant(qint64(Val(tag)));
+}
+
+void kunden::KeyLookup::clearKey()
+{
+    window->cbo[feld]->setText(QString());
+    window->cbo[feld]->setTag(QString());
 }
 
 void kunden::emptyFields()
 {
     for (const RecordField &f : std::as_const(m_fields))
-        clearField(f);
+        RecordFields::clear(f);
     m_kostenAbgelehnt = false;
     Adresssaetze = {Adresssatz()};
     Adressanzahl = 0;
     AdresseAktuell = 1;
     showCosts();
     rechteLeeren();
-}
-
-void kunden::setFlag(QCheckBox *box, bool value)
-{
-    if (box->isChecked() == value)
-        return;
-    box->setChecked(value);
-    if (box == chkMitarbeiter)
-        chkMitarbeiter_Click();
-    else if (box != chkkundenaktiv)
-        chkRolle_Click();
 }
 
 void kunden::ladenkunden()
@@ -1513,41 +1464,12 @@ void kunden::ladenkunden()
         if (ofRow(f))
             continue;
         s([&] {
-            switch (f.kind) {
-            case K::Trimmed:
-                setFieldText(f.control, notNull<QString>(wert(column(f))).trimmed());
-                break;
-            case K::Line:
-                setFieldText(f.control, notNull<QString>(wert(column(f))));
-                break;
-            case K::Flag: {
-                const int v = notNull<int>(wert(column(f)));
-                if (v != 0 && v != 1)
-                    throw NumberedError(380, QStringLiteral("Unzulässiger Eigenschaftswert"));
-                setFlag(static_cast<QCheckBox *>(f.control), v == 1);
-                break;
-            }
-            case K::Key:
-                textanzeige(f.index, qint32(notNull<qint64>(wert(column(f)))));
-                break;
-            case K::NamedEntry: {
-                auto *c = static_cast<QComboBox *>(f.control);
-                const QString name = notNull<QString>(wert(column(f)));
-                const int i = c->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-                if (!name.isEmpty() && i >= 0)
-                    c->setCurrentIndex(i);
-                break;
-            }
-            case K::AmountOrNull:
-                txtKosten->setValue(notNull<Currency>(wert(column(f))));
-                break;
-            case K::Verbatim:
-                txtkundenanmerkung->setPlainText(notNull<QString>(wert(column(f))));
-                break;
-            default:
-                // Not a kind of the address's table.
-                break;
-            }
+            const QVariant v = wert(column(f));
+            if (v.isNull())
+                throw NumberedError::nullValue();
+            if (f.kind == K::Flag && v.toInt() != 0 && v.toInt() != 1)
+                throw NumberedError(380, QStringLiteral("Unzulässiger Eigenschaftswert"));
+            RecordFields::show(f, v);
         });
     }
     s([&] {
@@ -1589,18 +1511,13 @@ void kunden::anzeigekundenadressen()
         for (const RecordField &f : std::as_const(m_fields)) {
             if (!ofRow(f))
                 continue;
-            if (f.kind == K::OptionGroup) {
-                if (a.Geschlecht == 1)
-                    optkundenmaennlich->setChecked(true);
-                else if (a.Geschlecht == 2)
-                    optkundenweiblich->setChecked(true);
-                else if (a.Geschlecht == 3)
-                    optkundenjur->setChecked(true);
-            } else if (f.kind == K::Trimmed) {
-                setFieldText(f.control, (a.*rowColumn(f).text).trimmed());
-            } else if (f.kind == K::Key) {
-                textanzeige(f.index, a.*rowColumn(f).schluessel);
-            }
+            // A row's gender outside the three options leaves the choice as it is.
+            if (f.kind == K::OptionGroup && a.Geschlecht >= 1 && a.Geschlecht <= 3)
+                RecordFields::show(f, a.Geschlecht);
+            else if (f.kind == K::Trimmed)
+                RecordFields::show(f, a.*rowColumn(f).text);
+            else if (f.kind == K::Key)
+                RecordFields::show(f, a.*rowColumn(f).schluessel);
         }
     }
     AdresseAktuell = 1;
@@ -1620,56 +1537,25 @@ void kunden::pageIntoRow(Adresssatz &a) const
     for (const RecordField &f : std::as_const(m_fields)) {
         if (!ofRow(f))
             continue;
-        if (f.kind == K::OptionGroup) {
-            if (optkundenmaennlich->isChecked())
-                a.Geschlecht = 1;
-            else if (optkundenweiblich->isChecked())
-                a.Geschlecht = 2;
-            else if (optkundenjur->isChecked())
-                a.Geschlecht = 3;
-        } else if (f.kind == K::Trimmed) {
-            a.*rowColumn(f).text = Adresssatz::fest(feldText(f.control).trimmed(), rowColumn(f).breite);
-        } else if (f.kind == K::Key) {
-            a.*rowColumn(f).schluessel = qint32(schluessel(cbo[f.index]));
-        }
+        const QVariant v = RecordFields::written(f);
+        // No option chosen keeps the row's gender.
+        if (f.kind == K::OptionGroup && v.toInt() != 0)
+            a.Geschlecht = v.toInt();
+        else if (f.kind == K::Trimmed)
+            a.*rowColumn(f).text = Adresssatz::fest(v.toString(), rowColumn(f).breite);
+        else if (f.kind == K::Key)
+            a.*rowColumn(f).schluessel = qint32(v.toLongLong());
     }
 }
 
 QList<QPair<QString, QVariant>> kunden::kundenFelder() const
 {
-    using K = RecordField::Kind;
     QList<QPair<QString, QVariant>> r{{QStringLiteral("status"), 0}};
     for (const RecordField &f : m_fields) {
         // The save copies the first address row.
         if (ofRow(f))
             continue;
-        const QString column = QString::fromUtf8(f.column);
-        switch (f.kind) {
-        case K::Trimmed:
-        case K::Line:
-            r << qMakePair(column, QVariant(feldText(f.control).trimmed()));
-            break;
-        case K::Flag:
-            r << qMakePair(column, QVariant(static_cast<const QCheckBox *>(f.control)->isChecked() ? 1 : 0));
-            break;
-        case K::Key:
-            r << qMakePair(column, QVariant(schluessel(cbo[f.index])));
-            break;
-        case K::NamedEntry:
-            r << qMakePair(column, QVariant(static_cast<const QComboBox *>(f.control)->currentText()));
-            break;
-        case K::AmountOrNull: {
-            const std::optional<Currency> kosten = txtKosten->value();
-            r << qMakePair(column, kosten ? QVariant::fromValue(*kosten) : QVariant());
-            break;
-        }
-        case K::Verbatim:
-            r << qMakePair(column, QVariant(txtkundenanmerkung->toPlainText()));
-            break;
-        default:
-            // Not a kind of the address's table.
-            break;
-        }
+        r << qMakePair(QString::fromUtf8(f.column), RecordFields::written(f));
     }
     return r;
 }
@@ -1865,7 +1751,7 @@ void kunden::neukunden()
         m_presetKeys.insert(vorgaben[i], q.value(i).toLongLong());
     // Every stored field shows its preset, nothing of the address shown before.
     for (const RecordField &f : std::as_const(m_fields))
-        presetField(f);
+        RecordFields::preset(f);
     tabKunden->setTabEnabled(SeiteBenutzer, false);
     rechteLeeren();
     Adresssaetze = {Adresssatz(), Adresssatz()};

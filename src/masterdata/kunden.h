@@ -258,13 +258,8 @@ private:
     void setUpLookups();
     void connectFields();
     void setUpEnterKeys();
-    void clearField(const RecordField &f);
-    // A new address's field: emptied, then showing its preset (a box set from what it shows).
-    void presetField(const RecordField &f);
     // The column of the address rows a field of the first row shows.
     const AdressSpalte &rowColumn(const RecordField &f) const;
-    // A box set to a stored or a new address's value; when it changes it reacts as to a click.
-    void setFlag(QCheckBox *box, bool value);
     // The fields of the pages "Adressen" and "Zuordnung" in the order Enter and Tab walk them.
     QList<QWidget *> addressFields() const;
     QList<QWidget *> zuordnungFelder() const;
@@ -302,6 +297,18 @@ private:
 
     DataControl *m_zeile = nullptr; // the whole row of the address being loaded
     std::array<Feld, NachschlagAnzahl> m_felder{};
+    // A look-up field as the field table drives it: its caption routine shows a key.
+    struct KeyLookup : FieldLookup
+    {
+        kunden *window = nullptr;
+        int feld = 0;
+        QWidget *control() const override;
+        void showKey(const QVariant &stored) override;
+        void presetKey(const QVariant &key) override;
+        QVariant key() const override;
+        void clearKey() override;
+    };
+    std::array<KeyLookup, NachschlagAnzahl> m_keyLookups{};
     QList<RecordField> m_fields;
     // The first address row's column of each of its fields.
     QHash<const QWidget *, const AdressSpalte *> m_rowColumns;

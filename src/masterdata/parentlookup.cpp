@@ -184,12 +184,12 @@ Elternkatalog::Elternkatalog(const CatalogueParameters &p, const ParentLookup::B
     onKeyPress(eltern.cbo->lineEdit(), [this](int &k) { enterWeiter(eltern.cbo, k); });
 }
 
-void Elternkatalog::vorLaden()
+void Elternkatalog::beforeLoad()
 {
     eltern.listeLaden(wert(eltern.beschreibung().feld));
 }
 
-void Elternkatalog::kontrollierenExtra()
+void Elternkatalog::checkExtra()
 {
     eltern.LostFocus();
 }

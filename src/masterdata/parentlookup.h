@@ -103,8 +103,8 @@ public:
     ParentLookup eltern;
 
 protected:
-    void vorLaden() override;
-    void kontrollierenExtra() override;
+    void beforeLoad() override;
+    void checkExtra() override;
     QList<QWidget *> enterChain() const override;
 
 private:

@@ -808,7 +808,7 @@ void stammartikelgruppen::txtsteuergruppenzukaufkontoanz_LostFocus(int Index)
 
 // ---- the template's steps -----------------------------------------------------------------------
 
-void stammartikelgruppen::ladenExtra()
+void stammartikelgruppen::loadExtra()
 {
     Steuergruppenzeilen = TaxMatrix::read(dat->database(), wert(QStringLiteral("lnummer")).toLongLong());
     SteuergruppenAnzahl = int(Steuergruppenzeilen.size());
@@ -816,7 +816,7 @@ void stammartikelgruppen::ladenExtra()
     anzeigesteuergruppen();
 }
 
-void stammartikelgruppen::kontrollierenExtra()
+void stammartikelgruppen::checkExtra()
 {
     using Pruefung = void (stammartikelgruppen::*)(int);
     static const Pruefung pruefungen[] = {
@@ -860,18 +860,18 @@ QList<LoadedRecord::Part> stammartikelgruppen::sideParts() const
     return {{.table = QStringLiteral("Steuertabellen"), .keyColumn = QStringLiteral("artikelgruppe")}};
 }
 
-void stammartikelgruppen::nachZeileGeschrieben(qint64 schluessel)
+void stammartikelgruppen::afterRowWritten(qint64 schluessel)
 {
     speichernsteuergruppen();
     TaxMatrix::write(dat->database(), schluessel, Steuergruppenzeilen);
 }
 
-void stammartikelgruppen::vorZeileLoeschen(qint64 schluessel)
+void stammartikelgruppen::beforeRowDeleted(qint64 schluessel)
 {
     TaxMatrix::removeArticleGroup(dat->database(), schluessel);
 }
 
-void stammartikelgruppen::nameAbgewiesen()
+void stammartikelgruppen::nameRefused()
 {
     if (stamm *b = baum())
         b->auswahlLeeren();

@@ -110,14 +110,14 @@ public:
     int matrixPage = 1;
 
 protected:
-    void ladenExtra() override;
-    void kontrollierenExtra() override;
+    void loadExtra() override;
+    void checkExtra() override;
     QList<QWidget *> tabReihenfolge() const override;
     QList<LoadedRecord::Part> sideParts() const override;
-    void nachZeileGeschrieben(qint64 schluessel) override;
-    void vorZeileLoeschen(qint64 schluessel) override;
-    CatalogueTable::NumberMatch zahlFilter() const override { return CatalogueTable::NumberMatch::DecimalPrefix; }
-    void nameAbgewiesen() override;
+    void afterRowWritten(qint64 schluessel) override;
+    void beforeRowDeleted(qint64 schluessel) override;
+    CatalogueTable::NumberMatch numberMatching() const override { return CatalogueTable::NumberMatch::DecimalPrefix; }
+    void nameRefused() override;
 
 private:
     // The four look-ups of a row, in the order of the row.

@@ -65,7 +65,7 @@ void stammbankverbindungen::txtBIC_LostFocus()
     Kontrolle = 1;
 }
 
-void stammbankverbindungen::kontrollierenExtra()
+void stammbankverbindungen::checkExtra()
 {
     txtKontoinhaber_LostFocus();
     if (Fehler != 1)

@@ -19,7 +19,7 @@ public:
     void txtBIC_LostFocus();
 
 protected:
-    void kontrollierenExtra() override;
+    void checkExtra() override;
     QList<QWidget *> enterChain() const override;
     QList<QWidget *> tabReihenfolge() const override;
 };

@@ -93,7 +93,7 @@ void stammeinheiten::txtKurzbezeichnung_LostFocus()
     namePruefen(txtKurzbezeichnung, false);
 }
 
-void stammeinheiten::kontrollierenExtra()
+void stammeinheiten::checkExtra()
 {
     txtKurzbezeichnung_LostFocus();
     if (Fehler != 1)

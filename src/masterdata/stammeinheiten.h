@@ -19,6 +19,6 @@ public:
     void txtKurzbezeichnung_LostFocus();
 
 protected:
-    void kontrollierenExtra() override;
+    void checkExtra() override;
     QList<QWidget *> enterChain() const override;
 };

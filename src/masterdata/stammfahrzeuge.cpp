@@ -217,7 +217,7 @@ void stammFahrzeuge::kontrollieren()
     });
 }
 
-void stammFahrzeuge::vorLaden()
+void stammFahrzeuge::beforeLoad()
 {
     for (ParentLookup *l : lookups())
         l->listeLaden(wert(l->beschreibung().feld));

@@ -51,7 +51,7 @@ public:
     ParentLookup anhaenger2;
 
 protected:
-    void vorLaden() override;
+    void beforeLoad() override;
     QList<QWidget *> enterChain() const override;
     QList<QWidget *> tabReihenfolge() const override;
 

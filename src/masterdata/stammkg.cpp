@@ -57,7 +57,7 @@ void stammkg::txtFahrzeit_Error()
     rejectField(txtFahrzeit);
 }
 
-void stammkg::kontrollierenExtra()
+void stammkg::checkExtra()
 {
     txtFahrzeit_LostFocus();
     if (Fehler != 1)

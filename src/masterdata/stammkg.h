@@ -22,6 +22,6 @@ public:
 
 
 protected:
-    void kontrollierenExtra() override;
+    void checkExtra() override;
     QList<QWidget *> enterChain() const override;
 };

@@ -103,7 +103,7 @@ void stammpreislisten::dateError(DateField *feld)
         feld->setFocus(Qt::OtherFocusReason);
 }
 
-void stammpreislisten::kontrollierenExtra()
+void stammpreislisten::checkExtra()
 {
     txtDatumVon_LostFocus();
     if (Fehler != 1)

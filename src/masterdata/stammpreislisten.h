@@ -21,7 +21,7 @@ public:
     void txtDatumBis_LostFocus();
 
 protected:
-    void kontrollierenExtra() override;
+    void checkExtra() override;
     QList<QWidget *> enterChain() const override;
 
 private:

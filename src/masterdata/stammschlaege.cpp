@@ -198,19 +198,19 @@ void stammschlaege::txtFahrzeit_LostFocus()
     betragPruefen(txtFahrzeit, 99999, false);
 }
 
-void stammschlaege::vorLaden()
+void stammschlaege::beforeLoad()
 {
     eigentuemer.listeLaden(wert(QStringLiteral("Eigentümer")));
     kg.listeLaden(wert(QStringLiteral("Kg")));
     m_kg = {};
 }
 
-void stammschlaege::neuExtra()
+void stammschlaege::newExtra()
 {
     m_kg = {};
 }
 
-void stammschlaege::speichernExtra()
+void stammschlaege::saveExtra()
 {
     const QVariant besitzer = eigentuemer.schluessel();
     // The owner's name line as it stands now: the list filters and sorts by it.

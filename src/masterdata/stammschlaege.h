@@ -36,9 +36,9 @@ public:
     ParentLookup kg;
 
 protected:
-    void vorLaden() override;
-    void neuExtra() override;
-    void speichernExtra() override;
+    void beforeLoad() override;
+    void newExtra() override;
+    void saveExtra() override;
     QList<QWidget *> enterChain() const override;
 
 private:

@@ -95,12 +95,12 @@ void StammSorten::txtzuechter_GotFocus()
     txtzuechter->lineEdit()->selectAll();
 }
 
-void StammSorten::vorLaden()
+void StammSorten::beforeLoad()
 {
     artikel.listeLaden(wert(QStringLiteral("Kultur")));
 }
 
-void StammSorten::speichernExtra()
+void StammSorten::saveExtra()
 {
     const QVariant kultur = artikel.schluessel();
     // The crop's short name and contract name as they stand now.
@@ -113,7 +113,7 @@ void StammSorten::speichernExtra()
     setzen(QStringLiteral("Kulturbezeichnung"), gefunden ? q.value(1) : QVariant());
 }
 
-void StammSorten::kontrollierenExtra()
+void StammSorten::checkExtra()
 {
     artikel.LostFocus();
 }

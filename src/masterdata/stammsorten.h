@@ -27,8 +27,8 @@ public:
     ParentLookup artikel;
 
 protected:
-    void vorLaden() override;
-    void speichernExtra() override;
-    void kontrollierenExtra() override;
+    void beforeLoad() override;
+    void saveExtra() override;
+    void checkExtra() override;
     QList<QWidget *> enterChain() const override;
 };

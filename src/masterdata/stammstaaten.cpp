@@ -30,7 +30,7 @@ void stammstaaten::txtKuerzel_LostFocus()
     namePruefen(txtKuerzel, false);
 }
 
-void stammstaaten::kontrollierenExtra()
+void stammstaaten::checkExtra()
 {
     txtKuerzel_LostFocus();
 }

@@ -17,6 +17,6 @@ public:
 
 
 protected:
-    void kontrollierenExtra() override;
+    void checkExtra() override;
     QList<QWidget *> enterChain() const override;
 };

@@ -12,12 +12,12 @@ stammsteuergruppen::stammsteuergruppen(stamm *baum, QWidget *parent)
 {
 }
 
-void stammsteuergruppen::vorLaden()
+void stammsteuergruppen::beforeLoad()
 {
     LNrGeladen = wert(QStringLiteral("lnummer")).toLongLong();
 }
 
-void stammsteuergruppen::nachZeileGeschrieben(qint64 schluessel)
+void stammsteuergruppen::afterRowWritten(qint64 schluessel)
 {
     // An existing group keeps its matrix rows as they are; only a new one gets them, where the
     // group loaded last has none, with zeros.
@@ -25,7 +25,7 @@ void stammsteuergruppen::nachZeileGeschrieben(qint64 schluessel)
         TaxMatrix::addTaxGroup(dat->database(), LNrGeladen, schluessel);
 }
 
-void stammsteuergruppen::vorZeileLoeschen(qint64 schluessel)
+void stammsteuergruppen::beforeRowDeleted(qint64 schluessel)
 {
     TaxMatrix::removeTaxGroup(dat->database(), schluessel);
 }

@@ -16,7 +16,7 @@ public:
     qint64 LNrGeladen = 0;
 
 protected:
-    void vorLaden() override;
-    void nachZeileGeschrieben(qint64 schluessel) override;
-    void vorZeileLoeschen(qint64 schluessel) override;
+    void beforeLoad() override;
+    void afterRowWritten(qint64 schluessel) override;
+    void beforeRowDeleted(qint64 schluessel) override;
 };

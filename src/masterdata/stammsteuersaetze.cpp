@@ -75,13 +75,13 @@ void stammsteuersaetze::txtprozent_Error()
     txtprozent->setFocus(Qt::OtherFocusReason);
 }
 
-void stammsteuersaetze::neuExtra()
+void stammsteuersaetze::newExtra()
 {
     // A new rate shows its 0 as typed, not in the field's pattern.
     txtprozent->setText(QStringLiteral("0"));
 }
 
-void stammsteuersaetze::kontrollierenExtra()
+void stammsteuersaetze::checkExtra()
 {
     txtprozent_LostFocus();
 }

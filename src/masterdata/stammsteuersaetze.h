@@ -18,7 +18,7 @@ public:
     void txtprozent_Error();
 
 protected:
-    void neuExtra() override;
-    void kontrollierenExtra() override;
+    void newExtra() override;
+    void checkExtra() override;
     QList<QWidget *> enterChain() const override;
 };

@@ -113,7 +113,7 @@ void stammZahlungsziele::Zahl_Bereichsfehler(NumberField *feld)
     rejectField(feld);
 }
 
-void stammZahlungsziele::kontrollierenExtra()
+void stammZahlungsziele::checkExtra()
 {
     txtText_LostFocus();
     for (const Zahl &z : zahlen())

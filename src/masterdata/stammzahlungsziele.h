@@ -25,7 +25,7 @@ public:
     void Zahl_Bereichsfehler(NumberField *feld);
 
 protected:
-    void kontrollierenExtra() override;
+    void checkExtra() override;
     QList<QWidget *> enterChain() const override;
 
 private:

@@ -224,7 +224,7 @@ void stammAnalyse::leeren(int i)
     cboWert[i]->setText(QString());
 }
 
-void stammAnalyse::ladenExtra()
+void stammAnalyse::loadExtra()
 {
     // The kind's own colours win over its parameters' colours.
     for (int i = 0; i < Plaetze; ++i) {
@@ -234,13 +234,13 @@ void stammAnalyse::ladenExtra()
     }
 }
 
-void stammAnalyse::speichernExtra()
+void stammAnalyse::saveExtra()
 {
     for (int i = 0; i < Plaetze; ++i)
         setzen(QStringLiteral("Farbe%1").arg(i + 1), txtFarbeWert[i]->vbColor());
 }
 
-void stammAnalyse::aktivierenExtra(bool ein)
+void stammAnalyse::enableExtra(bool ein)
 {
     for (int i = 0; i < Plaetze; ++i) {
         txtFarbeWert[i]->setEnabled(ein);
@@ -248,7 +248,7 @@ void stammAnalyse::aktivierenExtra(bool ein)
     }
 }
 
-void stammAnalyse::kontrollierenExtra()
+void stammAnalyse::checkExtra()
 {
     QList<std::function<void()>> reihe;
     for (int i = 0; i < Plaetze; ++i)

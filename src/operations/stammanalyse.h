@@ -46,10 +46,10 @@ public:
     static void registrieren();
 
 protected:
-    void ladenExtra() override;
-    void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
-    void kontrollierenExtra() override;
+    void loadExtra() override;
+    void saveExtra() override;
+    void enableExtra(bool ein) override;
+    void checkExtra() override;
     QList<QWidget *> enterChain() const override;
     QList<QWidget *> tabReihenfolge() const override;
     // Each activation locks new, copy and delete again for a user who may only read kinds,

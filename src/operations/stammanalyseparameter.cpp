@@ -93,12 +93,12 @@ void stammAnalyseParameter::checkValue(NumberField *feld)
         Kontrolle = 1;
 }
 
-void stammAnalyseParameter::vorLaden()
+void stammAnalyseParameter::beforeLoad()
 {
     einheit.listeLaden(wert(QStringLiteral("Einheit")));
 }
 
-void stammAnalyseParameter::aktivierenExtra(bool ein)
+void stammAnalyseParameter::enableExtra(bool ein)
 {
     cmdFarbe->setEnabled(ein);
     // Without a row the swatch shows no colour of one.
@@ -106,7 +106,7 @@ void stammAnalyseParameter::aktivierenExtra(bool ein)
         txtFarbe->setVbColor(0xFFFFFF);
 }
 
-void stammAnalyseParameter::kontrollierenExtra()
+void stammAnalyseParameter::checkExtra()
 {
     pruefungen({[this] {
                     if (einheit.LostFocus() == 0)

@@ -253,7 +253,7 @@ void StammGrafiken::kontrollieren()
     Katalogformular::kontrollieren();
 }
 
-void StammGrafiken::kontrollierenExtra()
+void StammGrafiken::checkExtra()
 {
     QList<std::function<void()>> reihe{[this] { txtPerioden_LostFocus(txtPerioden); },
                                        [this] { txtPerioden_LostFocus(txtperiodenr); }};
@@ -338,7 +338,7 @@ int StammGrafiken::TextAnzeigeArtikel(int index, qint64 lnummer)
     return cboArtikel(index).textanzeige(lnummer);
 }
 
-void StammGrafiken::vorLaden()
+void StammGrafiken::beforeLoad()
 {
     // Each row's list holds its stored key, even when that row is no longer active.
     // A row without a key still gets the wide list, not the one its last entering narrowed.
@@ -352,12 +352,12 @@ void StammGrafiken::vorLaden()
         cboArtikel(i).listeLaden(schluessel(QStringLiteral("Artikel%1").arg(i + 1)));
 }
 
-void StammGrafiken::speichernExtra()
+void StammGrafiken::saveExtra()
 {
     setzen(QStringLiteral("Status"), 0);
 }
 
-void StammGrafiken::aktivierenExtra(bool ein)
+void StammGrafiken::enableExtra(bool ein)
 {
     for (QPushButton *b : farbknoepfe())
         b->setEnabled(ein);

@@ -64,10 +64,10 @@ public:
     static void registrieren();
 
 protected:
-    void vorLaden() override;
-    void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
-    void kontrollierenExtra() override;
+    void beforeLoad() override;
+    void saveExtra() override;
+    void enableExtra(bool ein) override;
+    void checkExtra() override;
     QList<QWidget *> enterChain() const override;
     QList<QWidget *> tabReihenfolge() const override;
 

@@ -210,23 +210,23 @@ bool stammMesswerte::TextAnzeigeEinheit(qint64 lnummer)
     return einheit.textanzeige(lnummer) == 1;
 }
 
-void stammMesswerte::vorLaden()
+void stammMesswerte::beforeLoad()
 {
     einheit.listeLaden(wert(QStringLiteral("Einheit")));
 }
 
-void stammMesswerte::ladenExtra()
+void stammMesswerte::loadExtra()
 {
     // The target shown in the pattern of the decimals just loaded.
     targetValueFormat();
 }
 
-void stammMesswerte::aktivierenExtra(bool ein)
+void stammMesswerte::enableExtra(bool ein)
 {
     cmdFarbe->setEnabled(ein);
 }
 
-void stammMesswerte::kontrollierenExtra()
+void stammMesswerte::checkExtra()
 {
     pruefungen({[this] { txtKurzbezeichnung_LostFocus(); },
                 [this] {

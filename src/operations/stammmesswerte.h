@@ -44,10 +44,10 @@ public:
     static void registrieren();
 
 protected:
-    void vorLaden() override;
-    void ladenExtra() override;
-    void aktivierenExtra(bool ein) override;
-    void kontrollierenExtra() override;
+    void beforeLoad() override;
+    void loadExtra() override;
+    void enableExtra(bool ein) override;
+    void checkExtra() override;
     QList<QWidget *> enterChain() const override;
     QList<QWidget *> tabReihenfolge() const override;
 

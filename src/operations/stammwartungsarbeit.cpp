@@ -80,13 +80,13 @@ void StammWartungsarbeit::txtIntervall_LostFocus()
     betragPruefen(txtIntervall, HighestInterval * 100, true);
 }
 
-void StammWartungsarbeit::vorLaden()
+void StammWartungsarbeit::beforeLoad()
 {
     for (ParentLookup *l : verweise())
         l->listeLaden(wert(l->beschreibung().feld));
 }
 
-void StammWartungsarbeit::kontrollierenExtra()
+void StammWartungsarbeit::checkExtra()
 {
     // The look-ups in the order of the Enter key, then the interval; the first refusal stops.
     QList<std::function<void()>> reihe;

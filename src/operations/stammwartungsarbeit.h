@@ -30,8 +30,8 @@ public:
     static void registrieren();
 
 protected:
-    void vorLaden() override;
-    void kontrollierenExtra() override;
+    void beforeLoad() override;
+    void checkExtra() override;
     QList<QWidget *> enterChain() const override;
 
 private:

@@ -50,12 +50,12 @@ StammZapfsaeulen::StammZapfsaeulen(stamm *baum, QWidget *parent)
     nachschlagAnmelden(artikel);
 }
 
-void StammZapfsaeulen::vorLaden()
+void StammZapfsaeulen::beforeLoad()
 {
     artikel.listeLaden(wert(QStringLiteral("Artikel")));
 }
 
-void StammZapfsaeulen::kontrollierenExtra()
+void StammZapfsaeulen::checkExtra()
 {
     if (artikel.LostFocus() == 0)
         Fehler = 1;

@@ -27,8 +27,8 @@ public:
     static void registrieren();
 
 protected:
-    void vorLaden() override;
-    void kontrollierenExtra() override;
+    void beforeLoad() override;
+    void checkExtra() override;
     QList<QWidget *> enterChain() const override;
-    CatalogueTable::NumberMatch zahlFilter() const override { return CatalogueTable::NumberMatch::JetPattern; }
+    CatalogueTable::NumberMatch numberMatching() const override { return CatalogueTable::NumberMatch::JetPattern; }
 };

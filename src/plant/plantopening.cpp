@@ -198,7 +198,7 @@ std::optional<bool> offerReorganization()
                           gl.MeldungTitel2, Dialogs::Icon::Critical);
     else
         dialogs().message(QStringLiteral("Fehler beim Reorganisieren der Datenbank: ") + gl.Betriebsdatei +
-                              QStringLiteral("\nim Datenpfad: ") + gl.Datenpfad + u'\n' + e.text,
+                              QStringLiteral("\nim Datenpfad: ") + gl.Datenpfad + u'\n' + e.messageText(),
                           gl.MeldungTitel5, Dialogs::Icon::Critical);
     return std::nullopt;
 }
@@ -351,7 +351,7 @@ bool BetriebOeffnen()
         return plantDamaged(damagedText());
     if (error) {
         dialogs().message(
-            QStringLiteral("Fehler %1 beim Laden der Betriebseinstellungen.\n\n%2.").arg(error.code).arg(error.text),
+            QStringLiteral("Fehler %1 beim Laden der Betriebseinstellungen.\n\n%2.").arg(error.code).arg(error.messageText()),
             gl.MeldungTitel2, Dialogs::Icon::Critical);
         return false;
     }
@@ -1081,7 +1081,7 @@ void DatenbankReorganisieren(int &fehler)
                      Angebot::WithoutReorganization);
     } else {
         dialogs().message(QStringLiteral("Fehler beim Reorganisieren der Datenbank: ") + gl.Betriebsdatei +
-                              QStringLiteral("\nim Datenpfad: ") + gl.Datenpfad + u'\n' + e.text,
+                              QStringLiteral("\nim Datenpfad: ") + gl.Datenpfad + u'\n' + e.messageText(),
                           gl.MeldungTitel5, Dialogs::Icon::Critical);
         dialogs().message(achtung, gl.MeldungTitel5, Dialogs::Icon::Exclamation);
     }

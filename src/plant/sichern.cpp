@@ -137,22 +137,33 @@ void sichern::cmdpfad_Click()
     QString p = File::withoutFinalSeparator(wahl.trimmed());
     if (istLaufwerk(p))
         p = Laufwerk;
-    auto equal = [&p](const QString &ordner) {
-        const QString a = QFileInfo(p).canonicalFilePath(), b = QFileInfo(ordner).canonicalFilePath();
-        return p.compare(File::withoutFinalSeparator(ordner), Qt::CaseInsensitive) == 0 || (!a.isEmpty() && a == b);
-    };
-    if (equal(gl.Datenpfad)) {
-        dialogs().message(QStringLiteral("Sie können nicht Ihren Datenordner auch als Sicherungsordner verwenden."),
-                          gl.MeldungTitel1, Dialogs::Icon::Critical);
-        return;
-    }
-    if (equal(gl.Programmpfad)) {
-        dialogs().message(QStringLiteral("Sie können nicht Ihren Programmordner auch als Sicherungsordner verwenden."),
-                          gl.MeldungTitel1, Dialogs::Icon::Critical);
+    if (const QString nein = refusedTarget(p); !nein.isEmpty()) {
+        dialogs().message(nein, gl.MeldungTitel1, Dialogs::Icon::Critical);
         return;
     }
     txtpfad->setText(p);
     chkkomprimieren->setChecked(p == Laufwerk);
+}
+
+QString sichern::refusedTarget(const QString &ziel) const
+{
+    const Globals &gl = g();
+    const QString ordner = File::withoutFinalSeparator(istLaufwerk(ziel) ? laufwerk().ordner() : ziel.trimmed());
+    if (ordner.isEmpty())
+        return {};
+    // The same folder by its name, or by where it leads (a link, another spelling of the path).
+    const QString wirklich = QFileInfo(ordner).canonicalFilePath();
+    const auto gleich = [&](const QString &anderer) {
+        const QString b = QFileInfo(anderer).canonicalFilePath();
+        return ordner.compare(File::withoutFinalSeparator(anderer), Qt::CaseInsensitive) == 0 ||
+               (!wirklich.isEmpty() && wirklich == b);
+    };
+    // A backup there would take the place of the plant it saves, or of its archive.
+    if (gleich(gl.Datenpfad) || gleich(QFileInfo(PlantDb::pfad()).absolutePath()))
+        return QStringLiteral("Sie können nicht Ihren Datenordner auch als Sicherungsordner verwenden.");
+    if (gleich(gl.Programmpfad))
+        return QStringLiteral("Sie können nicht Ihren Programmordner auch als Sicherungsordner verwenden.");
+    return {};
 }
 
 Sicherung::Fehler sichern::pfadkontrolle(const QString &ziel)
@@ -209,7 +220,7 @@ void sichern::reorganisieren(const QString &datei)
     if (e.kind == DbError::Kind::DiskFull)
         dialogs().message(QStringLiteral("Ihre Festplatte ist voll."), g().MeldungTitel2, Dialogs::Icon::Critical);
     else
-        dialogs().message(QStringLiteral("Fehler beim Reorganisieren der Datenbank.\n\n") + e.text, g().MeldungTitel5,
+        dialogs().message(QStringLiteral("Fehler beim Reorganisieren der Datenbank.\n\n") + e.messageText(), g().MeldungTitel5,
                           Dialogs::Icon::Critical);
     Fehler = 1;
 }
@@ -261,7 +272,7 @@ void sichern::schnappschuss(const QString &datei)
         Fehler = 1;
         return;
     }
-    copyError({e.kind == DbError::Kind::DiskFull ? Nummer::FestplatteVoll : e.code, e.text});
+    copyError({e.kind == DbError::Kind::DiskFull ? Nummer::FestplatteVoll : e.code, e.messageText()});
 }
 
 QString sichern::quelle(const QString &datei) const
@@ -310,7 +321,7 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
         }
         return f.abgebrochen();
     };
-    if (Sicherung::Fehler f = archivieren(quelle(datei), neu, &teil, 0, 0.5))
+    if (Sicherung::Fehler f = archivieren(quelle(datei), neu, &teil, 0, 0.5, QDir(gl.Datenpfad).filePath(archiv)))
         return gestopptIn(f) ? Sicherung::Fehler{} : f;
     if (gestoppt())
         return {};
@@ -405,32 +416,32 @@ QList<QPair<QString, QVariant>> sichern::backupRecordValues(bool mitDatum) const
     return werte;
 }
 
-DbError sichern::recordBackup(const QString &kopie, bool mitDatum) const
+DbError sichern::recordBackup(const QString &kopie, bool mitDatum, int wartenMs) const
 {
     static int zaehler = 0;
     const QString name = QStringLiteral("fermo_sicherung_vermerk_%1").arg(++zaehler);
-    DbError e = Db::openExisting(kopie, name);
+    Db::Options optionen;
+    optionen.busyTimeoutMs = wartenMs;
+    DbError e = Db::openExisting(kopie, name, optionen);
     if (!e)
         e = PlantRow::schreiben(Db::connection(name), QStringLiteral("Betrieb2"), backupRecordValues(mitDatum));
     Db::close(name);
     return e;
 }
 
-void sichern::Speichern(bool gesichert)
+DbError sichern::Speichern(bool gesichert)
 {
     // Only a backup made and checked counts as the last one; a failed or stopped run keeps the
-    // target and the zip choice for the next one.
-    DbError e;
-    {
-        const QSqlDatabase db = PlantDb::plantDatabase(&e);
-        if (!e)
-            e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"), backupRecordValues(gesichert));
-    }
+    // target and the zip choice for the next one. Another workstation's save may hold the plant
+    // for a while: the record waits for it as the snapshot does.
     Db::closeAllOn(PlantDb::pfad());
+    const DbError e = recordBackup(PlantDb::pfad(), gesichert, SnapshotWaitMs);
     if (e)
-        dialogs().message(
-            QStringLiteral("Fehler %1 beim Speichern der Sicherungsdaten.\n\n%2.").arg(e.code).arg(e.text),
-            g().MeldungTitel2, Dialogs::Icon::Critical);
+        ProtokollSchreiben(QStringLiteral("Datensicherung: Vermerk in %1 NICHT geschrieben (Fehler %2: %3)")
+                               .arg(g().Betriebsdatei)
+                               .arg(e.code)
+                               .arg(e.engineText.isEmpty() ? e.text : e.engineText));
+    return e;
 }
 
 QString sichern::notBackedUpLine() const
@@ -439,16 +450,18 @@ QString sichern::notBackedUpLine() const
            QStringLiteral(" wurde NICHT gesichert.");
 }
 
-void sichern::runError(const Sicherung::Fehler &f)
+void sichern::runError(const Sicherung::Fehler &f, const QString &ziel, const std::optional<QDateTime> &bisher)
 {
     ProtokollSchreiben(QStringLiteral("Datensicherung NICHT erstellt: %1 nach %2 (Fehler %3)")
                            .arg(g().Betriebsdatei, QDir::toNativeSeparators(txtpfad->text().trimmed()))
                            .arg(f.nummer));
-    dialogs().message((f.festplatteVoll()
-                           ? QStringLiteral("Ihre Festplatte ist voll.")
-                           : QStringLiteral("Fehler %1 beim Sichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text)) +
-                          QStringLiteral("\n\n") + notBackedUpLine(),
-                      g().MeldungTitel2, Dialogs::Icon::Critical);
+    QString text = (f.festplatteVoll()
+                        ? QStringLiteral("Ihre Festplatte ist voll.")
+                        : QStringLiteral("Fehler %1 beim Sichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text)) +
+                   QStringLiteral("\n\n") + notBackedUpLine();
+    if (!istLaufwerk(txtpfad->text()))
+        text += QStringLiteral("\n\n") + targetState(ziel, bisher);
+    dialogs().message(text, g().MeldungTitel2, Dialogs::Icon::Critical);
 }
 
 QString sichern::targetState(const QString &ziel, const std::optional<QDateTime> &bisher) const
@@ -465,29 +478,12 @@ QString sichern::targetState(const QString &ziel, const std::optional<QDateTime>
 void sichern::cmdok_Click()
 {
     const Globals &gl = g();
-    // The folder the window offers is made when it is not there yet; any other target is the
-    // user's, and one that is missing (a drive not plugged in) is reported.
-    if (txtpfad->text().trimmed() == presetTarget())
-        QDir().mkpath(presetTarget());
-    if (const Sicherung::Fehler f = pfadkontrolle(txtpfad->text())) {
-        runError(f);
+    // A target typed, stored as the last one or reached through a link is checked as the chooser
+    // checks it: a backup never takes the place of the plant it saves.
+    if (const QString nein = refusedTarget(txtpfad->text()); !nein.isEmpty()) {
+        dialogs().message(nein, gl.MeldungTitel1, Dialogs::Icon::Critical);
         return;
     }
-    Timer1->stop();
-    Timer1_Timer();
-    laufBeginnen({cmdok, cmdabbrechen, cmdpfad, chkkomprimieren});
-    // The run stops between its steps, never inside one that replaces a file: what it made so far
-    // is removed, and the plant and the target stay as they were.
-    m_gestoppt = false;
-    m_targetReplaced = false;
-    std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Sichern"), true);
-    m_fortschritt = &*box;
-    const auto boxZu = [&] {
-        m_fortschritt = nullptr;
-        box.reset();
-    };
-    Upcall::closeReportConnections();
-
     const QString datei = QFileInfo(PlantDb::pfad()).fileName();
     const bool zip = chkkomprimieren->isChecked();
     const QString archiv = archivName(datei);
@@ -498,6 +494,29 @@ void sichern::cmdok_Click()
     std::optional<QDateTime> bisher;
     if (!diskette && QFileInfo::exists(ziel))
         bisher = QFileInfo(ziel).lastModified();
+    m_targetReplaced = false;
+    // The folder the window offers is made when it is not there yet; any other target is the
+    // user's, and one that is missing (a drive not plugged in) is reported.
+    if (txtpfad->text().trimmed() == presetTarget())
+        QDir().mkpath(presetTarget());
+    if (const Sicherung::Fehler f = pfadkontrolle(txtpfad->text())) {
+        runError(f, ziel, bisher);
+        return;
+    }
+    Timer1->stop();
+    Timer1_Timer();
+    laufBeginnen({cmdok, cmdabbrechen, cmdpfad, chkkomprimieren});
+    // The run stops between its steps, never inside one that replaces a file: what it made so far
+    // is removed, and the plant and the target stay as they were.
+    m_gestoppt = false;
+    std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Sichern"), true);
+    m_fortschritt = &*box;
+    const auto boxZu = [&] {
+        m_fortschritt = nullptr;
+        box.reset();
+    };
+    Upcall::closeReportConnections();
+
     const auto unterwegsWeg = qScopeGuard([this] {
         for (QString *f : {&m_snapshot, &m_archive}) {
             if (!f->isEmpty())
@@ -512,12 +531,15 @@ void sichern::cmdok_Click()
         schnappschuss(datei);
     if (Fehler == 0)
         gestoppt();
+    // The data folder's archive that could not take the new one's place: the target holds the
+    // new backup all the same.
+    std::optional<Sicherung::Fehler> archivBleibt;
     if (zip) {
         if (Fehler == 0) {
             if (const Sicherung::Fehler f = komprimieren(datei, archiv)) {
                 boxZu();
                 laufEnde();
-                runError(f);
+                runError(f, ziel, bisher);
                 return;
             }
         }
@@ -526,15 +548,15 @@ void sichern::cmdok_Click()
             // The data folder's archive is the one at the target: it is replaced only now.
             if (Fehler == 0)
                 if (const Sicherung::Fehler f = ersetzen(m_archive, QDir(gl.Datenpfad).filePath(archiv), false))
-                    copyError(f);
-            if (Fehler == 0)
+                    archivBleibt = f;
+            if (Fehler == 0 && !archivBleibt)
                 m_archive.clear();
         }
     } else if (Fehler == 0) {
         sicherung(datei);
     }
     const bool gesichert = Fehler == 0 && !m_gestoppt;
-    Speichern(gesichert);
+    const DbError vermerk = Speichern(gesichert);
     boxZu();
     laufEnde();
     const QString name = PlantDb::nameWithoutExtension(gl.Betriebsdatei);
@@ -545,13 +567,27 @@ void sichern::cmdok_Click()
         schluss = QStringLiteral("Die Sicherung wurde abgebrochen. ") + schluss;
     if (!gesichert && !diskette)
         schluss += QStringLiteral("\n\n") + targetState(ziel, bisher);
+    if (archivBleibt)
+        schluss += QStringLiteral("\n\nDas Archiv %1 im Datenordner konnte nicht durch die neue Sicherung ersetzt "
+                                  "werden (Fehler %2: %3) und ist das bisherige.")
+                       .arg(QDir::toNativeSeparators(QDir(gl.Datenpfad).filePath(archiv)))
+                       .arg(archivBleibt->nummer)
+                       .arg(archivBleibt->text);
+    if (vermerk)
+        schluss += gesichert ? QStringLiteral("\n\nDatum und Uhrzeit dieser Sicherung konnten im Betrieb nicht "
+                                              "vermerkt werden: %1.")
+                                   .arg(vermerk.messageText())
+                             : QStringLiteral("\n\nDas Sicherungsziel konnte im Betrieb nicht vermerkt werden: %1.")
+                                   .arg(vermerk.messageText());
     if (m_notReorganized)
         schluss += QStringLiteral("\n\nDer Betrieb ist an einem anderen Arbeitsplatz geöffnet und wurde deshalb vor "
                                   "dem Sichern nicht reorganisiert.");
     ProtokollSchreiben((gesichert ? QStringLiteral("Datensicherung: %1 nach %2")
                                   : QStringLiteral("Datensicherung NICHT erstellt: %1 nach %2"))
                            .arg(gl.Betriebsdatei, diskette ? Laufwerk : QDir::toNativeSeparators(ziel)));
-    dialogs().message(schluss, gl.MeldungTitel5, Dialogs::Icon::Information);
+    // A part of the run that failed (the record, the data folder's archive) is said as a failure.
+    dialogs().message(schluss, gl.MeldungTitel5,
+                      vermerk || archivBleibt ? Dialogs::Icon::Critical : Dialogs::Icon::Information);
     accept();
 }
 

@@ -41,8 +41,11 @@ public:
     Sicherung::Fehler komprimieren(const QString &datei, const QString &archiv);
     void sicherung(const QString &datei);
     // Records the run in the plant: its target and zip choice, and its date and time when it made
-    // a backup.
-    void Speichern(bool gesichert);
+    // a backup. The error, worded for the closing message, when the plant could not take it.
+    DbError Speichern(bool gesichert);
+    // Why the target cannot take a backup of the open plant (the plant's own data folder, by any
+    // path or link to it, or the program's folder), as the message says it; empty when it can.
+    QString refusedTarget(const QString &ziel) const;
 
     QTimer *Timer1;
 
@@ -52,7 +55,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void runError(const Sicherung::Fehler &f);
+    // A failure that ends the run before its copy: with what the target holds still.
+    void runError(const Sicherung::Fehler &f, const QString &ziel, const std::optional<QDateTime> &bisher);
     void copyError(const Sicherung::Fehler &f);
     // The file the backup takes for `datei`: the snapshot of the plant, else the data folder's.
     QString quelle(const QString &datei) const;
@@ -62,8 +66,9 @@ private:
     // The target holds the new backup, whole and checked.
     bool m_targetReplaced = false;
     QList<QPair<QString, QVariant>> backupRecordValues(bool mitDatum) const;
-    // Writes the run's record into the copy `kopie` of the plant.
-    DbError recordBackup(const QString &kopie, bool mitDatum) const;
+    // Writes the run's record into the plant or its copy `kopie`, waiting up to `wartenMs` for
+    // another workstation's write.
+    DbError recordBackup(const QString &kopie, bool mitDatum, int wartenMs = 5000) const;
     QString notBackedUpLine() const;
     // What the target holds after a run that made no backup.
     QString targetState(const QString &ziel, const std::optional<QDateTime> &bisher) const;

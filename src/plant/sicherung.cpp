@@ -408,13 +408,15 @@ Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt, int *stufe)
     return {};
 }
 
-Fehler archivieren(const QString &datei, const QString &archiv, StepProgress *schritt, double von, double bis)
+Fehler archivieren(const QString &datei, const QString &archiv, StepProgress *schritt, double von, double bis,
+                   const QString &anzeige)
 {
     QFile in(datei);
     if (!QFileInfo(datei).isFile() || !in.open(QIODevice::ReadOnly))
         return {Nummer::DateiNichtGefunden, QStringLiteral("Datei nicht gefunden")};
+    const QString gezeigt = QDir::toNativeSeparators(anzeige.isEmpty() ? archiv : anzeige);
     const Fehler nichtGeschrieben{Nummer::PfadZugriffsfehler,
-                                  QStringLiteral("Das Archiv %1 kann nicht geschrieben werden").arg(archiv)};
+                                  QStringLiteral("Das Archiv %1 kann nicht geschrieben werden").arg(gezeigt)};
     const QString name = QFileInfo(datei).fileName();
     bool geschrieben = false;
     bool gestoppt = false;
@@ -456,11 +458,25 @@ Fehler archivieren(const QString &datei, const QString &archiv, StepProgress *sc
     }
     if (geschrieben) {
         QFile fertig(archiv);
-        if (!fertig.open(QIODevice::ReadOnly) || ::fsync(fertig.handle()) != 0)
+        if (!fertig.open(QIODevice::ReadOnly)) {
             geschrieben = false;
+        } else if (::fsync(fertig.handle()) != 0) {
+            geschrieben = false;
+            geraet = fromErrno(errno, archiv, Nummer::PfadZugriffsfehler);
+        }
     }
     if (!geschrieben) {
+        // The archive's directory is written as it closes, past the point where its file tells
+        // its error: a disk with (all but) no room left is what stopped it.
+        if (!gestoppt && !geraet) {
+            const QStorageInfo platz(QFileInfo(archiv).absolutePath());
+            if (platz.isValid() && platz.bytesAvailable() < FullBelowBytes)
+                geraet = {Nummer::FestplatteVoll, {}};
+        }
         QFile::remove(archiv);
+        if (geraet)
+            // The user knows the archive by the name given, not by its place on the way.
+            geraet.text = errorDescription(geraet.nummer, gezeigt);
         return gestoppt ? Stopped : geraet ? geraet : nichtGeschrieben;
     }
     return {};

@@ -127,9 +127,12 @@ Fehler dateifehler(int nummer, const QString &text);
 
 // Packs `datei` into a new archive `archiv` under its file name alone. A name beyond ASCII (a
 // plant "Größl") is written in UTF-8 with the archive's UTF-8 flag, so that other programs read
-// it as it is.
+// it as it is. The messages name the archive as `anzeige` (`archiv` when empty); a disk that
+// fills while the archive is written is told as a full disk.
 Fehler archivieren(const QString &datei, const QString &archiv, StepProgress *schritt = nullptr, double von = 0,
-                   double bis = 1);
+                   double bis = 1, const QString &anzeige = {});
+// Less free room than this where a write failed: the disk is full.
+inline constexpr qint64 FullBelowBytes = qint64(64) << 10;
 // The largest file an entry of `gepackt` bytes may unpack to. A plant packs to no less than a
 // two-hundredth of its size (an empty template, all but empty pages, to a thirty-fifth), and no
 // plant of the old engine grew past 2 GB; a small entry may be anything up to 16 MB.

@@ -46,7 +46,7 @@ DbError updatePlantRow(const QSqlDatabase &db, const QString &assignments, const
 
 QString described(const DbError &e)
 {
-    return e.text;
+    return e.messageText();
 }
 
 // Whether a failure is the old engine's "file cannot be opened" (locked elsewhere, no right to

@@ -1,5 +1,7 @@
 #include "dberror.h"
 
+#include <QRegularExpression>
+
 #include <QSqlError>
 #include <sqlite3.h>
 
@@ -89,7 +91,25 @@ DbError DbError::fromSqlite(int code, const QString &text)
                                    "eine Datensicherung zurück oder reorganisieren Sie die Datenbank"),
                     text);
     }
-    return make(kindOf(code) == Kind::None ? Kind::Other : kindOf(code), code, text);
+    return make(kindOf(code) == Kind::None ? Kind::Other : kindOf(code), code, text, text);
+}
+
+QString DbError::messageText() const
+{
+    // A trigger that refuses a change says why in words of the plant's own.
+    if (engineText.isEmpty() || engineText != text || code == SQLITE_CONSTRAINT_TRIGGER)
+        return text;
+    static const QRegularExpression tabelle(QStringLiteral("^no such table: ([^ ]+?)\\.?$"));
+    static const QRegularExpression spalte(QStringLiteral("^no such column: ([^ ]+?)\\.?$"));
+    if (const QRegularExpressionMatch m = tabelle.match(text); m.hasMatch())
+        return QStringLiteral("Der Datenbank fehlt die Tabelle %1: sie ist kein Betrieb dieses Programms oder nicht "
+                              "vollständig")
+            .arg(m.captured(1));
+    if (const QRegularExpressionMatch m = spalte.match(text); m.hasMatch())
+        return QStringLiteral("Der Datenbank fehlt das Feld %1: sie ist kein Betrieb dieses Programms oder nicht "
+                              "vollständig")
+            .arg(m.captured(1));
+    return QStringLiteral("Die Datenbank meldet den Fehler %1").arg(code);
 }
 
 DbError DbError::fromQt(const QSqlError &error)

@@ -25,14 +25,19 @@ struct DbError
     Kind kind = Kind::None;
     int code = 0;
     QString text;
-    // The engine's own words where `text` says it in German for the user; they belong in the
-    // activity log, not in a message.
+    // The engine's own words, for the activity log, not for a message: `text` says them in German
+    // for the kinds the data layer words itself, and is the same words for any other failure of
+    // the engine (see messageText).
     QString engineText;
 
     // What the user reads while another workstation writes to the plant.
     static const QString BusyText;
 
     bool isError() const { return kind != Kind::None; }
+    // What a message shows in German: `text` where it is German; for a failure of the engine that
+    // the data layer does not word itself, a German sentence of what it met (a table or a field
+    // the file lacks) or of its number.
+    QString messageText() const;
     explicit operator bool() const { return isError(); }
 
     static DbError none() { return {}; }

@@ -501,7 +501,7 @@ void Einst::lookupLostFocus(Nachschlag n)
     m_familie[n].Pruefen(bindung(n));
 }
 
-QWidget *Einst::enterZiel(QWidget *von) const
+QWidget *Einst::enterSuccessor(QWidget *von) const
 {
     // The look-ups' chain: cash customer, tax group, price list, payment term, location,
     // representative, tour, bank connection, then the dunning switch.
@@ -529,7 +529,7 @@ QWidget *Einst::enterZiel(QWidget *von) const
 bool Einst::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && g().EnterAlsTab == 1 && isEnter(static_cast<QKeyEvent *>(event)))
-        if (QWidget *ziel = enterZiel(qobject_cast<QWidget *>(watched))) {
+        if (QWidget *ziel = enterSuccessor(qobject_cast<QWidget *>(watched))) {
             ziel->setFocus(Qt::TabFocusReason);
             return true;
         }

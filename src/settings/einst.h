@@ -70,7 +70,7 @@ private:
     void fieldGotFocus();
     void refuseCopies(int index);
     // Enter while it is to act as Tab: where the focus goes from `von`; null for no move.
-    QWidget *enterZiel(QWidget *von) const;
+    QWidget *enterSuccessor(QWidget *von) const;
 
     QList<LookupCombo *> m_cbo;
     QList<DataControl *> m_dat;

@@ -198,7 +198,7 @@ void einTalvik::calibrationTyped(const QString &text)
     cboKalibrierung->lineEdit()->setCursorPosition(cursor);
 }
 
-QWidget *einTalvik::enterZiel(QWidget *von) const
+QWidget *einTalvik::enterSuccessor(QWidget *von) const
 {
     if (von == cborechts)
         return cmdok->isEnabled() ? static_cast<QWidget *>(cmdok) : cmdschliessen;
@@ -236,7 +236,7 @@ bool einTalvik::eventFilter(QObject *watched, QEvent *event)
     }
     if (enter && g().EnterAlsTab == 1) {
         // The key is dropped even where it leads nowhere.
-        if (QWidget *ziel = enterZiel(qobject_cast<QWidget *>(watched))) {
+        if (QWidget *ziel = enterSuccessor(qobject_cast<QWidget *>(watched))) {
             // A target on another page brings its page to the front.
             for (int i = 0; i < tabTalvik->count(); ++i)
                 if (tabTalvik->widget(i)->isAncestorOf(ziel))

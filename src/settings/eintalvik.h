@@ -37,7 +37,7 @@ private:
     // the list to the names that begin with the text.
     void calibrationTyped(const QString &text);
     // Where Enter goes from a control while `EnterAlsTab` is 1; null: nowhere.
-    QWidget *enterZiel(QWidget *von) const;
+    QWidget *enterSuccessor(QWidget *von) const;
     void deviceChoice();
     void richtung(QComboBox *gewaehlt, QComboBox *andere);
     void fillCalibrations(const QString &where, const QVariantList &werte);

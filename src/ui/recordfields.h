@@ -24,6 +24,8 @@ public:
     // A new record's key when the field has no preset and takes the first row its list offers
     // (RecordField::firstRow); a look-up without one shows its preset of Null.
     virtual void presetFirstRow() { presetKey({}); }
+    // Shows no key at all (a record emptied before the next is shown).
+    virtual void clearKey() { showKey({}); }
 };
 
 // One stored field of a record or master-data window: its column, the control that shows it, how
@@ -55,15 +57,16 @@ struct RecordField
         // (none included); written as 1 or 0.
         Option,
         Verbatim, // a text shown and written as it is (a line or a plain text field)
-        // The kinds below are shown, preset and written by the window that declares them: its
-        // load keeps its record's order and checks, and its save its record's columns.
         Line,         // a text shown as stored, written without its surrounding blanks
         Number,       // a number field in its `format`; an empty one leaves its column
         AmountOrNull, // a number field's amount; an empty one is written as Null
         Entry,        // a list's entry from 0; none is written as 0
         NamedEntry,   // a list's entry by its text; a text the list lacks shows its first entry
         OptionGroup,  // the option chosen of the control's group, counted from 1; 0 none
-        // The parts of a caption's font and its text colour, as the control shows them.
+        // The parts of the control's font and its text colour, as the control shows them: the
+        // name (a blank one keeps the font), the size in points (0 keeps it), the styles
+        // (written as -1 or 0) and the colour (red in the low byte). Emptied, the control takes
+        // its form's font and colours again.
         FontName,
         FontSize,
         Bold,
@@ -71,7 +74,7 @@ struct RecordField
         Underline,
         StrikeOut,
         FontColour,
-        RichText, // a formatted text's document
+        RichText, // a formatted text's document; an empty one is written as an empty text
     };
     // Number: how the field shows its value, its limits, and what a save writes of it.
     struct NumberFormat
@@ -105,7 +108,8 @@ struct RecordField
     // a save that reads the text writes what stands there. None: as the kind writes.
     std::function<QVariant(const QString &)> readText = {};
     const NumberFormat *format = nullptr;
-    // A box: what a changed value sets off, as a click on it does.
+    // A box (Flag, Tristate): what a value shown that changes it sets off, as a click on it does.
+    // Emptying the box sets off nothing.
     std::function<void()> reaction = {};
     // The part of the record the field belongs to, in the window's own numbering: the load's
     // parts in their order, or a row of another table beside the record's own (0 the first).
@@ -115,16 +119,24 @@ struct RecordField
     // A stored Null passes the field over when a record is shown: it keeps what it shows (the
     // new record's preset).
     bool keepWhenNull = false;
+    // Key: a field that holds no key is written as 0.
+    bool noKeyAsZero = false;
 };
 
 namespace RecordFields {
 
-// The functions below know the kinds up to Key; the window's own kinds pass them by.
+// Every kind is served here; a window adds only its own checks of a stored value and the order
+// of its load.
 // Shows a stored value; a Null one leaves the field empty, so that nothing of the record shown
 // before stays.
 void show(const RecordField &f, const QVariant &stored);
+// Empties the field: it shows nothing of a record (a colour white, a list by name its first
+// entry, a font and its colour as the form has them).
+void clear(const RecordField &f);
 // Shows what a new record holds.
 void preset(const RecordField &f);
+// Whether a save writes the field: an empty Number field leaves its column as it is.
+bool writes(const RecordField &f);
 // What a save writes of the field.
 QVariant written(const RecordField &f);
 // The field's control as the look-up shows it, or the control itself.
@@ -136,7 +148,7 @@ void setEnabled(const QList<RecordField> &fields, bool enabled);
 void showRecord(const QList<RecordField> &fields, const std::function<QVariant(const char *column)> &stored);
 // Shows what a new record holds over the table, its fields in order.
 void presetAll(const QList<RecordField> &fields);
-// What a save writes of each field, by its column as the table names it.
+// What a save writes of each field it writes, by its column as the table names it.
 QVariantMap writtenRecord(const QList<RecordField> &fields);
 
 } // namespace RecordFields

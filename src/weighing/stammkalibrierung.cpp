@@ -366,7 +366,7 @@ void StammKalibrierung::vsb1_Change()
 
 // ---- Hooks of the template ------------------------------------------------------------------
 
-void StammKalibrierung::ladenExtra()
+void StammKalibrierung::loadExtra()
 {
     Wertepaare.resize(1);
     ErsteZeile = AktuelleZeile = 1;
@@ -383,7 +383,7 @@ void StammKalibrierung::ladenExtra()
     AnzeigeDiagramm();
 }
 
-void StammKalibrierung::neuExtra()
+void StammKalibrierung::newExtra()
 {
     Wertepaare = {Wertepaar{}, Wertepaar{1, Currency(), Currency()}};
     AktuelleZeile = ErsteZeile = 1;
@@ -393,7 +393,7 @@ void StammKalibrierung::neuExtra()
     AnzeigeDiagramm();
 }
 
-void StammKalibrierung::aktivierenExtra(bool ein)
+void StammKalibrierung::enableExtra(bool ein)
 {
     cmdZeileLoeschen->setEnabled(ein);
     cmdNeueZeile->setEnabled(ein);
@@ -407,7 +407,7 @@ void StammKalibrierung::aktivierenExtra(bool ein)
         FelderDeaktivieren(i);
 }
 
-void StammKalibrierung::kontrollierenExtra()
+void StammKalibrierung::checkExtra()
 {
     felderspeichern();
     // Sorted by reading; pairs of equal readings keep their order, and each keeps its position.
@@ -442,7 +442,7 @@ QList<LoadedRecord::Part> StammKalibrierung::sideParts() const
     return {{.table = QStringLiteral("Kalibrierungswerte"), .keyColumn = QStringLiteral("Kalibrierung")}};
 }
 
-void StammKalibrierung::nachZeileGeschrieben(qint64 schluessel)
+void StammKalibrierung::afterRowWritten(qint64 schluessel)
 {
     // Inside the save's transaction: the old pairs stay unless the new ones are all written.
     const QSqlDatabase db = dat->database();
@@ -462,7 +462,7 @@ void StammKalibrierung::nachZeileGeschrieben(qint64 schluessel)
     m_gespeichert = schluessel;
 }
 
-void StammKalibrierung::vorZeileLoeschen(qint64 schluessel)
+void StammKalibrierung::beforeRowDeleted(qint64 schluessel)
 {
     if (const DbError e = Db::exec(
             dat->database(), QStringLiteral("DELETE FROM Kalibrierungswerte WHERE Kalibrierung = ?"), {schluessel}))

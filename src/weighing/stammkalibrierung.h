@@ -65,13 +65,13 @@ public:
     static void registrieren();
 
 protected:
-    void ladenExtra() override;
-    void neuExtra() override;
-    void aktivierenExtra(bool ein) override;
-    void kontrollierenExtra() override;
+    void loadExtra() override;
+    void newExtra() override;
+    void enableExtra(bool ein) override;
+    void checkExtra() override;
     QList<LoadedRecord::Part> sideParts() const override;
-    void nachZeileGeschrieben(qint64 schluessel) override;
-    void vorZeileLoeschen(qint64 schluessel) override;
+    void afterRowWritten(qint64 schluessel) override;
+    void beforeRowDeleted(qint64 schluessel) override;
     QList<QWidget *> enterChain() const override;
     QList<QWidget *> tabReihenfolge() const override;
     void frameActivated() override;

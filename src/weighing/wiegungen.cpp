@@ -207,8 +207,161 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent)
     achsenEinrichten();
     feuchteEinrichten();
 
+    declareFields();
+
     requestPreparation({.dataSources = false, .keepsWindowState = false});
     Form_Load();
+}
+
+QWidget *Wiegungen::HeadLookup::control() const
+{
+    return combo;
+}
+
+QVariant Wiegungen::HeadLookup::rowValue(const char *source) const
+{
+    return dat->currentRow() >= 0 && !dat->eof() ? dat->field(QString::fromUtf8(source)) : QVariant();
+}
+
+QVariant Wiegungen::HeadLookup::key() const
+{
+    return keyOfRow ? rowValue("lnummer") : QVariant(tagSchluessel(combo));
+}
+
+void Wiegungen::declareFields()
+{
+    using K = RecordField::Kind;
+    using Copy = HeadLookup::Copy;
+    using P = std::function<QVariant()>;
+    const P zero = [] { return QVariant::fromValue(Currency()); };
+    const auto field = [](const char *column, K kind, QWidget *control, P preset = {}) {
+        RecordField f{column, kind, control};
+        f.preset = std::move(preset);
+        return f;
+    };
+    const auto key = [this](const char *column, HeadLookup l) {
+        m_headLookups.push_back(std::move(l));
+        HeadLookup &h = m_headLookups.back();
+        return RecordField{column, K::Key, h.combo, &h};
+    };
+    // A look-up whose stored key shows with the list of its active rows and the stored one, and
+    // whose new weighing takes the first row of `neu`.
+    const auto liste = [this](LookupCombo *cbo, DataControl *dat, const QString &tabelle, const QString &ordnung,
+                              const QString &neu, int (Wiegungen::*anzeige)(qint64), QList<Copy> copies) {
+        HeadLookup l;
+        l.combo = cbo;
+        l.dat = dat;
+        l.copies = std::move(copies);
+        l.show = [this, dat, tabelle, ordnung, anzeige](qint64 bezug) {
+            deferList(dat, zeile(tabelle), {bezug},
+                      {QStringLiteral("SELECT %1 FROM %2 WHERE aktiv <> 0 OR lnummer = ? ORDER BY %3")
+                           .arg(listColumns(tabelle), tabelle, ordnung),
+                       {bezug}});
+            (this->*anzeige)(bezug);
+        };
+        l.first = [this, dat, neu, anzeige] {
+            m_ladelisten.erase(dat);
+            ersteZeile(*dat, neu);
+            (this->*anzeige)(wert(*dat, QStringLiteral("lnummer")).toLongLong());
+        };
+        return l;
+    };
+    const auto aktive = [](const char *tabelle, const char *ordnung) {
+        const QString t = QString::fromUtf8(tabelle);
+        return QStringLiteral("SELECT %1 FROM %2 WHERE aktiv <> 0 ORDER BY %3").arg(listColumns(t), t, QString::fromUtf8(ordnung));
+    };
+    const QString kunden = QStringLiteral("Kunden");
+    HeadLookup fahrer = liste(cboFahrer, datFahrer, kunden, QStringLiteral("kürzel"), aktive("Kunden", "kürzel"),
+                              &Wiegungen::TextAnzeigeFahrer, {});
+    fahrer.keyOfRow = false;
+    // Weighed amounts keep two decimals of what their field shows.
+    const auto zweiStellen = [](RecordField f) {
+        f.readText = [](const QString &t) { return QVariant::fromValue(Wiegungsrechnung::twoDecimals(t)); };
+        return f;
+    };
+    RecordField datum = field("Datum", K::Date, txtdatum, [] { return QVariant(Clock::now().toString(QStringLiteral("yyyyMMdd"))); });
+    RecordField zeit = field("Zeit", K::Time, txtzeit, [] { return QVariant(Clock::now().toString(QStringLiteral("HHmmss"))); });
+    datum.part = zeit.part = ChangeOnly;
+    m_fields = {
+        datum,
+        zeit,
+        key("Adresse", liste(cboadresse, datadresse, kunden, QStringLiteral("kürzel"), aktive("Kunden", "kürzel"),
+                             &Wiegungen::TextAnzeigeAdresse,
+                             {{"Adressenummer", "kürzel"}, {"Adressebezeichnung", "Namenszeile", 30}})),
+        key("fahrer", std::move(fahrer)),
+        key("Schlag", liste(cboSchlag, datSchlag, QStringLiteral("Schläge"), QStringLiteral("nummer"),
+                            aktive("Schläge", "Nummer"), &Wiegungen::TextAnzeigeSchlag,
+                            {{"Schlagnummer", "nummer"}, {"SchlagBezeichnung", "bezeichnung"}})),
+        key("lagerstelle", liste(cbolagerstelle, datlagerstelle, QStringLiteral("Lagerstellen"), QStringLiteral("nummer"),
+                                 aktive("Lagerstellen", "Nummer"), &Wiegungen::TextAnzeigeLagerstelle,
+                                 {{"lagerstelleNummer", "nummer"}, {"lagerstelleBezeichnung", "bezeichnung", 30}})),
+        key("zuordnung", liste(cbozuordnung, datzuordnung, QStringLiteral("Zuordnungen"), QStringLiteral("nummer"),
+                               aktive("Zuordnungen", "Nummer"), &Wiegungen::TextAnzeigeZuordnung,
+                               {{"Zuordnungnummer", "nummer"}, {"Zuordnungbezeichnung", "bezeichnung", -1}})),
+        key("artikel", liste(cboArtikel, datArtikel, QStringLiteral("Artikel"), QStringLiteral("kürzel"),
+                             aktive("Artikel", "kürzel"), &Wiegungen::TextAnzeigeArtikel,
+                             {{"artikelnummer", "kürzel"}, {"artikelbezeichnung", "bezeichnung", -1}})),
+    };
+    // The vehicles: a stored one with the weighing vehicles, a new weighing's first the tractors
+    // for vehicle 1 and the others for 2 and 3.
+    const std::array<std::tuple<const char *, LookupCombo *, DataControl *, int (Wiegungen::*)(qint64)>, 3> fahrzeuge{
+        {{"Fahrzeug1", cbofahrzeug1, datfahrzeug1, &Wiegungen::TextAnzeigeFahrzeug1},
+         {"Fahrzeug2", cbofahrzeug2, datfahrzeug2, &Wiegungen::TextAnzeigeFahrzeug2},
+         {"Fahrzeug3", cbofahrzeug3, datfahrzeug3, &Wiegungen::TextAnzeigeFahrzeug3}}};
+    const QString spalten = listColumns(QStringLiteral("Fahrzeuge"));
+    static const char *const kopien[3][2] = {{"Fahrzeug1nummer", "Fahrzeug1bezeichnung"},
+                                             {"Fahrzeug2nummer", "Fahrzeug2bezeichnung"},
+                                             {"Fahrzeug3nummer", "Fahrzeug3bezeichnung"}};
+    for (int n = 0; n < 3; ++n) {
+        const auto &[column, cbo, dat, anzeige] = fahrzeuge[n];
+        HeadLookup l = liste(cbo, dat, QStringLiteral("Fahrzeuge"), QStringLiteral("Nummer"),
+                             QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1 "
+                                            "AND Zugmaschine = %2) ORDER BY Nummer")
+                                 .arg(spalten)
+                                 .arg(n == 0 ? 1 : 0),
+                             anzeige, {{kopien[n][0], "nummer"}, {kopien[n][1], "bezeichnung"}});
+        l.show = [this, dat = dat, anzeige = anzeige, spalten](qint64 bezug) {
+            deferList(dat, zeile(QStringLiteral("Fahrzeuge")), {bezug},
+                      {QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1) "
+                                      "OR lnummer = ? ORDER BY Nummer")
+                           .arg(spalten),
+                       {bezug}});
+            (this->*anzeige)(bezug);
+        };
+        m_fields << key(column, std::move(l));
+    }
+    // The calibration curve and the reading: a new weighing the settings' defaults.
+    HeadLookup kurve;
+    kurve.combo = cboKalibrierung;
+    kurve.dat = datKalibrierung;
+    kurve.keyOfRow = false;
+    kurve.show = [this](qint64 bezug) {
+        datKalibrierung->setRecordSource(QStringLiteral("SELECT %1 FROM Kalibrierung ORDER BY nummer")
+                                             .arg(listColumns(QStringLiteral("Kalibrierung"))));
+        datKalibrierung->refresh();
+        TextAnzeigeKalibrierung(bezug);
+    };
+    kurve.first = [this] { TextAnzeigeKalibrierung(g().StdLNrKalibrierung); };
+    HeadLookup messung;
+    messung.combo = cboMesswerte;
+    messung.dat = datMesswert;
+    messung.keyOfRow = false;
+    messung.show = [this](qint64 bezug) { TextAnzeigeMesswert(bezug); };
+    messung.first = [this] { TextAnzeigeMesswert(g().StdLNrMesswerteTM); };
+    m_fields << key("FKalibrierung", std::move(kurve)) << key("MesswerteTM", std::move(messung));
+    m_fields << zweiStellen(field("Fahrzeug1leergewicht", K::Amount, txtfahrzeuggewicht1, zero))
+             << zweiStellen(field("Fahrzeug2leergewicht", K::Amount, txtfahrzeuggewicht2, zero))
+             << zweiStellen(field("Fahrzeug3leergewicht", K::Amount, txtfahrzeuggewicht3, zero))
+             << zweiStellen(field("FMesswert", K::Amount, txtMesswert, zero))
+             << zweiStellen(field("FTemperatur", K::Amount, txtTemperatur, zero))
+             << field("TM", K::Amount, txtTM, zero) << field("km", K::Amount, txtKm, zero)
+             << field("h", K::Amount, txtH, zero) << field("Anmerkung", K::Line, txtanmerkung)
+             << field("Ok", K::Flag, chkok) << field("Vertragslieferung", K::Flag, chkvertragslieferung);
+    RecordField kopienFeld = field("Kopien", K::Count, txtkopien);
+    // The column takes no empty text: an empty chooser keeps the stored template.
+    RecordField formular = field("FormularName", K::ListText, cboLLFilter);
+    formular.readText = [](const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); };
+    m_fields << kopienFeld << formular;
 }
 
 Wiegungen::~Wiegungen() = default;
@@ -370,84 +523,37 @@ void Wiegungen::Neu()
                           MessageTitle(2), Dialogs::Icon::Critical);
     });
     // The last weighing by number gives the next number and its contract-delivery mark.
+    bool vertragslieferung = false;
     s([this] {
         dattemp->setRecordSource(
             QStringLiteral("SELECT nummer, Vertragslieferung FROM Wiegungen ORDER BY nummer DESC LIMIT 1"));
         dattemp->refresh();
     });
     showDirection();
-    s([this] {
+    s([&] {
         if (dattemp->isEmpty()) {
             txtnummer->setValue(Currency::fromInt(1));
-            chkvertragslieferung->setChecked(false);
             return;
         }
         txtnummer->setValue(Currency::fromInt(wert(*dattemp, QStringLiteral("nummer")).toLongLong() + 1));
-        chkvertragslieferung->setChecked(wert(*dattemp, QStringLiteral("Vertragslieferung")).toInt() != 0);
+        vertragslieferung = wert(*dattemp, QStringLiteral("Vertragslieferung")).toInt() != 0;
     });
-    const QDateTime jetzt = Clock::now();
-    txtdatum->setValue(jetzt.toString(QStringLiteral("yyyyMMdd")));
-    txtzeit->setValue(jetzt.toString(QStringLiteral("HHmmss")));
+    // Each field shows its preset; each look-up the first row of its list (the built-in row
+    // where the list is by number), the curve and the reading the settings' defaults.
+    for (const RecordField &f : std::as_const(m_fields))
+        s([&] { RecordFields::preset(f); });
+    chkvertragslieferung->setChecked(vertragslieferung);
     txtgewicht1->setValue(Currency());
     panID->clear();
-    txtTM->setValue(Currency());
-    txtKm->setValue(Currency());
-    txtH->setValue(Currency());
-    txtanmerkung->clear();
-
-    // Each look-up shows the first row of its list: the built-in row where the list is by number.
-    const QString fahrzeuge = QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1 "
-                                             "AND Zugmaschine = %2) ORDER BY Nummer")
-                                  .arg(listColumns(QStringLiteral("Fahrzeuge")));
-    const QList<std::tuple<DataControl *, QString, int (Wiegungen::*)(qint64)>> listen{
-        {datArtikel,
-         QStringLiteral("SELECT %1 FROM Artikel WHERE aktiv <> 0 ORDER BY kürzel")
-             .arg(listColumns(QStringLiteral("Artikel"))),
-         &Wiegungen::TextAnzeigeArtikel},
-        {datadresse,
-         QStringLiteral("SELECT %1 FROM Kunden WHERE aktiv <> 0 ORDER BY kürzel")
-             .arg(listColumns(QStringLiteral("Kunden"))),
-         &Wiegungen::TextAnzeigeAdresse},
-        {datFahrer,
-         QStringLiteral("SELECT %1 FROM Kunden WHERE aktiv <> 0 ORDER BY kürzel")
-             .arg(listColumns(QStringLiteral("Kunden"))),
-         &Wiegungen::TextAnzeigeFahrer},
-        {datSchlag,
-         QStringLiteral("SELECT %1 FROM Schläge WHERE aktiv <> 0 ORDER BY Nummer")
-             .arg(listColumns(QStringLiteral("Schläge"))),
-         &Wiegungen::TextAnzeigeSchlag},
-        {datlagerstelle,
-         QStringLiteral("SELECT %1 FROM Lagerstellen WHERE aktiv <> 0 ORDER BY Nummer")
-             .arg(listColumns(QStringLiteral("Lagerstellen"))),
-         &Wiegungen::TextAnzeigeLagerstelle},
-        {datzuordnung,
-         QStringLiteral("SELECT %1 FROM Zuordnungen WHERE aktiv <> 0 ORDER BY Nummer")
-             .arg(listColumns(QStringLiteral("Zuordnungen"))),
-         &Wiegungen::TextAnzeigeZuordnung},
-        {datfahrzeug1, fahrzeuge.arg(1), &Wiegungen::TextAnzeigeFahrzeug1},
-        {datfahrzeug2, fahrzeuge.arg(0), &Wiegungen::TextAnzeigeFahrzeug2},
-        {datfahrzeug3, fahrzeuge.arg(0), &Wiegungen::TextAnzeigeFahrzeug3},
-    };
-    for (const auto &[dat, sql, anzeige] : listen) {
-        m_ladelisten.erase(dat);
-        s([&, dat = dat, anzeige = anzeige] {
-            ersteZeile(*dat, sql);
-            (this->*anzeige)(wert(*dat, QStringLiteral("lnummer")).toLongLong());
-        });
-    }
     // The article and the field shown count as unchanged, so that leaving them asks nothing about
     // dry matter, distance or driving time.
     ArtikelAlt = Val(cboArtikel->tag());
     SchlagAlt = Val(cboSchlag->tag());
-    for (NumberField *f : {txtfahrzeuggewicht1, txtfahrzeuggewicht2, txtfahrzeuggewicht3})
-        f->setValue(Currency());
     if (BildAktiv == 1) {
         pickamera->setVisible(true);
         picbilder->setVisible(false);
     }
-    s([this] { TextAnzeigeKalibrierung(g().StdLNrKalibrierung); });
-    s([this] { TextAnzeigeMesswert(g().StdLNrMesswerteTM); });
-    for (NumberField *f : {txtMesswert, txtTemperatur, txtFeuchtigkeit, txtTrockenmasse})
+    for (NumberField *f : {txtFeuchtigkeit, txtTrockenmasse})
         f->setValue(Currency());
     s([this] {
         ersteZeile(*dattemp, QStringLiteral("SELECT * FROM Einstellungformulare WHERE nummer = 26"));
@@ -639,18 +745,12 @@ void Wiegungen::Laden()
             ersteZeile(satz, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {schluessel()});
         }))
         return;
-    const auto feld = [&](const char *name) { return satz.field(QString::fromUtf8(name)); };
-    const auto schluesselVon = [&](const char *name) { return feld(name).toLongLong(); };
+    const auto schluesselVon = [&](const char *name) { return satz.field(QString::fromUtf8(name)).toLongLong(); };
     s([&] {
         NummerGeladen = wert(satz, QStringLiteral("nummer")).toDouble();
         if (aktion() == JournalLink::Aendern)
             txtnummer->setValue(Currency::fromDouble(NummerGeladen));
     });
-    // A copy and a cancellation are new weighings under the number `Neu` gave them.
-    if (aktion() == JournalLink::Aendern) {
-        s([&] { txtdatum->setValue(wert(satz, QStringLiteral("Datum")).toString()); });
-        s([&] { txtzeit->setValue(wert(satz, QStringLiteral("Zeit")).toString()); });
-    }
     s([&] {
         Currency gewicht = zahl(wert(satz, QStringLiteral("Gesamtgewicht")));
         if (aktion() == JournalLink::Stornieren)
@@ -658,52 +758,27 @@ void Wiegungen::Laden()
         // A copy keeps what the weighing was assigned to, not its weight.
         txtgewicht1->setValue(aktion() == JournalLink::Kopieren ? Currency() : gewicht);
     });
-    const auto liste = [&](DataControl *dat, const QString &tabelle, const QString &ordnung, qint64 bezug,
-                           int (Wiegungen::*anzeige)(qint64)) {
+    txtkopien->setValue(Currency::fromInt(1));
+    // A look-up shows the stored key (none as 0); any other field passes a stored Null over and
+    // keeps what `Neu` gave it. A box is ticked for any value but 0 (a weighing taken over from
+    // the axle-scale program holds -1).
+    for (const RecordField &f : std::as_const(m_fields)) {
+        if (f.part == ChangeOnly && aktion() != JournalLink::Aendern)
+            continue;
         s([&] {
-            deferList(dat, zeile(tabelle), {bezug},
-                      {QStringLiteral("SELECT %1 FROM %2 WHERE aktiv <> 0 OR lnummer = ? ORDER BY %3")
-                           .arg(listColumns(tabelle), tabelle, ordnung),
-                       {bezug}});
-            (this->*anzeige)(bezug);
-        });
-    };
-    liste(datadresse, QStringLiteral("Kunden"), QStringLiteral("kürzel"), schluesselVon("Adresse"),
-          &Wiegungen::TextAnzeigeAdresse);
-    liste(datFahrer, QStringLiteral("Kunden"), QStringLiteral("kürzel"), schluesselVon("fahrer"),
-          &Wiegungen::TextAnzeigeFahrer);
-    liste(datSchlag, QStringLiteral("Schläge"), QStringLiteral("nummer"), schluesselVon("Schlag"),
-          &Wiegungen::TextAnzeigeSchlag);
-    liste(datlagerstelle, QStringLiteral("Lagerstellen"), QStringLiteral("nummer"), schluesselVon("lagerstelle"),
-          &Wiegungen::TextAnzeigeLagerstelle);
-    liste(datzuordnung, QStringLiteral("Zuordnungen"), QStringLiteral("nummer"), schluesselVon("zuordnung"),
-          &Wiegungen::TextAnzeigeZuordnung);
-    liste(datArtikel, QStringLiteral("Artikel"), QStringLiteral("kürzel"), schluesselVon("artikel"),
-          &Wiegungen::TextAnzeigeArtikel);
-    s([&] { ArtikelAlt = wert(satz, QStringLiteral("artikel")).toDouble(); });
-    s([&] { SchlagAlt = wert(satz, QStringLiteral("Schlag")).toDouble(); });
-    const std::array<std::tuple<DataControl *, const char *, int (Wiegungen::*)(qint64)>, 3> fahrzeuge{
-        {{datfahrzeug1, "Fahrzeug1", &Wiegungen::TextAnzeigeFahrzeug1},
-         {datfahrzeug2, "Fahrzeug2", &Wiegungen::TextAnzeigeFahrzeug2},
-         {datfahrzeug3, "Fahrzeug3", &Wiegungen::TextAnzeigeFahrzeug3}}};
-    for (const auto &[dat, name, anzeige] : fahrzeuge) {
-        s([&, dat = dat, name = name, anzeige = anzeige] {
-            const qint64 bezug = schluesselVon(name);
-            deferList(dat, zeile(QStringLiteral("Fahrzeuge")), {bezug},
-                      {QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1) "
-                                      "OR lnummer = ? ORDER BY Nummer")
-                           .arg(listColumns(QStringLiteral("Fahrzeuge"))),
-                       {bezug}});
-            (this->*anzeige)(bezug);
+            const QString column = QString::fromUtf8(f.column);
+            if (f.kind == RecordField::Kind::Key) {
+                RecordFields::show(f, satz.field(column).toLongLong());
+                return;
+            }
+            QVariant v = wert(satz, column);
+            if (f.kind == RecordField::Kind::Flag)
+                v = v.toInt() != 0 ? 1 : 0;
+            RecordFields::show(f, v);
         });
     }
-    s([&] {
-        datKalibrierung->setRecordSource(QStringLiteral("SELECT %1 FROM Kalibrierung ORDER BY nummer")
-                                             .arg(listColumns(QStringLiteral("Kalibrierung"))));
-        datKalibrierung->refresh();
-        TextAnzeigeKalibrierung(schluesselVon("FKalibrierung"));
-    });
-    s([&] { TextAnzeigeMesswert(schluesselVon("MesswerteTM")); });
+    s([&] { ArtikelAlt = wert(satz, QStringLiteral("artikel")).toDouble(); });
+    s([&] { SchlagAlt = wert(satz, QStringLiteral("Schlag")).toDouble(); });
     // The empty weighing: those of the day before to the day after, and the one assigned.
     s([&] {
         cboleerverwiegung->setTag(QString::number(schluesselVon("Leerverwiegung")));
@@ -716,11 +791,6 @@ void Wiegungen::Laden()
                   leer != 0 ? QVariantList{leer} : QVariantList{}, leerverwiegungAbfrage());
         TextAnzeigeleerverwiegung(leer);
     });
-    const std::array<std::pair<NumberField *, const char *>, 3> taren{{{txtfahrzeuggewicht1, "Fahrzeug1leergewicht"},
-                                                                       {txtfahrzeuggewicht2, "Fahrzeug2leergewicht"},
-                                                                       {txtfahrzeuggewicht3, "Fahrzeug3leergewicht"}}};
-    for (const auto &[f, name] : taren)
-        s([&, f = f, name = name] { f->setValue(zahl(wert(satz, QString::fromUtf8(name)))); });
     s([&] {
         const int modus = wert(satz, QStringLiteral("Leergewichtverwenden")).toInt();
         QRadioButton *o[] = {optw1, optw2, optw3, optw4};
@@ -728,33 +798,21 @@ void Wiegungen::Laden()
             o[modus]->setChecked(true);
         leerverwiegunganzeigen();
     });
-    s([&] { txtMesswert->setValue(zahl(wert(satz, QStringLiteral("FMesswert")))); });
-    s([&] { txtTemperatur->setValue(zahl(wert(satz, QStringLiteral("FTemperatur")))); });
     s([&] {
         const Currency tm = zahl(wert(satz, QStringLiteral("FTM")));
         txtTrockenmasse->setValue(tm);
         txtFeuchtigkeit->setValue(tm == Currency() ? Currency() : Currency::fromInt(100) - tm);
     });
-    s([&] { txtTM->setValue(zahl(wert(satz, QStringLiteral("TM")))); });
-    s([&] { txtKm->setValue(zahl(wert(satz, QStringLiteral("km")))); });
-    s([&] { txtH->setValue(zahl(wert(satz, QStringLiteral("h")))); });
-    s([&] { txtanmerkung->setPlainText(wert(satz, QStringLiteral("Anmerkung")).toString()); });
     s([&] {
         panID->setText(aktion() == JournalLink::Kopieren ? QString()
                                                          : wert(satz, QStringLiteral("IDWaage")).toString());
     });
-    s([&] { chkok->setChecked(wert(satz, QStringLiteral("Ok")).toInt() != 0); });
-    s([&] { chkvertragslieferung->setChecked(wert(satz, QStringLiteral("Vertragslieferung")).toInt() != 0); });
-    txtkopien->setValue(Currency::fromInt(1));
-    s([&] { txtkopien->setValue(zahl(wert(satz, QStringLiteral("Kopien")))); });
-    s([&] { cboLLFilter->setEditText(wert(satz, QStringLiteral("FormularName")).toString()); });
     s([&] {
         cmdrichtung->setProperty("Tag", wert(satz, QStringLiteral("Richtung")).toInt() == 1 ? QStringLiteral("rechts")
                                                                                             : QStringLiteral("links"));
         showDirection();
     });
     bilderAuflisten();
-    Q_UNUSED(feld);
     endLoad();
     geladenAnzeigen();
 }
@@ -861,12 +919,6 @@ void Wiegungen::WiegungSpeichern()
     // The empty weighing of the field is the current row of its list.
     if (!cboleerverwiegung->isHidden() && (datleerverwiegung->currentRow() < 0 || datleerverwiegung->eof()))
         listeVervollstaendigen(datleerverwiegung);
-    const auto nullOder = [](const DataControl *d, const char *name) {
-        return d->currentRow() >= 0 && !d->eof() ? d->field(QString::fromUtf8(name)) : QVariant();
-    };
-    const auto shortText = [](const QVariant &v, int laenge = -1) {
-        return v.isNull() ? QVariant() : QVariant(v.toString().left(laenge).trimmed());
-    };
     const Currency gewicht = txtgewicht1->value().value_or(Currency());
     const int modus = tareWeightMode();
     auto &f = a.felder;
@@ -874,60 +926,38 @@ void Wiegungen::WiegungSpeichern()
         {QStringLiteral("status"), 0},
         {QStringLiteral("Aktiv"), 1},
         {QStringLiteral("nummer"), a.nummer},
-        {QStringLiteral("Datum"), txtdatum->value()},
-        {QStringLiteral("Zeit"), txtzeit->value()},
         {QStringLiteral("Gesamtgewicht"), QVariant::fromValue(gewicht)},
         {QStringLiteral("Richtung"), cmdrichtung->property("Tag").toString() == QLatin1String("rechts") ? 1 : 0},
         {QStringLiteral("Ladung"), 0},
         // Shown by the tare mode, whichever tab is in front.
         {QStringLiteral("Leerverwiegung"),
-         !cboleerverwiegung->isHidden() ? nullOder(datleerverwiegung, "nummer") : QVariant(0)},
-        {QStringLiteral("Schlag"), nullOder(datSchlag, "lnummer")},
-        {QStringLiteral("Schlagnummer"), nullOder(datSchlag, "nummer")},
-        {QStringLiteral("SchlagBezeichnung"), nullOder(datSchlag, "bezeichnung")},
-        {QStringLiteral("Adresse"), nullOder(datadresse, "lnummer")},
-        {QStringLiteral("Adressenummer"), nullOder(datadresse, "kürzel")},
-        {QStringLiteral("Adressebezeichnung"), shortText(nullOder(datadresse, "Namenszeile"), 30)},
-        {QStringLiteral("artikel"), nullOder(datArtikel, "lnummer")},
-        {QStringLiteral("artikelnummer"), nullOder(datArtikel, "kürzel")},
-        {QStringLiteral("artikelbezeichnung"), shortText(nullOder(datArtikel, "bezeichnung"))},
-    };
-    const std::array<std::tuple<DataControl *, NumberField *, int>, 3> fahrzeuge{
-        {{datfahrzeug1, txtfahrzeuggewicht1, 1},
-         {datfahrzeug2, txtfahrzeuggewicht2, 2},
-         {datfahrzeug3, txtfahrzeuggewicht3, 3}}};
-    for (const auto &[dat, tara, n] : fahrzeuge) {
-        const QString p = QStringLiteral("Fahrzeug%1").arg(n);
-        f.append({p, nullOder(dat, "lnummer")});
-        f.append({p + QStringLiteral("nummer"), nullOder(dat, "nummer")});
-        f.append({p + QStringLiteral("bezeichnung"), nullOder(dat, "bezeichnung")});
-        f.append({p + QStringLiteral("leergewicht"), QVariant::fromValue(twoDecimals(tara->text()))});
-    }
-    const QString tmText = invoiceText(txtTM);
-    f += QList<std::pair<QString, QVariant>>{
-        {QStringLiteral("zuordnung"), nullOder(datzuordnung, "lnummer")},
-        {QStringLiteral("Zuordnungnummer"), nullOder(datzuordnung, "nummer")},
-        {QStringLiteral("Zuordnungbezeichnung"), shortText(nullOder(datzuordnung, "bezeichnung"))},
+         cboleerverwiegung->isHidden() ? QVariant(0)
+         : datleerverwiegung->currentRow() >= 0 && !datleerverwiegung->eof()
+             ? datleerverwiegung->field(QStringLiteral("nummer"))
+             : QVariant()},
         {QStringLiteral("Leergewichtverwenden"), modus},
-        {QStringLiteral("Anmerkung"), txtanmerkung->toPlainText().trimmed()},
-        {QStringLiteral("Ok"), Waagenmodus == 2 ? (chkok->isChecked() ? 1 : 0) : 1},
-        {QStringLiteral("TM"), QVariant::fromValue(txtTM->value().value_or(Currency()))},
-        {QStringLiteral("fahrer"), tagSchluessel(cboFahrer)},
-        {QStringLiteral("km"), QVariant::fromValue(txtKm->value().value_or(Currency()))},
-        {QStringLiteral("h"), QVariant::fromValue(txtH->value().value_or(Currency()))},
-        {QStringLiteral("lagerstelle"), nullOder(datlagerstelle, "lnummer")},
-        {QStringLiteral("lagerstelleNummer"), nullOder(datlagerstelle, "nummer")},
-        {QStringLiteral("lagerstelleBezeichnung"), shortText(nullOder(datlagerstelle, "bezeichnung"), 30)},
         {QStringLiteral("IDWaage"), qint64(Val(panID->text().remove(u' ')))},
-        {QStringLiteral("FKalibrierung"), tagSchluessel(cboKalibrierung)},
-        {QStringLiteral("FMesswert"), QVariant::fromValue(twoDecimals(invoiceText(txtMesswert)))},
-        {QStringLiteral("FTemperatur"), QVariant::fromValue(twoDecimals(invoiceText(txtTemperatur)))},
-        {QStringLiteral("MesswerteTM"), tagSchluessel(cboMesswerte)},
-        {QStringLiteral("Vertragslieferung"), chkvertragslieferung->isChecked() ? 1 : 0},
-        // The column takes no empty text: an empty chooser keeps the stored template.
-        {QStringLiteral("FormularName"),
-         cboLLFilter->currentText().isEmpty() ? QVariant() : QVariant(cboLLFilter->currentText())},
-        {QStringLiteral("Kopien"), txtkopien->value() ? QVariant(qint64(txtkopien->value()->toDouble())) : QVariant()}};
+    };
+    // The fields of the table; a look-up also writes what the save copies of its row.
+    for (const RecordField &r : std::as_const(m_fields)) {
+        if (!RecordFields::writes(r))
+            continue;
+        f.append({QString::fromUtf8(r.column), RecordFields::written(r)});
+        if (r.kind != RecordField::Kind::Key)
+            continue;
+        const auto *l = static_cast<const HeadLookup *>(r.lookup);
+        for (const HeadLookup::Copy &c : l->copies) {
+            const QVariant v = l->rowValue(c.source);
+            f.append({QString::fromUtf8(c.column),
+                      c.length == 0 || v.isNull() ? v : QVariant(v.toString().left(c.length).trimmed())});
+        }
+    }
+    // Without the second scale's axle weighing a weighing is always in order.
+    if (Waagenmodus != 2)
+        for (auto &[name, wert] : f)
+            if (name == QLatin1String("Ok"))
+                wert = 1;
+    const QString tmText = invoiceText(txtTM);
 
     a.rechnung.modus = modus;
     a.rechnung.gewicht = gewicht;

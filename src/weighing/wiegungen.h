@@ -7,11 +7,13 @@
 
 #include "ui/lookupfamily.h"
 #include "ui/recordeditor.h"
+#include "ui/recordfields.h"
 
 #include <QPointer>
 #include <QVariantMap>
 
 #include <functional>
+#include <list>
 #include <map>
 
 class BoundGrid;
@@ -156,6 +158,14 @@ public:
     // The tare mode of the chosen option (`Leergewichtverwenden`).
     int tareWeightMode() const;
 
+    // The head's stored fields in the order of the load, over which a new weighing, the load and
+    // the save go. The gross weight, the direction, the empty weighing with the tare mode, the
+    // scale's ID and the dry matter from the curve stay the window's own steps.
+    const QList<RecordField> &storedFields() const { return m_fields; }
+    // A field's `part`: shown for every action, or only for a change (a copy and a cancellation
+    // keep the date and time of the new weighing).
+    enum FieldPart { EveryAction = 0, ChangeOnly = 1 };
+
     // The validation before a save: the leave checks of the look-ups and of kilometres, hours and
     // dry matter in their fixed order, stopping at the first that sets `FehlerGlobal`.
     void Kontrolle();
@@ -192,6 +202,37 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // A look-up of the head as the field table drives it: a stored key is shown by `show` (its
+    // list deferred to the stored row), a new weighing takes `first`, and a save writes the key
+    // of the row its list stands on (`keyOfRow`) or the field's own key, with the columns
+    // `copies` names taken from that row.
+    struct HeadLookup : FieldLookup
+    {
+        struct Copy
+        {
+            const char *column;
+            const char *source;
+            // 0 the value as stored; a text cut to this many characters and trimmed; -1 trimmed
+            int length = 0;
+        };
+        LookupCombo *combo = nullptr;
+        DataControl *dat = nullptr;
+        bool keyOfRow = true;
+        QList<Copy> copies;
+        std::function<void(qint64)> show;
+        std::function<void()> first;
+        QWidget *control() const override;
+        void showKey(const QVariant &stored) override { show(stored.toLongLong()); }
+        void presetKey(const QVariant &) override { first(); }
+        QVariant key() const override;
+        // The value of the row's column `source`, Null while the list stands on no row.
+        QVariant rowValue(const char *source) const;
+    };
+    std::list<HeadLookup> m_headLookups;
+    QList<RecordField> m_fields;
+    // The table of the head's fields, made once by the constructor.
+    void declareFields();
+
     // One look-up field: its family (rebuilt on entering and typing where its rows depend on
     // other fields) and the controls it acts on.
     struct Nachschlag

@@ -249,7 +249,7 @@ private slots:
         QTest::addColumn<QString>("titel");
         QTest::addColumn<QString>("grid");
         QTest::addColumn<QString>("nummern");
-        QTest::addColumn<int>("filterEintraege");
+        QTest::addColumn<int>("filterEntries");
         QTest::addColumn<bool>("protokolliert");
         const QString vorgaenge = QStringLiteral("\"Vorgänge\"");
         QTest::newRow("offers") << 7 << "Angebote" << 1 << vorgaenge << "(art = 1) and aktiv = ?"
@@ -334,7 +334,7 @@ private slots:
         QTEST(w->windowTitle(), "titel");
         QCOMPARE(JournalAnlage::sichtbaresGrid(w), grid);
         QTEST(JournalAnlage::nummern(w).join(u','), "nummern");
-        QTEST(w->cboFilter->count(), "filterEintraege");
+        QTEST(w->cboFilter->count(), "filterEntries");
         QCOMPARE(w->cboFilter->isEnabled(), w->cboFilter->count() == 3);
         QCOMPARE(w->cboFilter->currentIndex(), w->cboFilter->count() == 3 ? 1 : -1);
         // A kind without a list hides the panel and withholds new records.

@@ -475,7 +475,7 @@ private slots:
         a->wiegung(a->adressen[1], a->mais, "100", "41", 1);
         a->wiegung(a->adressen[2], a->mais, "100", "50", 0, QStringLiteral("20240603"), 3);
         a->exec("update Kunden set ZuordnungKunde = 0 where Lnummer = ?", {a->adressen[1]});
-        WiegungenFiltern::Angebot o = WiegungenFiltern::angebot(db(), "20240603", "20240603", 7);
+        WiegungenFiltern::PeriodEntries o = WiegungenFiltern::periodEntries(db(), "20240603", "20240603", 7);
         QCOMPARE(o.listen[WiegungenFiltern::Artikel].size(), 1);
         QCOMPARE(o.listen[WiegungenFiltern::Kunde],
                  (QVector<WiegungenFiltern::Eintrag>{{QStringLiteral("Bauer 9"), a->adressen[0]}}));
@@ -483,15 +483,15 @@ private slots:
         QCOMPARE(o.tmVon, c("32"));
         QCOMPARE(o.tmBis, c("41"));
         QVERIFY(!o.ein && o.aus);
-        QCOMPARE(WiegungenFiltern::angebot(db(), "20240603", "20240603", 13).listen[WiegungenFiltern::Kunde].size(), 2);
+        QCOMPARE(WiegungenFiltern::periodEntries(db(), "20240603", "20240603", 13).listen[WiegungenFiltern::Kunde].size(), 2);
 
         a->exec("update Wiegungen set TM = null where Adresse = ?", {a->adressen[0]});
         a->exec("update Wiegungen set Richtung = 0");
-        o = WiegungenFiltern::angebot(db(), "20240603", "20240603", 7);
+        o = WiegungenFiltern::periodEntries(db(), "20240603", "20240603", 7);
         QCOMPARE(o.tmVon, Currency());
         QCOMPARE(o.tmBis, c("41"));
         QVERIFY(o.ein && !o.aus);
-        o = WiegungenFiltern::angebot(db(), "20240601", "20240602", 7);
+        o = WiegungenFiltern::periodEntries(db(), "20240601", "20240602", 7);
         QVERIFY(o.listen[WiegungenFiltern::Artikel].isEmpty());
         QVERIFY(!o.ein && !o.aus);
         QCOMPARE(o.tmBis, Currency());

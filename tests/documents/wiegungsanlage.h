@@ -59,8 +59,8 @@ public:
         a.datumVon = a.datumBis = QStringLiteral("20240603");
         a.tmBis = c("999");
         a.ein = a.aus = true;
-        const WiegungenFiltern::Angebot o =
-            WiegungenFiltern::angebot(PlantDb::plantDatabase(), a.datumVon, a.datumBis, journalArt);
+        const WiegungenFiltern::PeriodEntries o =
+            WiegungenFiltern::periodEntries(PlantDb::plantDatabase(), a.datumVon, a.datumBis, journalArt);
         for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
             a.listen[l].eintraege = int(o.listen[l].size());
             for (const WiegungenFiltern::Eintrag &e : o.listen[l])

@@ -288,6 +288,11 @@ class Checker:
         name = re.sub(r"^m_", "", identifier)
         if self.is_prescribed(name):
             return []
+        # a window's handler of a specified control's event (panjahr_Click, wert_LostFocus)
+        if "_" in name:
+            control, event = name.rsplit("_", 1)
+            if event in EVENTS and self.is_prescribed(control):
+                return []
         ws = words(name)
         if ws and ws[0] in ("set", "is", "has", "on") and self.is_compound_prescribed("".join(ws[1:])):
             return []
@@ -380,6 +385,8 @@ class Checker:
 TREE_CASES = [
     ("english", "src/ui/x.h", "struct LayoutHelper { void layOutRows(int rowCount); int m_width = 0; };", None),
     ("method", "src/ui/x.h", "class X { public: void zeilenLegen(); };", "zeilenLegen"),
+    ("handler of a specified control", "src/ui/x.h", "class X { public: void panjahr_Click(); };", None),
+    ("handler of an own control", "src/ui/x.h", "class X { public: void auswahl_Change(); };", "auswahl_Change"),
     ("member", "src/common/x.h", "class X { bool m_abgekoppelt = false; };", "m_abgekoppelt"),
     ("enumerator", "src/platform/x.h", "enum class Mode { Plain, Spaeter };", "Spaeter"),
     ("compound class", "src/ui/x.h", "class ZellenDelegate;\nclass ZellenDelegate {};", "ZellenDelegate"),

@@ -484,6 +484,93 @@ private slots:
         QCOMPARE(env->dialogs().texts().last(), QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert."));
     }
 
+    // A target that is the plant's own data folder, typed, stored as the last target, reached
+    // through a link or spelled as the plant's folder: the OK refuses it in German and writes
+    // nothing, while another workstation goes on saving; every one of its saves stays.
+    void sicherungNieUeberDenBetrieb_data()
+    {
+        QTest::addColumn<QString>("wie");
+        QTest::addColumn<bool>("zip");
+        for (const char *wie : {"getippt", "gespeichert", "verknuepft", "Ordner des Betriebes"})
+            for (const bool zip : {false, true})
+                QTest::addRow("%s%s", wie, zip ? ", archive" : "") << QString::fromUtf8(wie) << zip;
+    }
+    void sicherungNieUeberDenBetrieb()
+    {
+        QFETCH(QString, wie);
+        QFETCH(bool, zip);
+        aendern(hof, QStringLiteral("CREATE TABLE Paare (a INTEGER, b INTEGER)"));
+        const QString daten = env->dataDir();
+        QString ziel = daten;
+        if (wie == u"verknuepft") {
+            ziel = env->tempPath(QStringLiteral("usb"));
+            QVERIFY(QFile::link(daten, ziel));
+        } else if (wie == u"Ordner des Betriebes") {
+            ziel = QFileInfo(hof).absolutePath() + QStringLiteral("/./");
+        }
+        if (wie == u"gespeichert")
+            aendern(hof, QStringLiteral("UPDATE Betrieb2 SET Sicherungpfad = ?, Sicherungkomprimieren = ?"),
+                    {ziel, zip ? 1 : 0});
+        const QVariant vorher = wert(hof, QStringLiteral("SELECT sicherungsdatum || '|' || Sicherungpfad FROM Betrieb2"));
+        // The plant's files beside it; its lock file comes and goes with its connection.
+        const auto dateienIm = [](const QString &ordner) {
+            QStringList d = QDir(ordner).entryList(QDir::Files | QDir::Hidden);
+            d.removeIf([](const QString &n) { return n.endsWith(QLatin1String(".lock")); });
+            return d;
+        };
+        const QStringList dateien = dateienIm(daten);
+        const QString halt = env->tempPath(QStringLiteral("halt"));
+        Arbeitsplatz anderer(QStringLiteral("schreiben"), {halt});
+        QCOMPARE(anderer.zeile(), QStringLiteral("schreibt"));
+
+        sichern frm;
+        frm.Form_Load();
+        if (wie != u"gespeichert") {
+            frm.txtpfad->setText(ziel);
+            frm.chkkomprimieren->setChecked(zip);
+        }
+        QCOMPARE(frm.txtpfad->text(), ziel);
+        env->dialogs().expectMessage(Dialogs::Answer::Ok,
+                                     QStringLiteral("Sie können nicht Ihren Datenordner auch als Sicherungsordner "
+                                                    "verwenden."));
+        frm.cmdok_Click();
+        QCOMPARE(env->dialogs().pending(), 0);
+        QCOMPARE(env->dialogs().texts().size(), 1);
+        QVERIFY(frm.result() != QDialog::Accepted);
+        QFile stopp(halt);
+        QVERIFY(stopp.open(QIODevice::WriteOnly));
+        stopp.close();
+        QCOMPARE(anderer.ende(), 0);
+        // Every pair the other workstation saved is there, none lost to an older state.
+        const int paare = wert(hof, QStringLiteral("SELECT max(a) FROM Paare")).toInt();
+        QVERIFY(paare > 0);
+        QCOMPARE(wert(hof, QStringLiteral("SELECT count(*) FROM Paare")).toInt(), 2 * paare);
+        QCOMPARE(wert(hof, QStringLiteral("SELECT count(DISTINCT a) FROM Paare")).toInt(), paare);
+        QVERIFY(!Sicherung::datenbankPruefen(hof));
+        QCOMPARE(wert(hof, QStringLiteral("SELECT sicherungsdatum || '|' || Sicherungpfad FROM Betrieb2")), vorher);
+        QCOMPARE(dateienIm(daten), dateien);
+        QCOMPARE(pendingName(daten), QStringList());
+    }
+
+    // The record of a backup in the plant waits for another workstation's long save as the
+    // snapshot does: no failure of its own after the backup was made.
+    void vermerkWartetAufEinenLangenSchreibvorgang()
+    {
+        aendern(hof, QStringLiteral("CREATE TABLE Paare (a INTEGER, b INTEGER)"));
+        sichern frm;
+        frm.Form_Load();
+        frm.txtpfad->setText(env->tempPath(QStringLiteral("usb")));
+        Arbeitsplatz anderer(QStringLiteral("sperren"), {QStringLiteral("7000")});
+        QCOMPARE(anderer.zeile(), QStringLiteral("gesperrt"));
+        const DbError e = frm.Speichern(true);
+        QVERIFY2(!e, qPrintable(e.text));
+        QCOMPARE(anderer.ende(), 0);
+        QCOMPARE(wert(hof, QStringLiteral("SELECT Sicherungpfad FROM Betrieb2")).toString(),
+                 env->tempPath(QStringLiteral("usb")));
+        QCOMPARE(wert(hof, QStringLiteral("SELECT count(*) FROM Paare")).toInt(), 2);
+        QCOMPARE(env->dialogs().texts(), QStringList());
+    }
+
     // A save of the other workstation that holds the plant longer than a statement waits for a
     // lock: the backup waits for it and takes its state after it.
     void sicherungWartetAufEinenLangenSchreibvorgang()

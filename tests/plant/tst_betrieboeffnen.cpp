@@ -822,6 +822,27 @@ private slots:
         dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral(" beim Laden der Betriebseinstellungen.\n\n"));
         QVERIFY(!BetriebOeffnen());
         QVERIFY(dlg().shown().first().text.startsWith("Fehler "));
+        // In German, never in the engine's words.
+        QVERIFY2(dlg().shown().first().text.contains(QStringLiteral("Der Datenbank fehlt die Tabelle Betrieb1")),
+                 qPrintable(dlg().shown().first().text));
+    }
+
+    // An SQLite file of another program chosen as a plant: its opening fails in German, never in
+    // the engine's words.
+    void betriebOeffnenForeignDatabase()
+    {
+        const QString c = QStringLiteral("fremd");
+        QVERIFY(!Db::create(inData("Fremd.0001"), c));
+        QVERIFY(!Db::exec(Db::connection(c), "CREATE TABLE Notizen (text TEXT)"));
+        Db::close(c);
+        g().Betriebsdatei = QStringLiteral("Fremd.0001");
+        dlg().expectMessage(Dialogs::Answer::Cancel,
+                            QStringLiteral("Die Datenbank Fremd.0001 ist beschädigt und kann nicht verwendet werden."));
+        dlg().expectOpenFile(QString());
+        BetriebOeffnen();
+        QVERIFY(!dlg().shown().isEmpty());
+        for (const auto &m : dlg().shown())
+            QVERIFY2(!m.text.contains(QStringLiteral("no such")), qPrintable(m.text));
     }
 
     void betriebOeffnenMissingPlantCreatesNothing()

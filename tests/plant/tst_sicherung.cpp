@@ -215,6 +215,7 @@ private slots:
     void rechteDesBetriebes();
     void festplatteVoll_data();
     void festplatteVoll();
+    void archivImDatenordnerBleibt();
     void disketten();
     void zielFehlt();
     void ohneDiskettenlaufwerk();
@@ -533,6 +534,8 @@ void tst_sicherung::festplatteVoll_data()
     QTest::newRow("backup: the archive's copy") << false << true << true << qint64(16 << 10) << false;
     QTest::newRow("backup: the compaction") << false << false << false << qint64(-1) << false;
     QTest::newRow("backup: the archive and its check") << false << true << false << qint64(64 << 10) << true;
+    // Room for the entry's data, not for the archive's directory written as it closes.
+    QTest::newRow("backup: the archive's directory") << false << true << false << qint64(16 << 10) << true;
     QTest::newRow("restore: the working copy") << true << false << false << qint64(-1) << false;
     QTest::newRow("restore: unpacking") << true << true << false << qint64(16 << 10) << true;
 }
@@ -580,6 +583,30 @@ void tst_sicherung::festplatteVoll()
     QStringList amZielDateien = QDir(w.ziel).entryList(QDir::Files | QDir::Hidden);
     amZielDateien.removeAll(QStringLiteral(".fuellung"));
     QCOMPARE(amZielDateien, QStringList{datei});
+    QCOMPARE(w.pendingName(), QStringList());
+}
+
+// The target takes the new archive, the data folder's copy of it cannot be replaced: one closing
+// message says the plant is backed up and that the data folder keeps its archive, and the run
+// counts as the last backup.
+void tst_sicherung::archivImDatenordnerBleibt()
+{
+    Welt w;
+    // A folder under the archive's name, with a file in it, takes no file in its place.
+    const QString archiv = QDir(w.env.dataDir()).filePath(QStringLiteral("Hof0001.ZIP"));
+    QVERIFY(QDir().mkpath(QDir(archiv).filePath(QStringLiteral("drin"))));
+    Clock::set(QDateTime(QDate(2026, 12, 18), QTime(10, 0, 0)));
+    w.sichernNach(w.ziel, true, QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert.\n\nDas Archiv "));
+    QCOMPARE(w.env.dialogs().pending(), 0);
+    const QStringList texte = w.env.dialogs().texts();
+    QCOMPARE(texte.size(), 1);
+    QVERIFY2(!texte.first().contains(QStringLiteral("NICHT")), qPrintable(texte.first()));
+    QVERIFY2(texte.first().contains(QStringLiteral("im Datenordner konnte nicht durch die neue Sicherung ersetzt")),
+             qPrintable(texte.first()));
+    QVERIFY(!Sicherung::entpacken(QDir(w.ziel).filePath(QStringLiteral("Hof0001.ZIP")), QStringLiteral("Hof.0001"),
+                                  w.env.tempPath(QStringLiteral("aus.0001"))));
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT sicherungsdatum FROM Betrieb2")).toString(),
+             QStringLiteral("20261218"));
     QCOMPARE(w.pendingName(), QStringList());
 }
 

@@ -445,7 +445,7 @@ private slots:
         QTest::newRow("not SQLite") << "text"
                                     << "auf die Datenbankversion 1 ist ein Fehler";
         QTest::newRow("no Betrieb2") << "noBetrieb2"
-                                     << "no such table: Betrieb2";
+                                     << "Der Datenbank fehlt die Tabelle Betrieb2";
         QTest::newRow("Betrieb2 without row") << "emptyBetrieb2"
                                               << "ist ein Fehler 3021 aufgetreten";
     }

@@ -12,6 +12,7 @@
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
+#include "ui/recordfields.h"
 #include "ui/timefield.h"
 #include "weighing/talvikprotokoll.h"
 #include "weighing/textanzeige.h"
@@ -502,6 +503,86 @@ private slots:
         w->WiegungSpeichern();
         QCOMPARE(g().FehlerGlobal, 0);
         QCOMPARE(gespeichert(QStringLiteral("LNrAenderung, DatumAenderung"), 1), QStringLiteral("0|20240315"));
+    }
+
+    // Each head field of the field table: a stored value is shown (the field writes what is
+    // stored), a value set in the field is stored by the save of the change, with what the save
+    // copies of a look-up's row. Keys by name: @kunde, @fahrer, @mais, @gras, @traktor, @kipper.
+    void kopffelder_data()
+    {
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<QString>("vorher");
+        QTest::addColumn<QVariant>("neu");
+        QTest::addColumn<QString>("gelesen");
+        QTest::addColumn<QString>("geprueft");
+        QTest::addColumn<QString>("erwartet");
+        const auto zeile = [](const char *spalte, const char *vorher, const QVariant &neu, const char *gelesen,
+                              const char *erwartet, const char *geprueft = nullptr) {
+            QTest::newRow(spalte) << QString::fromUtf8(spalte) << QString::fromUtf8(vorher) << neu
+                                  << QString::fromUtf8(gelesen) << QString::fromUtf8(geprueft ? geprueft : spalte)
+                                  << QString::fromUtf8(erwartet);
+        };
+        const auto betrag = [](qint64 raw) { return QVariant::fromValue(Currency::fromRaw(raw)); };
+        zeile("Datum", "'20240101'", QStringLiteral("20240202"), "20240101", "20240202");
+        zeile("Zeit", "'101010'", QStringLiteral("111213"), "101010", "111213");
+        zeile("Adresse", "@fahrer", QStringLiteral("@kunde"), "@fahrer", "@kunde|HOF|Biohof Nord mit einem Namen üb",
+              "Adresse, Adressenummer, Adressebezeichnung");
+        zeile("fahrer", "@kunde", QStringLiteral("@fahrer"), "@kunde", "@fahrer");
+        zeile("artikel", "@gras", QStringLiteral("@mais"), "@gras", "@mais|MAIS|Silomais",
+              "artikel, artikelnummer, artikelbezeichnung");
+        zeile("Fahrzeug1", "@kipper", QStringLiteral("@traktor"), "@kipper", "@traktor|1|Traktor",
+              "Fahrzeug1, Fahrzeug1nummer, Fahrzeug1bezeichnung");
+        zeile("Fahrzeug1leergewicht", "50000000", betrag(81230000), "50000000", "81230000");
+        zeile("FMesswert", "1000000", betrag(2340000), "1000000", "2340000");
+        zeile("FTemperatur", "120000", betrag(215000), "120000", "215000");
+        zeile("TM", "300000", betrag(325000), "300000", "325000");
+        zeile("km", "30000", betrag(125000), "30000", "125000");
+        zeile("h", "10000", betrag(15000), "10000", "15000");
+        zeile("Anmerkung", "'alt '", QStringLiteral(" neu "), "alt", "neu");
+        // Without the second scale's axle weighing a weighing is in order, whatever the box says.
+        zeile("Ok", "0", 0, "0", "1");
+        zeile("Vertragslieferung", "0", 1, "0", "1");
+        zeile("Kopien", "2", 3, "2", "3");
+        zeile("FormularName", "'Ticket'", QStringLiteral("Anderes"), "Ticket", "Anderes");
+    }
+    void kopffelder()
+    {
+        QFETCH(QString, spalte);
+        QFETCH(QString, vorher);
+        QFETCH(QVariant, neu);
+        QFETCH(QString, gelesen);
+        QFETCH(QString, geprueft);
+        QFETCH(QString, erwartet);
+        const auto fahrzeug = [&](int nummer) {
+            return anlage->wert(QStringLiteral("SELECT lnummer FROM Fahrzeuge WHERE Nummer = ?"), {nummer}).toLongLong();
+        };
+        const QList<std::pair<QString, qint64>> namen{
+            {QStringLiteral("@kunde"), stamm.kunde},     {QStringLiteral("@fahrer"), stamm.fahrer},
+            {QStringLiteral("@mais"), stamm.gewicht},    {QStringLiteral("@gras"), stamm.trocken},
+            {QStringLiteral("@traktor"), fahrzeug(1)}, {QStringLiteral("@kipper"), fahrzeug(2)}};
+        const auto aufgeloest = [&](QString t) {
+            for (const auto &[name, key] : namen)
+                t.replace(name, QString::number(key));
+            return t;
+        };
+        ersteAufEingebauten(QStringLiteral("%1 = %2, ").arg(spalte, aufgeloest(vorher)));
+        Wiegungen *w = geoeffnet(JournalLink::Aendern);
+        QVERIFY(w);
+        const auto feld = std::find_if(w->storedFields().cbegin(), w->storedFields().cend(),
+                                       [&](const RecordField &f) { return spalte == QString::fromUtf8(f.column); });
+        QVERIFY(feld != w->storedFields().cend());
+        const QVariant v = RecordFields::written(*feld);
+        const QString geschrieben = v.isNull()                                          ? QStringLiteral("NULL")
+                                    : v.metaType() == QMetaType::fromType<Currency>() ? QString::number(v.value<Currency>().raw())
+                                                                                        : v.toString();
+        QCOMPARE(geschrieben, aufgeloest(gelesen));
+        if (neu.typeId() == QMetaType::QString && neu.toString().startsWith(u'@'))
+            neu = aufgeloest(neu.toString()).toLongLong();
+        RecordFields::show(*feld, neu);
+        g().FehlerGlobal = 0;
+        w->WiegungSpeichern();
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(gespeichert(geprueft, 1), aufgeloest(erwartet));
     }
 
     // A weighing another workstation changed since the window loaded it is not written over: the
