@@ -8,5 +8,5 @@ RecordNotice &RecordNotice::instance()
 
 void RecordNotice::announce(int art, qint64 key, double nummer)
 {
-    emit instance().recordSaved(art, key, nummer);
+    emit instance().saved(art, key, nummer);
 }

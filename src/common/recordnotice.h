@@ -22,7 +22,7 @@ public:
     static void announce(int art, qint64 key, double nummer);
 
 signals:
-    void recordSaved(int art, qint64 key, double nummer);
+    void saved(int art, qint64 key, double nummer);
 
 private:
     RecordNotice() = default;

@@ -400,7 +400,7 @@ vorgaenge::vorgaenge(QWidget *parent)
     JournalLink::signOn(this);
     // A record stored anywhere: the list is read again and stands on it (`JournalNummer`), while
     // this is the journal the editors work with.
-    connect(&RecordNotice::instance(), &RecordNotice::recordSaved, this, [this] {
+    connect(&RecordNotice::instance(), &RecordNotice::saved, this, [this] {
         if (JournalLink::journal() == this)
             refreshView();
     });

@@ -272,7 +272,7 @@ private slots:
         klick(w->cmdaendern);
         Testeditor *e = Testeditoren::beleg();
         const qint64 geaendert = e->schluessel();
-        QSignalSpy meldungen(&RecordNotice::instance(), &RecordNotice::recordSaved);
+        QSignalSpy meldungen(&RecordNotice::instance(), &RecordNotice::saved);
         // The list moved by the program, and another workstation's record it has not read yet.
         w->datvorgaenge->moveLast();
         anlage->exec(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Kundenname) "
@@ -329,7 +329,7 @@ private slots:
         anlage->exec(QStringLiteral("DELETE FROM \"Vorgänge\" WHERE lnummer = ?"), {e->schluessel()});
         e->txttext->setText(QStringLiteral("verloren"));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("inzwischen gelöscht"));
-        QSignalSpy meldungen(&RecordNotice::instance(), &RecordNotice::recordSaved);
+        QSignalSpy meldungen(&RecordNotice::instance(), &RecordNotice::saved);
         klick(e->cmdok);
         QCOMPARE(meldungen.size(), 0);
         QCOMPARE(anlage->wert("SELECT count(*) FROM \"Vorgänge\"").toInt(), vorher - 1);

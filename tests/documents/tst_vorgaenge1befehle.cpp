@@ -15,7 +15,7 @@ public:
     Journalliste()
     {
         signOn(this);
-        QObject::connect(&RecordNotice::instance(), &RecordNotice::recordSaved, &empfaenger,
+        QObject::connect(&RecordNotice::instance(), &RecordNotice::saved, &empfaenger,
                          [this](int art, qint64 key, double nummer) {
                              gemeldet << QStringLiteral("%1 %2 %3").arg(art).arg(key).arg(nummer);
                          });

@@ -31,7 +31,7 @@ public:
     JournalProbe()
     {
         JournalLink::signOn(this);
-        QObject::connect(&RecordNotice::instance(), &RecordNotice::recordSaved, &empfaenger,
+        QObject::connect(&RecordNotice::instance(), &RecordNotice::saved, &empfaenger,
                          [this](int art, qint64 key) { rufe << QStringLiteral("gespeichert %1 %2").arg(art).arg(key); });
     }
     ~JournalProbe() override { JournalLink::signOff(this); }
