@@ -1,9 +1,9 @@
 #include "voucherstore.h"
 
+#include "common/defaults.h"
 #include "common/storesave.h"
 #include "platform/clock.h"
 #include "platform/db.h"
-#include "platform/globals.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,9 +26,8 @@ struct Spalte
 };
 
 QList<Spalte> movementColumns(const SaveRequest &a, qint64 vorgang, int laufnummer, const Belegposition &p,
-                              const QString &zeit)
+                              const QString &zeit, const BuiltInRows &gl)
 {
-    const Globals &gl = g();
     const VoucherSwitches &s = a.switches;
     QList<Spalte> z{
         {"Vorgang", "?", vorgang},
@@ -181,7 +180,8 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArra
 {
     const auto pruefen = [&] { return checkSave(db, a, positionArray); };
     const auto write = [&]() -> std::optional<qint64> {
-        ColumnValues kopf = StockDocumentHead::columns(db, a.head);
+        const BuiltInRows standard = readBuiltInRows(db);
+        ColumnValues kopf = StockDocumentHead::columns(db, a.head, standard);
         StockDocumentHead::mergeColumnValues(kopf, a.headExtra);
         const std::optional<qint64> schluessel =
             StockDocumentHead::writeHead(db, a.aktion, a.lnummer, kopf, a.switches.stampsChange);
@@ -196,7 +196,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArra
         QString sql;
         for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
             const Belegposition &p = positionArray[i];
-            const QList<Spalte> z = movementColumns(a, *schluessel, i, p, zeit);
+            const QList<Spalte> z = movementColumns(a, *schluessel, i, p, zeit, standard);
             if (sql.isEmpty()) {
                 sql = einfuegen(z);
                 if (!q.prepare(sql))

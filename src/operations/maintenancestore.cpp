@@ -1,5 +1,6 @@
 #include "maintenancestore.h"
 
+#include "common/defaults.h"
 #include "common/stockdocumenthead.h"
 #include "common/storesave.h"
 #include "platform/db.h"
@@ -92,7 +93,6 @@ VoucherStore::SaveRequest voucher(const SaveRequest &request)
     a.head.datum1 = request.head.datum;
     a.head.kommastellenmenge = request.head.mengenStellen;
     a.head.mengensumme = request.head.mengensumme;
-    a.head.preisliste = g().StdLNrPreislisten;
     return a;
 }
 
@@ -117,6 +117,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
         };
         const Kopf &kopf = request.head;
         VoucherStore::SaveRequest a = voucher(request);
+        a.head.preisliste = readBuiltInRows(db).StdLNrPreislisten;
         a.head.info = name(QStringLiteral("Wartungsarbeit"), kopf.wartungsarbeit);
         a.head.info2 = name(QStringLiteral("Fahrzeuge"), kopf.fahrzeug);
         a.headExtra = {{QStringLiteral("Wartungsarbeit"), kopf.wartungsarbeit},

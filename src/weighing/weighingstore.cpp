@@ -3,7 +3,6 @@
 #include "axleweights.h"
 
 #include "common/datacontrol.h"
-#include "common/plantdb.h"
 #include "common/sqlidentifier.h"
 #include "common/stampvalues.h"
 #include "common/storesave.h"
@@ -136,7 +135,7 @@ qint64 schreiben(const QSqlDatabase &db, const SaveRequest &a, const QList<std::
                 throw e;
             return q.next() ? a.schluessel : 0;
         }
-        AenderungStempeln(QStringLiteral("Wiegungen"), a.schluessel, 3);
+        AenderungStempeln(db, QStringLiteral("Wiegungen"), a.schluessel, 3);
         QStringList zuweisungen;
         for (const QString &n : namen)
             zuweisungen << n + QStringLiteral(" = ?");
@@ -152,7 +151,7 @@ qint64 schreiben(const QSqlDatabase &db, const SaveRequest &a, const QList<std::
                                     werte))
         throw e;
     const qint64 key = q.lastInsertId().toLongLong();
-    AenderungStempeln(QStringLiteral("Wiegungen"), key, a.aktion);
+    AenderungStempeln(db, QStringLiteral("Wiegungen"), key, a.aktion);
     return key;
 }
 
