@@ -131,7 +131,6 @@ BuiltInRows readBuiltInRows(const QSqlDatabase &db)
         QStringList teile;
         for (const MasterTable &t : MasterTables)
             teile << u'(' + builtInRowSql(t.tabelle) + u')';
-        teile << u'(' + QString::fromLatin1(BuiltInMeasurementSql) + u')';
         return QStringLiteral("SELECT ") + teile.join(QStringLiteral(", "));
     }();
     QSqlQuery q(db);
@@ -144,7 +143,6 @@ BuiltInRows readBuiltInRows(const QSqlDatabase &db)
     int i = 0;
     for (const MasterTable &t : MasterTables)
         r.*t.wert = q.value(i++).toLongLong();
-    r.StdLNrMesswerteTM = q.value(i).toLongLong();
     return r;
 }
 

@@ -48,7 +48,6 @@ struct BuiltInRows
     qint64 StdLNrWartungsarbeit = 0;
     qint64 StdLNrZapfsaeulen = 0;
     qint64 StdLNrKalibrierung = 0;
-    qint64 StdLNrMesswerteTM = 0;
 };
 
 // The program-wide shared values. Each area adds the values it owns; tests reset them.
@@ -186,6 +185,8 @@ struct Globals : BuiltInRows
     int ReportFehlerGezeigt = 0;
     // Calibration factor of the measuring amplifier; nothing sets it.
     double Normfaktor = 0;
+    // Key of the built-in row of `MesswerteTM` (date and time "0"; StandardwerteLaden).
+    qint64 StdLNrMesswerteTM = 0;
 };
 
 Globals &g();
