@@ -60,7 +60,7 @@ LoadedRecord::Rows LoadedRecord::rowsOf(const QSqlDatabase &db, const Part &part
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QString sql;
-    const QString bedingung = part.wholeTable       ? QStringLiteral("1")
+    const QString bedingung = part.wholeTable         ? QStringLiteral("1")
                               : part.keysOf.isEmpty() ? QStringLiteral("%2 = ?")
                                                       : QStringLiteral("%2 in (") + part.keysOf + u')';
     if (part.sumFields.isEmpty()) {

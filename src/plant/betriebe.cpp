@@ -305,8 +305,9 @@ void Betriebe::Laden()
     felder1.removeIf([&b1](const QString &f) { return !b1.contains(f); });
     QList<LoadedRecord::Part> teile{{.table = QStringLiteral("Betrieb1"), .columns = felder1, .wholeTable = true}};
     if (b2.contains(QStringLiteral("Kontrollesicherung")))
-        teile.append(
-            {.table = QStringLiteral("Betrieb2"), .columns = {QStringLiteral("Kontrollesicherung")}, .wholeTable = true});
+        teile.append({.table = QStringLiteral("Betrieb2"),
+                      .columns = {QStringLiteral("Kontrollesicherung")},
+                      .wholeTable = true});
     try {
         m_loadedRows.take(db, teile, 0);
     } catch (const DbError &f) {

@@ -1,15 +1,15 @@
 #include "einst.h"
 
-#include "common/steps.h"
 #include "common/datacontrol.h"
 #include "common/numbers.h"
 #include "common/plantdb.h"
 #include "common/sqlidentifier.h"
+#include "common/steps.h"
 #include "common/texte.h"
 #include "platform/db.h"
-#include "platform/numberederror.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "platform/numberederror.h"
 #include "reports/druckerslots.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
@@ -448,8 +448,7 @@ void Einst::Speichern()
             schreiben(QStringLiteral(
                           "UPDATE Einstellungformulare SET formular = ?, Kopien = ?, Drucker = ? WHERE nummer = ?"),
                       {cboDrucker[i]->currentIndex(), int(Val(txtkopien[i]->text())),
-                       cboLLFilter[i]->currentIndex() < 0 ? QStringLiteral("") : cboLLFilter[i]->currentText(),
-                       i + 1});
+                       cboLLFilter[i]->currentIndex() < 0 ? QStringLiteral("") : cboLLFilter[i]->currentText(), i + 1});
         return e;
     });
     if (e) {

@@ -606,7 +606,8 @@ QList<LoadedRecord::Part> frmEinstWaage::settingsParts() const
 {
     // The page writes nearly every column of the scale's row.
     return {{.table = QStringLiteral("EinstellungenWaage"), .wholeTable = true},
-            {.table = QStringLiteral("Einstellungen"), .columns = {QStringLiteral("Feroviaverwenden")},
+            {.table = QStringLiteral("Einstellungen"),
+             .columns = {QStringLiteral("Feroviaverwenden")},
              .wholeTable = true}};
 }
 

@@ -387,8 +387,8 @@ private slots:
         PositionArray p;
         QList<Wiegungsverrechnung::Meldung> m;
         QVERIFY(v.Lauf(
-            db(), filter(a->auswahl()), adressen, 40, beleg(), p, [&](const Wiegungsverrechnung::Meldung &x) { m << x; },
-            &box));
+            db(), filter(a->auswahl()), adressen, 40, beleg(), p,
+            [&](const Wiegungsverrechnung::Meldung &x) { m << x; }, &box));
         QCOMPARE(kopf(41, "Kunde").toLongLong(), adressen[1]);
         QCOMPARE(kopf(42, "Kunde").toLongLong(), adressen[2]);
         if (anderswo.isEmpty()) {

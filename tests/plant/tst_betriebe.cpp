@@ -1,8 +1,8 @@
 #include "betriebefixture.h"
-#include "support/anderswo.h"
 #include "common/upcalls.h"
 #include "plant/plantopening.h"
 #include "shell/programmende.h"
+#include "support/anderswo.h"
 #include "ui/accesskeys.h"
 #include "ui/windows.h"
 

@@ -199,26 +199,26 @@ Store store(const QString &name)
                 },
                 QStringLiteral("Arbeitszeit")};
     // A catalogue: its row through a list on the connection, as its editor writes it.
-    return {[](const QSqlDatabase &db, qint64 k, const BuiltInRows &) {
-                const CatalogueTable t(QStringLiteral("Kostenstellen"), true);
-                const CatalogueTable::Listing l =
-                    t.listing({{}, {}, CatalogueTable::Activity::All}, CatalogueTable::Sort::ByNumber);
-                DataControl dat(QStringLiteral("dat"));
-                dat.setDatabase(db);
-                dat.setRecordSource(l.sql, l.binds);
-                if (!dat.refresh())
-                    return Ergebnis{0, QStringLiteral("list not read")};
-                CatalogueTable::Row row{77, k ? QStringLiteral("geändert") : QStringLiteral("neu"), 1, {}};
-                try {
-                    if (k && !dat.moveTo(dat.rowOf(QStringLiteral("lnummer"), k)))
-                        return Ergebnis{0, QStringLiteral("row not listed")};
-                    return Ergebnis{t.save(dat, k ? CatalogueTable::Save::Change : CatalogueTable::Save::Insert, row),
-                                    {}};
-                } catch (const DbError &e) {
-                    return Ergebnis{0, e.text};
-                }
-            },
-            QStringLiteral("Kostenstellen")};
+    return {
+        [](const QSqlDatabase &db, qint64 k, const BuiltInRows &) {
+            const CatalogueTable t(QStringLiteral("Kostenstellen"), true);
+            const CatalogueTable::Listing l =
+                t.listing({{}, {}, CatalogueTable::Activity::All}, CatalogueTable::Sort::ByNumber);
+            DataControl dat(QStringLiteral("dat"));
+            dat.setDatabase(db);
+            dat.setRecordSource(l.sql, l.binds);
+            if (!dat.refresh())
+                return Ergebnis{0, QStringLiteral("list not read")};
+            CatalogueTable::Row row{77, k ? QStringLiteral("geändert") : QStringLiteral("neu"), 1, {}};
+            try {
+                if (k && !dat.moveTo(dat.rowOf(QStringLiteral("lnummer"), k)))
+                    return Ergebnis{0, QStringLiteral("row not listed")};
+                return Ergebnis{t.save(dat, k ? CatalogueTable::Save::Change : CatalogueTable::Save::Insert, row), {}};
+            } catch (const DbError &e) {
+                return Ergebnis{0, e.text};
+            }
+        },
+        QStringLiteral("Kostenstellen")};
 }
 
 } // namespace
@@ -264,9 +264,9 @@ private slots:
         QCOMPARE(zeile.first(), QStringLiteral("20240305|20240306"));
         if (s.standard) {
             QVERIFY(eingebaut.*s.standard != 0);
-            QCOMPARE(Anderswo::zeilen(QStringLiteral("select \"%1\" from \"%2\" where lnummer = ?")
-                                          .arg(s.standardSpalte, s.tabelle),
-                                      {neu.lnummer}),
+            QCOMPARE(Anderswo::zeilen(
+                         QStringLiteral("select \"%1\" from \"%2\" where lnummer = ?").arg(s.standardSpalte, s.tabelle),
+                         {neu.lnummer}),
                      QStringList{QString::number(eingebaut.*s.standard)});
         }
     }

@@ -259,7 +259,8 @@ private slots:
         const qint64 b = achseAnlegen(2, 1, QStringLiteral("6001:1"));
         const QSqlDatabase db = PlantDb::plantDatabase();
         // The marks as they are: the weights follow from them.
-        QCOMPARE(WeighingStore::saveAxle(db, {wiegung, b, {}, {}, nullptr}).outcome, WeighingStore::SaveResult::Outcome::Saved);
+        QCOMPARE(WeighingStore::saveAxle(db, {wiegung, b, {}, {}, nullptr}).outcome,
+                 WeighingStore::SaveResult::Outcome::Saved);
         const WeighingStore::SaveResult gw = WeighingStore::saveAxle(db, {wiegung, a, {}, {}, nullptr});
         QCOMPARE(gw.gespeichert.value(QStringLiteral("gesamtgewicht")).value<Currency>().toString(2), gesamt);
         QCOMPARE(gesamtGespeichert(), gesamt);
