@@ -126,23 +126,23 @@ void StandardwerteLaden()
 
 BuiltInRows readBuiltInRows(const QSqlDatabase &db)
 {
-    // One statement for all of them: a store reads them at every save.
+    // One statement for all of them, kept prepared on the connection: a store reads them at every
+    // save.
     static const QString sql = [] {
         QStringList teile;
         for (const MasterTable &t : MasterTables)
             teile << u'(' + builtInRowSql(t.tabelle) + u')';
         return QStringLiteral("SELECT ") + teile.join(QStringLiteral(", "));
     }();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (const DbError e = Db::query(q, sql))
-        throw e;
     BuiltInRows r;
-    if (!q.next())
-        return r;
-    int i = 0;
-    for (const MasterTable &t : MasterTables)
-        r.*t.wert = q.value(i++).toLongLong();
+    if (const DbError e = Db::queryKept(db, sql, {}, [&r](QSqlQuery &q) {
+            if (!q.next())
+                return;
+            int i = 0;
+            for (const MasterTable &t : MasterTables)
+                r.*t.wert = q.value(i++).toLongLong();
+        }))
+        throw e;
     return r;
 }
 

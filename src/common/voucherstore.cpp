@@ -176,11 +176,15 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const Positio
                                                       a.head.nummer, a.aktion == 3 ? a.lnummer : 0);
 }
 
-SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionArray)
+namespace {
+
+// The save; the built-in rows read inside its transaction unless `gelesen` holds them.
+SaveResult saveWith(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionArray,
+                    const BuiltInRows *gelesen)
 {
     const auto pruefen = [&] { return checkSave(db, a, positionArray); };
     const auto write = [&]() -> std::optional<qint64> {
-        const BuiltInRows standard = readBuiltInRows(db);
+        const BuiltInRows standard = gelesen ? *gelesen : readBuiltInRows(db);
         ColumnValues kopf = StockDocumentHead::columns(db, a.head, standard);
         StockDocumentHead::mergeColumnValues(kopf, a.headExtra);
         const std::optional<qint64> schluessel =
@@ -216,6 +220,19 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArra
         return schluessel;
     };
     return StoreSave::inTransaction<SaveResult>(db, pruefen, write, a.loadedRecord);
+}
+
+} // namespace
+
+SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionArray)
+{
+    return saveWith(db, a, positionArray, nullptr);
+}
+
+SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionArray,
+                const BuiltInRows &standard)
+{
+    return saveWith(db, a, positionArray, &standard);
 }
 
 } // namespace VoucherStore
