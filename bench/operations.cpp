@@ -390,7 +390,7 @@ int tankungImportBench(const QString &folder)
     // file names, then head and movement in a transaction.
     StockDocumentHead::Werte w;
     w.art = 42;
-    const ColumnValues felder = StockDocumentHead::columns(db, w);
+    const ColumnValues felder = StockDocumentHead::columns(db, w, readBuiltInRows(db));
     QStringList namen, marken;
     for (const auto &f : felder) {
         namen << u'"' + f.first + u'"';
@@ -525,7 +525,7 @@ int wartungBench(const QString &folder)
     kopf.bh = Currency::fromInt(812);
     StockDocumentHead::Werte w;
     w.art = MaintenanceStore::Art;
-    const ColumnValues felder = StockDocumentHead::columns(db, w);
+    const ColumnValues felder = StockDocumentHead::columns(db, w, readBuiltInRows(db));
     QStringList namen, marken;
     for (const auto &f : felder) {
         namen << u'"' + f.first + u'"';

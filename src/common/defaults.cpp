@@ -7,52 +7,63 @@
 #include "platform/globals.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace {
 
 struct MasterTable
 {
     const char *tabelle;
-    qint64 Globals::*wert;
+    qint64 BuiltInRows::*wert;
 };
 
 // The master tables with a built-in row; fixed names, never input.
 constexpr MasterTable MasterTables[] = {
-    {"Arbeitsbereiche", &Globals::StdLNrArbeitsbereiche},
-    {"Analyse", &Globals::StdLNrAnalyse},
-    {"Analyseparameter", &Globals::StdLNrAnalyseparameter},
-    {"Artikel", &Globals::StdLNrArtikel},
-    {"Kunden", &Globals::StdLNrKunden},
-    {"Formulare", &Globals::StdLNrFormulare},
-    {"Artikelgruppen", &Globals::StdLNrArtikelgruppen},
-    {"Bankverbindungen", &Globals::StdLNrBankverbindungen},
-    {"Bezirke", &Globals::StdLNrBezirke},
-    {"Einheiten", &Globals::StdLNrEinheiten},
-    {"Fahrzeuge", &Globals::StdLNrFahrzeuge},
-    {"Gebinde", &Globals::StdLNrGebinde},
-    {"Kostenstellen", &Globals::StdLNrKostenstellen},
-    {"Kundengruppen", &Globals::StdLNrKundengruppen},
-    {"Lagerstellen", &Globals::StdLNrLagerstellen},
-    {"Länder", &Globals::StdLNrLaender},
-    {"Mitarbeiter", &Globals::StdLNrMitarbeiter},
-    {"Messwerte", &Globals::StdLNrMesswerte},
-    {"Preislisten", &Globals::StdLNrPreislisten},
-    {"Qualitätskriterien", &Globals::StdLNrQualitaetskriterien},
-    {"Saisonen", &Globals::StdLNrSaisonen},
-    {"Schläge", &Globals::StdLNrSchlaege},
-    {"Sorten", &Globals::StdLNrSorten},
-    {"Staaten", &Globals::StdLNrStaaten},
-    {"Standorte", &Globals::StdLNrStandorte},
-    {"Steuergruppen", &Globals::StdLNrSteuergruppen},
-    {"Steuersätze", &Globals::StdLNrSteuersaetze},
-    {"Touren", &Globals::StdLNrTouren},
-    {"Zahlungsziele", &Globals::StdLNrZahlungsziele},
-    {"Zeiträume", &Globals::StdLNrZeitraeume},
-    {"Zuordnungen", &Globals::StdLNrZuordnungen},
-    {"Wartungsarbeit", &Globals::StdLNrWartungsarbeit},
-    {"Zapfsäulen", &Globals::StdLNrZapfsaeulen},
-    {"Kalibrierung", &Globals::StdLNrKalibrierung},
+    {"Arbeitsbereiche", &BuiltInRows::StdLNrArbeitsbereiche},
+    {"Analyse", &BuiltInRows::StdLNrAnalyse},
+    {"Analyseparameter", &BuiltInRows::StdLNrAnalyseparameter},
+    {"Artikel", &BuiltInRows::StdLNrArtikel},
+    {"Kunden", &BuiltInRows::StdLNrKunden},
+    {"Formulare", &BuiltInRows::StdLNrFormulare},
+    {"Artikelgruppen", &BuiltInRows::StdLNrArtikelgruppen},
+    {"Bankverbindungen", &BuiltInRows::StdLNrBankverbindungen},
+    {"Bezirke", &BuiltInRows::StdLNrBezirke},
+    {"Einheiten", &BuiltInRows::StdLNrEinheiten},
+    {"Fahrzeuge", &BuiltInRows::StdLNrFahrzeuge},
+    {"Gebinde", &BuiltInRows::StdLNrGebinde},
+    {"Kostenstellen", &BuiltInRows::StdLNrKostenstellen},
+    {"Kundengruppen", &BuiltInRows::StdLNrKundengruppen},
+    {"Lagerstellen", &BuiltInRows::StdLNrLagerstellen},
+    {"Länder", &BuiltInRows::StdLNrLaender},
+    {"Mitarbeiter", &BuiltInRows::StdLNrMitarbeiter},
+    {"Messwerte", &BuiltInRows::StdLNrMesswerte},
+    {"Preislisten", &BuiltInRows::StdLNrPreislisten},
+    {"Qualitätskriterien", &BuiltInRows::StdLNrQualitaetskriterien},
+    {"Saisonen", &BuiltInRows::StdLNrSaisonen},
+    {"Schläge", &BuiltInRows::StdLNrSchlaege},
+    {"Sorten", &BuiltInRows::StdLNrSorten},
+    {"Staaten", &BuiltInRows::StdLNrStaaten},
+    {"Standorte", &BuiltInRows::StdLNrStandorte},
+    {"Steuergruppen", &BuiltInRows::StdLNrSteuergruppen},
+    {"Steuersätze", &BuiltInRows::StdLNrSteuersaetze},
+    {"Touren", &BuiltInRows::StdLNrTouren},
+    {"Zahlungsziele", &BuiltInRows::StdLNrZahlungsziele},
+    {"Zeiträume", &BuiltInRows::StdLNrZeitraeume},
+    {"Zuordnungen", &BuiltInRows::StdLNrZuordnungen},
+    {"Wartungsarbeit", &BuiltInRows::StdLNrWartungsarbeit},
+    {"Zapfsäulen", &BuiltInRows::StdLNrZapfsaeulen},
+    {"Kalibrierung", &BuiltInRows::StdLNrKalibrierung},
 };
+
+// The statement that finds the built-in row of a master table.
+QString builtInRowSql(const char *tabelle)
+{
+    return QStringLiteral("SELECT lnummer FROM \"%1\" WHERE aktiv = -1 ORDER BY lnummer LIMIT 1")
+        .arg(QString::fromUtf8(tabelle));
+}
+
+const char *const BuiltInMeasurementSql =
+    "SELECT lnummer FROM MesswerteTM WHERE Datum = '0' AND Zeit = '0' ORDER BY lnummer LIMIT 1";
 
 // The key of the first row the query finds; nothing when there is none or the query fails.
 std::optional<qint64> firstKey(const QSqlDatabase &db, const QString &sql)
@@ -106,15 +117,33 @@ void StandardwerteLaden()
     }
 
     for (const MasterTable &t : MasterTables) {
-        const QString sql = QStringLiteral("SELECT lnummer FROM \"%1\" WHERE aktiv = -1 ORDER BY lnummer LIMIT 1")
-                                .arg(QString::fromUtf8(t.tabelle));
-        if (const auto key = firstKey(db, sql))
+        if (const auto key = firstKey(db, builtInRowSql(t.tabelle)))
             gl.*t.wert = *key;
     }
-    if (const auto key = firstKey(
-            db, QStringLiteral(
-                    "SELECT lnummer FROM MesswerteTM WHERE Datum = '0' AND Zeit = '0' ORDER BY lnummer LIMIT 1")))
+    if (const auto key = firstKey(db, QString::fromLatin1(BuiltInMeasurementSql)))
         gl.StdLNrMesswerteTM = *key;
+}
+
+BuiltInRows readBuiltInRows(const QSqlDatabase &db)
+{
+    // One statement for all of them, kept prepared on the connection: a store reads them at every
+    // save.
+    static const QString sql = [] {
+        QStringList teile;
+        for (const MasterTable &t : MasterTables)
+            teile << u'(' + builtInRowSql(t.tabelle) + u')';
+        return QStringLiteral("SELECT ") + teile.join(QStringLiteral(", "));
+    }();
+    BuiltInRows r;
+    if (const DbError e = Db::queryKept(db, sql, {}, [&r](QSqlQuery &q) {
+            if (!q.next())
+                return;
+            int i = 0;
+            for (const MasterTable &t : MasterTables)
+                r.*t.wert = q.value(i++).toLongLong();
+        }))
+        throw e;
+    return r;
 }
 
 void ResetDefaults()

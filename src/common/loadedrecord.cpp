@@ -60,8 +60,9 @@ LoadedRecord::Rows LoadedRecord::rowsOf(const QSqlDatabase &db, const Part &part
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QString sql;
-    const QString bedingung =
-        part.keysOf.isEmpty() ? QStringLiteral("%2 = ?") : QStringLiteral("%2 in (") + part.keysOf + u')';
+    const QString bedingung = part.wholeTable         ? QStringLiteral("1")
+                              : part.keysOf.isEmpty() ? QStringLiteral("%2 = ?")
+                                                      : QStringLiteral("%2 in (") + part.keysOf + u')';
     if (part.sumFields.isEmpty()) {
         QStringList namen;
         for (const QString &c : part.columns)
@@ -76,7 +77,8 @@ LoadedRecord::Rows LoadedRecord::rowsOf(const QSqlDatabase &db, const Part &part
         sql = QStringLiteral("select ") + werte.join(QStringLiteral(", ")) + QStringLiteral(" from %1 where ") +
               bedingung;
     }
-    if (const DbError e = Db::query(q, sql.arg(quoted(part.table), quoted(part.keyColumn)), {m_key}))
+    sql = part.wholeTable ? sql.arg(quoted(part.table)) : sql.arg(quoted(part.table), quoted(part.keyColumn));
+    if (const DbError e = Db::query(q, sql, part.wholeTable ? QVariantList() : QVariantList{m_key}))
         throw e;
     if (spalten && part.sumFields.isEmpty()) {
         const QSqlRecord r = q.record();

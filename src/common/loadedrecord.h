@@ -44,6 +44,9 @@ public:
         // When given, the rows belong to the record through another part: `keyColumn` holds a
         // key of the rows this query (binding the record's key) selects.
         QString keysOf = {};
+        // When set, every row of the table is the record's, whatever its key: a settings table,
+        // whose rows a settings page writes.
+        bool wholeTable = false;
     };
 
     // Reads the parts of record `key` as they are stored now. Throws DbError.

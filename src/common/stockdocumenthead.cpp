@@ -4,7 +4,6 @@
 #include "storesave.h"
 
 #include "platform/db.h"
-#include "platform/globals.h"
 
 #include <QSqlQuery>
 
@@ -19,9 +18,8 @@ using StoreSave::run;
 
 } // namespace
 
-ColumnValues columns(const QSqlDatabase &db, const Werte &w)
+ColumnValues columns(const QSqlDatabase &db, const Werte &w, const BuiltInRows &gl)
 {
-    const Globals &gl = g();
     QSqlQuery q(db);
     run(q, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"), {gl.StdLNrKunden});
     QString kuerzel, name;
@@ -131,7 +129,7 @@ std::optional<qint64> writeHead(const QSqlDatabase &db, int aktion, qint64 lnumm
     QSqlQuery q(db);
     if (aktion == 3) {
         if (stempeln)
-            AenderungStempeln(QStringLiteral("Vorgänge"), lnummer, 3);
+            AenderungStempeln(db, QStringLiteral("Vorgänge"), lnummer, 3);
         werte << lnummer;
         run(q, QStringLiteral("update \"Vorgänge\" set %1 = ? where Lnummer = ?").arg(namen.join(" = ?, ")), werte);
         if (q.numRowsAffected() != 1)
@@ -141,7 +139,7 @@ std::optional<qint64> writeHead(const QSqlDatabase &db, int aktion, qint64 lnumm
     run(q, QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(namen.join(", "), marken.join(", ")), werte);
     const qint64 schluessel = q.lastInsertId().toLongLong();
     if (stempeln)
-        AenderungStempeln(QStringLiteral("Vorgänge"), schluessel, aktion);
+        AenderungStempeln(db, QStringLiteral("Vorgänge"), schluessel, aktion);
     return schluessel;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/currency.h"
 #include "platform/dberror.h"
+#include "platform/globals.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -37,8 +38,9 @@ struct Werte
 };
 
 // Every column of the head: the customer is the built-in address (its short name and its name
-// parts joined, at most 60 characters). Throws DbError.
-ColumnValues columns(const QSqlDatabase &db, const Werte &w);
+// parts joined, at most 60 characters), every other catalogue its built-in row of `standard`
+// (the plant's, as readBuiltInRows read them on `db`). Throws DbError.
+ColumnValues columns(const QSqlDatabase &db, const Werte &w, const BuiltInRows &standard);
 
 // Gives the columns named in `eigene` their values there; a column `columns` lacks is added.
 void mergeColumnValues(ColumnValues &columns, const ColumnValues &eigene);

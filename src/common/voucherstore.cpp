@@ -1,9 +1,9 @@
 #include "voucherstore.h"
 
+#include "common/defaults.h"
 #include "common/storesave.h"
 #include "platform/clock.h"
 #include "platform/db.h"
-#include "platform/globals.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -27,9 +27,8 @@ struct Spalte
 };
 
 QList<Spalte> movementColumns(const SaveRequest &a, qint64 vorgang, int laufnummer, const Belegposition &p,
-                              const QString &zeit)
+                              const QString &zeit, const BuiltInRows &gl)
 {
-    const Globals &gl = g();
     const VoucherSwitches &s = a.switches;
     QList<Spalte> z{
         {"Vorgang", "?", vorgang},
@@ -205,11 +204,16 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const Positio
                                                       a.head.nummer, a.aktion == 3 ? a.lnummer : 0);
 }
 
-SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionArray)
+namespace {
+
+// The save; the built-in rows read inside its transaction unless `gelesen` holds them.
+SaveResult saveWith(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionArray,
+                    const BuiltInRows *gelesen)
 {
     const auto pruefen = [&] { return checkSave(db, a, positionArray); };
     const auto write = [&]() -> std::optional<qint64> {
-        ColumnValues kopf = StockDocumentHead::columns(db, a.head);
+        const BuiltInRows standard = gelesen ? *gelesen : readBuiltInRows(db);
+        ColumnValues kopf = StockDocumentHead::columns(db, a.head, standard);
         StockDocumentHead::mergeColumnValues(kopf, a.headExtra);
         const std::optional<qint64> schluessel =
             StockDocumentHead::writeHead(db, a.aktion, a.lnummer, kopf, a.switches.stampsChange);
@@ -222,7 +226,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArra
         QString sql;
         for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
             const Belegposition &p = positionArray[i];
-            const QList<Spalte> z = movementColumns(a, *schluessel, i, p, zeit);
+            const QList<Spalte> z = movementColumns(a, *schluessel, i, p, zeit, standard);
             if (sql.isEmpty()) {
                 sql = einfuegen(z);
                 if (!q.prepare(sql))
@@ -242,6 +246,19 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArra
         return schluessel;
     };
     return StoreSave::inTransaction<SaveResult>(db, pruefen, write, a.loadedRecord);
+}
+
+} // namespace
+
+SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionArray)
+{
+    return saveWith(db, a, positionArray, nullptr);
+}
+
+SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionArray,
+                const BuiltInRows &standard)
+{
+    return saveWith(db, a, positionArray, &standard);
 }
 
 } // namespace VoucherStore

@@ -92,5 +92,8 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const Positio
 // earlier day, "000000" on a later one, and a changed count's stored time while its date stays.
 // A position whose article does not exist fails the whole save.
 SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positions);
+// The same with the plant's built-in rows as the caller read them on `db` (readBuiltInRows).
+SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positions,
+                const BuiltInRows &standard);
 
 } // namespace VoucherStore

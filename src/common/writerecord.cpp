@@ -10,7 +10,7 @@ bool WriteRecord(const QSqlDatabase &db, const QString &tabelle, int aktion, qin
 {
     QSqlQuery q(db);
     if (aktion == 3) {
-        AenderungStempeln(tabelle, lnummer, 3);
+        AenderungStempeln(db, tabelle, lnummer, 3);
         werte << lnummer;
         if (DbError e = Db::query(
                 q, QStringLiteral("update %1 set %2 = ? where Lnummer = ?").arg(tabelle, namen.join(" = ?, ")), werte))
@@ -22,6 +22,6 @@ bool WriteRecord(const QSqlDatabase &db, const QString &tabelle, int aktion, qin
             q, QStringLiteral("insert into %1 (%2) values (%3)").arg(tabelle, namen.join(", "), marken), werte))
         throw e;
     lnummer = q.lastInsertId().toLongLong();
-    AenderungStempeln(tabelle, lnummer, aktion);
+    AenderungStempeln(db, tabelle, lnummer, aktion);
     return true;
 }

@@ -117,12 +117,25 @@ void Wiegungsverrechnung::lesen(const QSqlDatabase &db, const SqlFilter &filter,
     QSqlQuery q(db);
     q.setForwardOnly(true);
     run(q,
-        QStringLiteral("select Adresse, artikel, Nettogewicht, NettoTM, TM, Lagerstelle from Wiegungen") +
+        QStringLiteral("select Adresse, artikel, Nettogewicht, NettoTM, TM, Lagerstelle, lnummer from Wiegungen") +
             filter.whereClause() + ordnung,
         filter.binds());
     while (q.next())
-        zeile(q.value(0).toLongLong(), Wiegung{q.value(1).toLongLong(), betrag(q.value(2)), betrag(q.value(3)),
-                                               betrag(q.value(4)), q.value(5).toLongLong()});
+        zeile(q.value(0).toLongLong(), Wiegung{q.value(6).toLongLong(), q.value(1).toLongLong(), betrag(q.value(2)),
+                                               betrag(q.value(3)), betrag(q.value(4)), q.value(5).toLongLong()});
+}
+
+void Wiegungsverrechnung::ensureWeighingsUnchanged(const QSqlDatabase &db, qint64 adresse) const
+{
+    // Positions made of other weighings (or none) have nothing to compare with.
+    if (adresse != m_invoicedAddress || m_invoiced.isEmpty())
+        return;
+    SqlFilter f = m_invoicedFilter;
+    f.add(QStringLiteral("Wiegungen.Adresse = ?"), {adresse});
+    QVector<Wiegung> jetzt;
+    lesen(db, f, QStringLiteral(" order by Artikel, TM, Nummer"), [&](qint64, const Wiegung &w) { jetzt << w; });
+    if (jetzt != m_invoiced)
+        throw SaveConflict::changed(QStringLiteral("Wiegungen der Adresse %1").arg(adresse));
 }
 
 int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilter &filter, qint64 adresse,
@@ -132,6 +145,9 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
     m_taxKeys.clear();
     m_einheiten.clear();
     m_gebinde.clear();
+    m_invoiced.clear();
+    m_invoicedFilter = filter;
+    m_invoicedAddress = adresse;
     positionen.setCount(0);
     if (filter.matchesNothing())
         return 0;
@@ -149,6 +165,7 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
     }
     if (wiegungen->isEmpty())
         return 0;
+    m_invoiced = *wiegungen;
 
     QSqlQuery q(db);
     run(q, QStringLiteral("select preisliste, steuergruppe from Kunden where Lnummer = ?"), {adresse});
@@ -363,6 +380,8 @@ Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDat
         TransactionGuard tx(db);
         if (DbError e = tx.beginError())
             throw e;
+        // Not from weighings another workstation changed since the positions were made of them.
+        ensureWeighingsUnchanged(db, adresse);
         DocumentStore::SaveRequest req;
         // The article texts are stored without the blanks that fill the position's text.
         req.textsTrimmed = true;

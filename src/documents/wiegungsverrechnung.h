@@ -103,17 +103,27 @@ private:
     // The fields of a weighing that its position takes; an empty value is absent.
     struct Wiegung
     {
+        qint64 lnummer = 0;
         qint64 artikel = 0;
         std::optional<Currency> netto;
         std::optional<Currency> nettoTM;
         std::optional<Currency> tm;
         qint64 lagerstelle = 0;
+        bool operator==(const Wiegung &) const = default;
     };
     static void lesen(const QSqlDatabase &db, const SqlFilter &filter, const QString &ordnung,
                       const std::function<void(qint64, const Wiegung &)> &zeile);
     // During a run: the filtered weighings of every address, read with one query.
     QHash<qint64, QVector<Wiegung>> m_weighingsByAddress;
     bool m_stockActive = false;
+    // The weighings the positions were made of, with the filter and address that found them: the
+    // document is written only while they are still stored so.
+    QVector<Wiegung> m_invoiced;
+    SqlFilter m_invoicedFilter;
+    qint64 m_invoicedAddress = 0;
+    // Throws SaveConflict's error when another workstation changed, added or deleted a weighing
+    // of the positions since they were read; a failed read throws its DbError.
+    void ensureWeighingsUnchanged(const QSqlDatabase &db, qint64 adresse) const;
 
     struct Artikeldaten;
     struct Preiszeile;

@@ -1,5 +1,6 @@
 #include "einbiovorlux.h"
 
+#include "common/plantdb.h"
 #include "common/settingrow.h"
 #include "common/texte.h"
 #include "platform/db.h"
@@ -54,12 +55,21 @@ void einbiovorlux::Laden()
         cbocomport->setCurrentIndex(v.toInt());
 }
 
+QList<LoadedRecord::Part> einbiovorlux::settingsParts() const
+{
+    return {{.table = QStringLiteral("Einstellungen"),
+             .columns = {QStringLiteral("Comportbiovorlux"), QStringLiteral("biovorluxverwenden")},
+             .wholeTable = true}};
+}
+
 void einbiovorlux::Speichern()
 {
     if (!isVisible() || SpeicherStatus == 0)
         return;
-    if (const DbError f = SettingRow::writeSetting(QStringLiteral("Comportbiovorlux = ?, biovorluxverwenden = ?"),
-                                                   {cbocomport->currentIndex(), chkBioVorlux->isChecked() ? 1 : 0})) {
+    if (const DbError f = saveSettings(PlantDb::plantDatabase(), [this] {
+            return SettingRow::writeSetting(QStringLiteral("Comportbiovorlux = ?, biovorluxverwenden = ?"),
+                                            {cbocomport->currentIndex(), chkBioVorlux->isChecked() ? 1 : 0});
+        })) {
         reportError(QStringLiteral("speichern"), f);
         return;
     }
@@ -76,7 +86,7 @@ void einbiovorlux::cmdok_Click()
 void einbiovorlux::cmdschliessen_Click()
 {
     if (SpeicherStatus != 0)
-        Laden();
+        reload();
     SettingsPage::cmdschliessen_Click();
 }
 

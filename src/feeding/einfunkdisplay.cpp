@@ -1,5 +1,6 @@
 #include "einfunkdisplay.h"
 
+#include "common/plantdb.h"
 #include "common/settingrow.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/settingsnavigatorhost.h"
@@ -49,13 +50,23 @@ void einfunkdisplay::Laden()
             liste->setCurrentIndex(v.toInt());
 }
 
+QList<LoadedRecord::Part> einfunkdisplay::settingsParts() const
+{
+    return {{.table = QStringLiteral("Einstellungen"),
+             .columns = {QStringLiteral("funkdisplayverwenden"), QStringLiteral("Comportfunkdisplay"),
+                         QStringLiteral("Comportmischer")},
+             .wholeTable = true}};
+}
+
 void einfunkdisplay::Speichern()
 {
     if (!isVisible() || SpeicherStatus == 0)
         return;
-    if (const DbError f = SettingRow::writeSetting(
-            QStringLiteral("funkdisplayverwenden = ?, Comportfunkdisplay = ?, Comportmischer = ?"),
-            {chkverwenden->isChecked() ? 1 : 0, cbocomport->currentIndex(), cbocomportmischer->currentIndex()})) {
+    if (const DbError f = saveSettings(PlantDb::plantDatabase(), [this] {
+            return SettingRow::writeSetting(
+                QStringLiteral("funkdisplayverwenden = ?, Comportfunkdisplay = ?, Comportmischer = ?"),
+                {chkverwenden->isChecked() ? 1 : 0, cbocomport->currentIndex(), cbocomportmischer->currentIndex()});
+        })) {
         reportError(QStringLiteral("speichern"), f);
         return;
     }
@@ -72,7 +83,7 @@ void einfunkdisplay::cmdok_Click()
 void einfunkdisplay::cmdschliessen_Click()
 {
     if (SpeicherStatus != 0)
-        Laden();
+        reload();
     SettingsPage::cmdschliessen_Click();
 }
 

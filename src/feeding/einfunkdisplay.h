@@ -23,6 +23,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QList<LoadedRecord::Part> settingsParts() const override;
 };
 
 void funkdisplaySeiteRegistrieren();

@@ -1,5 +1,6 @@
 #include "feedingstore.h"
 
+#include "common/defaults.h"
 #include "common/numbers.h"
 #include "common/stockdocumenthead.h"
 #include "common/storesave.h"
@@ -27,9 +28,8 @@ void setzen(ColumnValues &felder, const QString &name, const QVariant &wert)
     felder.append({name, wert});
 }
 
-ColumnValues kopf(const QSqlDatabase &db, const Feeding &f)
+ColumnValues kopf(const QSqlDatabase &db, const Feeding &f, const BuiltInRows &standard)
 {
-    const Globals &gl = g();
     QSqlQuery q(db);
     run(q, QStringLiteral("select bezeichnung from Lagerstellen where Lnummer = ?"), {f.mischer});
     if (!q.next())
@@ -44,9 +44,9 @@ ColumnValues kopf(const QSqlDatabase &db, const Feeding &f)
     w.kommastellenmenge = f.kommastellenmenge;
     w.mengensumme = f.mengensumme;
     w.mengensumme2 = f.mengensumme2;
-    w.preisliste = gl.StdLNrPreislisten;
+    w.preisliste = standard.StdLNrPreislisten;
     w.info = info;
-    ColumnValues felder = StockDocumentHead::columns(db, w);
+    ColumnValues felder = StockDocumentHead::columns(db, w, standard);
     setzen(felder, QStringLiteral("lagerstelle"), f.mischer);
     setzen(felder, QStringLiteral("Zeit"), f.kopfZeit);
     setzen(felder, QStringLiteral("BezahltAm"), f.bezahltAm);
@@ -55,7 +55,7 @@ ColumnValues kopf(const QSqlDatabase &db, const Feeding &f)
             setzen(felder, QStringLiteral("FormularName%1").arg(i), QStringLiteral(""));
     if (f.stamps == Stamps::CreationOnly) {
         const QDateTime jetzt = Clock::now();
-        setzen(felder, QStringLiteral("LNrAnlage"), gl.BenutzerNr);
+        setzen(felder, QStringLiteral("LNrAnlage"), g().BenutzerNr);
         setzen(felder, QStringLiteral("DatumAnlage"), jetzt.toString(QStringLiteral("yyyyMMdd")));
         setzen(felder, QStringLiteral("UhrzeitAnlage"), jetzt.toString(QStringLiteral("HHmmss")));
     }
@@ -177,13 +177,13 @@ qint64 saveImported(const QSqlDatabase &db, const Feeding &f)
 
 std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
 {
-    const Globals &gl = g();
     TransactionGuard t(db);
     if (t.beginError())
         throw t.beginError();
     const bool aendern = f.aktion == 3;
-    const std::optional<qint64> schluessel = StockDocumentHead::writeHead(db, aendern ? 3 : f.aktion, f.lnummer,
-                                                                             kopf(db, f), f.stamps == Stamps::ByAction);
+    const BuiltInRows standard = readBuiltInRows(db);
+    const std::optional<qint64> schluessel = StockDocumentHead::writeHead(
+        db, aendern ? 3 : f.aktion, f.lnummer, kopf(db, f, standard), f.stamps == Stamps::ByAction);
     if (!schluessel)
         return std::nullopt;
     QSqlQuery q(db);
@@ -274,7 +274,7 @@ std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
                                      0,
                                      0,
                                      0,
-                                     gl.StdLNrSteuersaetze,
+                                     standard.StdLNrSteuersaetze,
                                      0,
                                      0,
                                      0,
@@ -283,7 +283,7 @@ std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
                                      0,
                                      0,
                                      QStringLiteral(""),
-                                     gl.StdLNrKostenstellen,
+                                     standard.StdLNrKostenstellen,
                                      c.einheit,
                                      richtung == 1 ? f.mischer : c.lagerstelle,
                                      0,

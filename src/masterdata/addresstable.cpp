@@ -805,7 +805,7 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
                 konto(schluessel);
             // Stamped first: the edit reads the row again, stamp included. The address rows come
             // before the list's row, so that the list shows a change only once all of it is written.
-            AenderungStempeln(QStringLiteral("Kunden"), schluessel, 3);
+            AenderungStempeln(db, QStringLiteral("Kunden"), schluessel, 3);
             replaceAddresses(db, schluessel, aktiv, saetze);
             dat.edit();
             const Felder rest = setFirstRow(dat, felder, saetze.first());
@@ -820,7 +820,7 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
             schluessel = dat.update();
             angehaengt = true;
             writeRest(db, schluessel, rest);
-            AenderungStempeln(QStringLiteral("Kunden"), schluessel, int(art));
+            AenderungStempeln(db, QStringLiteral("Kunden"), schluessel, int(art));
             replaceAddresses(db, schluessel, aktiv, saetze);
             if (konto)
                 konto(schluessel);

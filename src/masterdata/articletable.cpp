@@ -129,7 +129,7 @@ qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Pr
             // What the window shows is written only over the article it loaded.
             if (loaded)
                 loaded->ensureCurrentUnchanged();
-            AenderungStempeln(QStringLiteral("Artikel"), schluessel, int(mode));
+            AenderungStempeln(db, QStringLiteral("Artikel"), schluessel, int(mode));
             list.edit();
         } else {
             list.addNew();
@@ -162,7 +162,7 @@ qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Pr
                 throw e;
         }
         if (mode != Save::Change)
-            AenderungStempeln(QStringLiteral("Artikel"), schluessel, int(mode));
+            AenderungStempeln(db, QStringLiteral("Artikel"), schluessel, int(mode));
         // Only the price lists shown are rewritten: rows of lists no longer active stay.
         if (!prices.isEmpty()) {
             // Prepared once: a plant may have dozens of active price lists.

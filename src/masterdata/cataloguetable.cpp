@@ -111,7 +111,7 @@ qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const s
             dat.ensureCurrentUnchanged();
             // Stamped first: the edit reads the row again, stamp included.
             if (m_stamps)
-                AenderungStempeln(m_table, eigene, 3);
+                AenderungStempeln(dat.database(), m_table, eigene, 3);
             dat.edit();
         } else {
             dat.addNew();
@@ -127,7 +127,7 @@ qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const s
         geschrieben = true;
         angehaengt = mode == Save::Insert;
         if (angehaengt && m_stamps)
-            AenderungStempeln(m_table, schluessel, 4);
+            AenderungStempeln(dat.database(), m_table, schluessel, 4);
         if (afterWrite)
             afterWrite(schluessel);
         // The list holds the row as stored, stamps included, so that the next save compares with

@@ -94,6 +94,14 @@ void einmagnetschloss::Laden()
     }
 }
 
+QList<LoadedRecord::Part> einmagnetschloss::settingsParts() const
+{
+    return {{.table = QStringLiteral("Einstellungen"),
+             .columns = {QStringLiteral("magnetschlossverwenden"), QStringLiteral("magnetschlossverwendenb"),
+                         QStringLiteral("Magnetschlossdauer"), QStringLiteral("Comportmagnetschloss")},
+             .wholeTable = true}};
+}
+
 void einmagnetschloss::Speichern()
 {
     if (!isVisible() || SpeicherStatus != 1)
@@ -109,15 +117,18 @@ void einmagnetschloss::Speichern()
     }
     spalten << QStringLiteral("Comportmagnetschloss = ?");
     werte << std::max(cbocomport->currentIndex(), 0);
-    QSqlQuery q(PlantDb::plantDatabase());
-    DbError e = Db::query(q,
-                          QStringLiteral("UPDATE Einstellungen SET %1 WHERE rowid = (SELECT min(rowid) FROM "
-                                         "Einstellungen)")
-                              .arg(spalten.join(QStringLiteral(", "))),
-                          werte);
-    if (!e && q.numRowsAffected() < 1)
-        e = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
-    if (e) {
+    const QSqlDatabase db = PlantDb::plantDatabase();
+    if (const DbError e = saveSettings(db, [&] {
+            QSqlQuery q(db);
+            DbError f = Db::query(q,
+                                  QStringLiteral("UPDATE Einstellungen SET %1 WHERE rowid = (SELECT min(rowid) FROM "
+                                                 "Einstellungen)")
+                                      .arg(spalten.join(QStringLiteral(", "))),
+                                  werte);
+            if (!f && q.numRowsAffected() < 1)
+                f = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+            return f;
+        })) {
         reportError(QStringLiteral("speichern"), e);
         return;
     }
@@ -135,7 +146,7 @@ void einmagnetschloss::cmdok_Click()
 void einmagnetschloss::cmdschliessen_Click()
 {
     if (SpeicherStatus != 0)
-        Laden();
+        reload();
     SettingsPage::cmdschliessen_Click();
 }
 

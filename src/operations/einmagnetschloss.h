@@ -33,6 +33,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QList<LoadedRecord::Part> settingsParts() const override;
 
 private:
     void bereichsfehler();

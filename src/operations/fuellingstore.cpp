@@ -2,6 +2,7 @@
 
 #include "messwertspalte.h"
 
+#include "common/defaults.h"
 #include "common/stockdocumenthead.h"
 #include "common/storesave.h"
 #include "platform/db.h"
@@ -44,7 +45,7 @@ QString zeitText(const QString &zeit)
 
 } // namespace
 
-ColumnValues headColumns(const QSqlDatabase &db, const Kopf &k)
+ColumnValues headColumns(const QSqlDatabase &db, const Kopf &k, const BuiltInRows &standard)
 {
     StockDocumentHead::Werte w;
     w.art = Art;
@@ -59,7 +60,7 @@ ColumnValues headColumns(const QSqlDatabase &db, const Kopf &k)
     w.preisliste = k.preisliste;
     w.info = bezeichnung(db, QStringLiteral("Zapfsäulen"), k.zapfsaeule);
     w.info2 = bezeichnung(db, QStringLiteral("Fahrzeuge"), k.fahrzeug);
-    ColumnValues f = StockDocumentHead::columns(db, w);
+    ColumnValues f = StockDocumentHead::columns(db, w, standard);
     StockDocumentHead::mergeColumnValues(
         f, {{QStringLiteral("werbetext"), k.werbetext.isNull() ? QStringLiteral("") : k.werbetext},
             {QStringLiteral("Fahrzeug"), k.fahrzeug},
@@ -176,14 +177,14 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
     const auto pruefen = [&] { return checkSave(db, request); };
     const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
+        const BuiltInRows standard = readBuiltInRows(db);
         const std::optional<qint64> gespeichert =
-            StockDocumentHead::writeHead(db, aktion, lnummer, headColumns(db, kopf), !kopf.pumpPrice);
+            StockDocumentHead::writeHead(db, aktion, lnummer, headColumns(db, kopf, standard), !kopf.pumpPrice);
         if (!gespeichert)
             return std::nullopt;
         const qint64 schluessel = *gespeichert;
         if (aktion == 3)
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
-        const Globals &gl = g();
         const QString zeit = zeitText(kopf.zeit);
         if (!q.prepare(Bewegung))
             throw DbError::fromQt(q.lastError());
@@ -201,8 +202,8 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
                                      p.wert.toSql(),
                                      p.anzahleingabe,
                                      p.preiseingabe,
-                                     gl.StdLNrSteuersaetze,
-                                     gl.StdLNrKostenstellen,
+                                     standard.StdLNrSteuersaetze,
+                                     standard.StdLNrKostenstellen,
                                      p.lagerstelle,
                                      kopf.pumpPrice ? Currency().toSql() : p.preis.toSql(),
                                      kopf.pumpPrice ? Currency().toSql() : p.wert.toSql(),

@@ -53,9 +53,10 @@ struct Kopf
     std::optional<Currency> pumpPrice;
 };
 
-// The head's columns of a fuelling: the built-in address as customer, the pump's and the
-// vehicle's names copied, the rest from `k`. Throws DbError.
-ColumnValues headColumns(const QSqlDatabase &db, const Kopf &k);
+// The head's columns of a fuelling: the built-in address as customer and the other catalogues'
+// built-in rows of `standard`, the pump's and the vehicle's names copied, the rest from `k`.
+// Throws DbError.
+ColumnValues headColumns(const QSqlDatabase &db, const Kopf &k, const BuiltInRows &standard);
 
 struct Geladen
 {

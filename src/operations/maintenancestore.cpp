@@ -1,5 +1,6 @@
 #include "maintenancestore.h"
 
+#include "common/defaults.h"
 #include "common/stockdocumenthead.h"
 #include "common/storesave.h"
 #include "platform/db.h"
@@ -92,7 +93,6 @@ VoucherStore::SaveRequest voucher(const SaveRequest &request)
     a.head.datum1 = request.head.datum;
     a.head.kommastellenmenge = request.head.mengenStellen;
     a.head.mengensumme = request.head.mengensumme;
-    a.head.preisliste = g().StdLNrPreislisten;
     return a;
 }
 
@@ -117,13 +117,15 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
         };
         const Kopf &kopf = request.head;
         VoucherStore::SaveRequest a = voucher(request);
+        const BuiltInRows standard = readBuiltInRows(db);
+        a.head.preisliste = standard.StdLNrPreislisten;
         a.head.info = name(QStringLiteral("Wartungsarbeit"), kopf.wartungsarbeit);
         a.head.info2 = name(QStringLiteral("Fahrzeuge"), kopf.fahrzeug);
         a.headExtra = {{QStringLiteral("Wartungsarbeit"), kopf.wartungsarbeit},
                         {QStringLiteral("Fahrzeug"), kopf.fahrzeug},
                         {QStringLiteral("Bh"), kopf.bh.toSql()},
                         {QStringLiteral("werbetext"), kopf.anmerkung.isNull() ? QStringLiteral("") : kopf.anmerkung}};
-        return VoucherStore::save(db, a, positionen);
+        return VoucherStore::save(db, a, positionen, standard);
     } catch (const DbError &f) {
         e.outcome = SaveResult::Outcome::Failed;
         e.fehler = f;

@@ -19,6 +19,7 @@
 #include "common/file.h"
 #include "common/numbers.h"
 #include "common/plantdb.h"
+#include "common/storesave.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "platform/windowfront.h"
@@ -292,6 +293,28 @@ void Betriebe::Laden()
         {QStringLiteral("FilterKunde"), chkFilterKunde},
         {QStringLiteral("VorgaengeFensterStarten"), chkVorgaengeStarten},
         {QStringLiteral("Druckendatum"), chkdruckendatum}};
+    // The fields the save writes, those the plant has.
+    QStringList felder1;
+    for (const auto &[feld, w] : m_texte)
+        felder1 << feld;
+    for (const auto &[feld, w] : m_margins)
+        felder1 << feld;
+    for (const auto &[feld, box] : kaesten)
+        felder1 << feld;
+    felder1 << QStringLiteral("einstellungenter") << QStringLiteral("AuswertungPfad");
+    felder1.removeIf([&b1](const QString &f) { return !b1.contains(f); });
+    QList<LoadedRecord::Part> teile{{.table = QStringLiteral("Betrieb1"), .columns = felder1, .wholeTable = true}};
+    if (b2.contains(QStringLiteral("Kontrollesicherung")))
+        teile.append({.table = QStringLiteral("Betrieb2"),
+                      .columns = {QStringLiteral("Kontrollesicherung")},
+                      .wholeTable = true});
+    try {
+        m_loadedRows.take(db, teile, 0);
+    } catch (const DbError &f) {
+        reportError(QStringLiteral("laden"), f);
+        SpeicherStatus = 0;
+        return;
+    }
     for (const auto &[feld, box] : kaesten)
         if (const auto v = wert(b1, feld))
             box->setChecked(v->toInt() != 0);
@@ -334,13 +357,25 @@ void Betriebe::Speichern()
     if (!e) {
         TransactionGuard t(db);
         e = t.beginError();
-        if (!e)
-            e = PlantRow::schreiben(db, QStringLiteral("Betrieb1"), b1);
-        if (!e)
-            e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"),
-                                    {{QStringLiteral("Kontrollesicherung"), kontrolle}});
+        // Not over what another workstation stored since the window loaded it.
+        StoreSave::ChangeGuard geladen(db, &m_loadedRows);
+        try {
+            if (!e)
+                geladen.begin();
+            if (!e)
+                e = PlantRow::schreiben(db, QStringLiteral("Betrieb1"), b1);
+            if (!e)
+                e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"),
+                                        {{QStringLiteral("Kontrollesicherung"), kontrolle}});
+            if (!e)
+                geladen.beforeCommit();
+        } catch (const DbError &f) {
+            e = f;
+        }
         if (!e)
             e = t.commit();
+        if (!e)
+            geladen.committed();
     }
     if (e)
         reportError(QStringLiteral("speichern"), e);

@@ -3,6 +3,8 @@
 #include "ui_betriebe.h"
 #include "ui/windowbase.h"
 
+#include "common/loadedrecord.h"
+
 #include <QList>
 #include <QPair>
 
@@ -99,6 +101,9 @@ private:
 
     QList<QPair<QString, QLineEdit *>> m_texte;
     QList<QPair<QString, QLineEdit *>> m_margins;
+    // The plant's rows as the window loaded them, the fields it writes: its save writes them only
+    // while they are still stored so.
+    LoadedRecord m_loadedRows;
     QHash<QWidget *, QWidget *> m_goOn;
     bool m_geladen = false;
     bool m_fuellen = false;

@@ -9,8 +9,49 @@
 #include <QtGlobal>
 #include <array>
 
+// Key of the built-in row ("nicht zugeordnet") of each master table: the program's as
+// StandardwerteLaden read them (in Globals), or a plant's as a store reads them from its
+// connection (readBuiltInRows).
+struct BuiltInRows
+{
+    qint64 StdLNrArbeitsbereiche = 0;
+    qint64 StdLNrAnalyse = 0;
+    qint64 StdLNrAnalyseparameter = 0;
+    qint64 StdLNrArtikel = 0;
+    qint64 StdLNrKunden = 0;
+    qint64 StdLNrFormulare = 0;
+    qint64 StdLNrArtikelgruppen = 0;
+    qint64 StdLNrBankverbindungen = 0;
+    qint64 StdLNrBezirke = 0;
+    qint64 StdLNrEinheiten = 0;
+    qint64 StdLNrFahrzeuge = 0;
+    qint64 StdLNrGebinde = 0;
+    qint64 StdLNrKostenstellen = 0;
+    qint64 StdLNrKundengruppen = 0;
+    qint64 StdLNrLagerstellen = 0;
+    qint64 StdLNrLaender = 0;
+    qint64 StdLNrMitarbeiter = 0;
+    qint64 StdLNrMesswerte = 0;
+    qint64 StdLNrPreislisten = 0;
+    qint64 StdLNrQualitaetskriterien = 0;
+    qint64 StdLNrSaisonen = 0;
+    qint64 StdLNrSchlaege = 0;
+    qint64 StdLNrSorten = 0;
+    qint64 StdLNrStaaten = 0;
+    qint64 StdLNrStandorte = 0;
+    qint64 StdLNrSteuergruppen = 0;
+    qint64 StdLNrSteuersaetze = 0;
+    qint64 StdLNrTouren = 0;
+    qint64 StdLNrZahlungsziele = 0;
+    qint64 StdLNrZeitraeume = 0;
+    qint64 StdLNrZuordnungen = 0;
+    qint64 StdLNrWartungsarbeit = 0;
+    qint64 StdLNrZapfsaeulen = 0;
+    qint64 StdLNrKalibrierung = 0;
+};
+
 // The program-wide shared values. Each area adds the values it owns; tests reset them.
-struct Globals
+struct Globals : BuiltInRows
 {
     // --- The program ------------------------------------------------------------------------
     // The program's own title, a build option.
@@ -144,43 +185,7 @@ struct Globals
     int ReportFehlerGezeigt = 0;
     // Calibration factor of the measuring amplifier; nothing sets it.
     double Normfaktor = 0;
-
-    // --- Built-in rows ------------------------------------------------------------------------
-    // Key of the built-in row ("nicht zugeordnet") of each master table (StandardwerteLaden).
-    qint64 StdLNrArbeitsbereiche = 0;
-    qint64 StdLNrAnalyse = 0;
-    qint64 StdLNrAnalyseparameter = 0;
-    qint64 StdLNrArtikel = 0;
-    qint64 StdLNrKunden = 0;
-    qint64 StdLNrFormulare = 0;
-    qint64 StdLNrArtikelgruppen = 0;
-    qint64 StdLNrBankverbindungen = 0;
-    qint64 StdLNrBezirke = 0;
-    qint64 StdLNrEinheiten = 0;
-    qint64 StdLNrFahrzeuge = 0;
-    qint64 StdLNrGebinde = 0;
-    qint64 StdLNrKostenstellen = 0;
-    qint64 StdLNrKundengruppen = 0;
-    qint64 StdLNrLagerstellen = 0;
-    qint64 StdLNrLaender = 0;
-    qint64 StdLNrMitarbeiter = 0;
-    qint64 StdLNrMesswerte = 0;
-    qint64 StdLNrPreislisten = 0;
-    qint64 StdLNrQualitaetskriterien = 0;
-    qint64 StdLNrSaisonen = 0;
-    qint64 StdLNrSchlaege = 0;
-    qint64 StdLNrSorten = 0;
-    qint64 StdLNrStaaten = 0;
-    qint64 StdLNrStandorte = 0;
-    qint64 StdLNrSteuergruppen = 0;
-    qint64 StdLNrSteuersaetze = 0;
-    qint64 StdLNrTouren = 0;
-    qint64 StdLNrZahlungsziele = 0;
-    qint64 StdLNrZeitraeume = 0;
-    qint64 StdLNrZuordnungen = 0;
-    qint64 StdLNrWartungsarbeit = 0;
-    qint64 StdLNrZapfsaeulen = 0;
-    qint64 StdLNrKalibrierung = 0;
+    // Key of the built-in row of `MesswerteTM` (date and time "0"; StandardwerteLaden).
     qint64 StdLNrMesswerteTM = 0;
 };
 

@@ -114,6 +114,14 @@ void EinDrucker::Laden()
     }
 }
 
+QList<LoadedRecord::Part> EinDrucker::settingsParts() const
+{
+    QStringList spalten;
+    for (int i = 0; i < Slots; ++i)
+        spalten << QStringLiteral("BezDr%1").arg(i + 1) << QStringLiteral("NameDr%1").arg(i + 1);
+    return {{.table = QStringLiteral("Einstellungen"), .columns = spalten, .wholeTable = true}};
+}
+
 void EinDrucker::Speichern()
 {
     if (SpeicherStatus == 0)
@@ -126,14 +134,16 @@ void EinDrucker::Speichern()
         werte << emptyNotNull(txtbezeichnung[i]->text()) << emptyNotNull(cboDrucker[i]->currentText());
     }
     const QSqlDatabase db = PlantDb::plantDatabase();
-    QSqlQuery q(db);
     const QString sql =
         QStringLiteral("UPDATE Einstellungen SET %1 WHERE rowid = (SELECT min(rowid) FROM Einstellungen)")
             .arg(spalten.join(QStringLiteral(", ")));
-    DbError e = Db::query(q, sql, werte);
-    if (!e && q.numRowsAffected() < 1)
-        e = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
-    if (e) {
+    if (const DbError e = saveSettings(db, [&] {
+            QSqlQuery q(db);
+            DbError f = Db::query(q, sql, werte);
+            if (!f && q.numRowsAffected() < 1)
+                f = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+            return f;
+        })) {
         reportError(QStringLiteral("speichern"), e);
         return;
     }

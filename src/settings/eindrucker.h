@@ -31,4 +31,5 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QList<LoadedRecord::Part> settingsParts() const override;
 };

@@ -4,10 +4,12 @@
 #include "common/numbers.h"
 #include "common/plantdb.h"
 #include "common/sqlidentifier.h"
+#include "common/steps.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "platform/numberederror.h"
 #include "reports/druckerslots.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
@@ -400,11 +402,24 @@ void Einst::kontrollieren()
     }
 }
 
+QList<LoadedRecord::Part> Einst::settingsParts() const
+{
+    QStringList spalten;
+    for (const char *s : KeyColumns)
+        spalten << QString::fromUtf8(s);
+    for (const auto &[c, spalte] : switchColumns())
+        spalten << spalte;
+    return {{.table = QStringLiteral("Einstellungen"), .columns = spalten, .wholeTable = true},
+            {.table = QStringLiteral("Einstellungformulare"),
+             .columns = {QStringLiteral("nummer"), QStringLiteral("formular"), QStringLiteral("Kopien"),
+                         QStringLiteral("Drucker")},
+             .wholeTable = true}};
+}
+
 void Einst::Speichern()
 {
     const QSqlDatabase db = PlantDb::plantDatabase();
-    TransactionGuard t(db);
-    DbError e = t.beginError();
+    DbError e;
     auto schreiben = [&](const QString &sql, const QVariantList &werte) {
         if (e)
             return;
@@ -425,18 +440,20 @@ void Einst::Speichern()
         spalten << quoted(spalte) + QStringLiteral(" = ?");
         werte << (c->isChecked() ? 1 : 0);
     }
-    schreiben(QStringLiteral("UPDATE Einstellungen SET %1 WHERE rowid = (SELECT min(rowid) FROM Einstellungen)")
-                  .arg(spalten.join(QStringLiteral(", "))),
-              werte);
-    for (int i = 0; i < Formularslots; ++i)
-        schreiben(
-            QStringLiteral("UPDATE Einstellungformulare SET formular = ?, Kopien = ?, Drucker = ? WHERE nummer = ?"),
-            {cboDrucker[i]->currentIndex(), int(Val(txtkopien[i]->text())),
-             cboLLFilter[i]->currentIndex() < 0 ? QStringLiteral("") : cboLLFilter[i]->currentText(), i + 1});
-    if (!e)
-        e = t.commit();
+    e = saveSettings(db, [&] {
+        schreiben(QStringLiteral("UPDATE Einstellungen SET %1 WHERE rowid = (SELECT min(rowid) FROM Einstellungen)")
+                      .arg(spalten.join(QStringLiteral(", "))),
+                  werte);
+        for (int i = 0; i < Formularslots; ++i)
+            schreiben(QStringLiteral(
+                          "UPDATE Einstellungformulare SET formular = ?, Kopien = ?, Drucker = ? WHERE nummer = ?"),
+                      {cboDrucker[i]->currentIndex(), int(Val(txtkopien[i]->text())),
+                       cboLLFilter[i]->currentIndex() < 0 ? QStringLiteral("") : cboLLFilter[i]->currentText(), i + 1});
+        return e;
+    });
     if (e) {
-        t.rollback();
+        if (reportSaveConflict(StepError{Fehlernummer::von(e), e.text}))
+            return;
         dialogs().message(SpeichernFehler.arg(e.code).arg(e.text), MessageTitle(2), Dialogs::Icon::Critical);
         return;
     }

@@ -317,6 +317,21 @@ void einTalvik::Laden()
     deviceChoice();
 }
 
+QList<LoadedRecord::Part> einTalvik::settingsParts() const
+{
+    return {{.table = QStringLiteral("EinstellungenWaage"),
+             .columns = {QStringLiteral("Bildpfad"), QStringLiteral("Feuchtemessg"), QStringLiteral("kamera"),
+                         QStringLiteral("FFahrtrichtung"), QStringLiteral("FKalibrierung"), QStringLiteral("FComPort"),
+                         QStringLiteral("FZuordnung")},
+             .wholeTable = true},
+            {.table = QStringLiteral("Einstellungen"),
+             .columns = {QStringLiteral("Comporttalvik"), QStringLiteral("talvikampelverwenden"),
+                         QStringLiteral("TalvikRichtunglinks"), QStringLiteral("TalvikRichtungrechts"),
+                         QStringLiteral("TalvikBildErstellen"), QStringLiteral("TalvikBildPfad"),
+                         QStringLiteral("TalvikVerwenden"), QStringLiteral("Feroviaverwenden")},
+             .wholeTable = true}};
+}
+
 void einTalvik::Speichern()
 {
     if (SpeicherStatus == 0 || !isVisible())
@@ -349,16 +364,12 @@ void einTalvik::Speichern()
     // The commit can fail too (another workstation reads the plant longer than a save waits):
     // then nothing is stored and the page stays changed.
     const QSqlDatabase db = PlantDb::plantDatabase();
-    TransactionGuard t(db);
-    DbError f = t.beginError();
-    if (!f)
-        f = PageControls::settingsRowUpdate(db, QStringLiteral("EinstellungenWaage"), wSpalten, wWerte);
-    if (!f)
-        f = PageControls::settingsRowUpdate(db, QStringLiteral("Einstellungen"), eSpalten, eWerte);
-    if (!f)
-        f = t.commit();
-    if (f) {
-        t.rollback();
+    if (const DbError f = saveSettings(db, [&] {
+            DbError e = PageControls::settingsRowUpdate(db, QStringLiteral("EinstellungenWaage"), wSpalten, wWerte);
+            if (!e)
+                e = PageControls::settingsRowUpdate(db, QStringLiteral("Einstellungen"), eSpalten, eWerte);
+            return e;
+        })) {
         reportError(QStringLiteral("speichern"), f);
         return;
     }

@@ -31,6 +31,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QList<LoadedRecord::Part> settingsParts() const override;
 
 private:
     // Typing in the calibration field: a first digit searches by number, anything else narrows

@@ -602,6 +602,15 @@ void frmEinstWaage::Laden()
     s([&] { chkFerovia->setChecked(haken(feld("Feroviaverwenden"))); });
 }
 
+QList<LoadedRecord::Part> frmEinstWaage::settingsParts() const
+{
+    // The page writes nearly every column of the scale's row.
+    return {{.table = QStringLiteral("EinstellungenWaage"), .wholeTable = true},
+            {.table = QStringLiteral("Einstellungen"),
+             .columns = {QStringLiteral("Feroviaverwenden")},
+             .wholeTable = true}};
+}
+
 void frmEinstWaage::Speichern()
 {
     if (SpeicherStatus == 0 || !entriesAccepted())
@@ -674,17 +683,16 @@ void frmEinstWaage::Speichern()
     // Both rows or neither.
     const QSqlDatabase db = PlantDb::plantDatabase();
     using PageControls::settingsRowUpdate;
-    TransactionGuard t(db);
-    DbError f = t.beginError();
-    if (!f)
-        f = settingsRowUpdate(db, QStringLiteral("EinstellungenWaage"), spalten, werte);
-    if (!f)
-        f = settingsRowUpdate(db, QStringLiteral("Einstellungen"), {QStringLiteral("Feroviaverwenden = ?")},
-                              {an(chkFerovia)});
-    if (!f)
-        f = t.commit();
+    const DbError f = saveSettings(db, [&] {
+        DbError e = settingsRowUpdate(db, QStringLiteral("EinstellungenWaage"), spalten, werte);
+        if (!e)
+            e = settingsRowUpdate(db, QStringLiteral("Einstellungen"), {QStringLiteral("Feroviaverwenden = ?")},
+                                  {an(chkFerovia)});
+        return e;
+    });
     if (f) {
-        t.rollback();
+        if (reportSaveConflict(StepError{Fehlernummer::von(f), f.text}))
+            return;
         dialogs().message(
             textlesen(Form, QStringLiteral("speichern"), {}, QStringLiteral("1"), Fehlernummer::von(f), f.text),
             MessageTitle(2), Dialogs::Icon::Critical);
@@ -710,7 +718,7 @@ void frmEinstWaage::cmdok_Click()
 void frmEinstWaage::cmdschliessen_Click()
 {
     if (SpeicherStatus != 0)
-        Laden();
+        reload();
     SettingsPage::cmdschliessen_Click();
 }
 

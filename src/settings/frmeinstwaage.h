@@ -52,6 +52,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QList<LoadedRecord::Part> settingsParts() const override;
 
 private:
     struct Wertfeld;

@@ -1,5 +1,6 @@
 #include "productionstore.h"
 
+#include "common/defaults.h"
 #include "common/stockdocumenthead.h"
 #include "common/storesave.h"
 #include "platform/db.h"
@@ -41,9 +42,8 @@ QString bezeichnung(const QSqlDatabase &db, qint64 artikel)
 }
 
 // The head of table H: everything but the built-in keys comes from the window.
-ColumnValues kopfFelder(const QSqlDatabase &db, const Kopf &k)
+ColumnValues kopfFelder(const QSqlDatabase &db, const Kopf &k, const BuiltInRows &gl)
 {
-    const Globals &gl = g();
     StockDocumentHead::Werte w;
     w.art = Art;
     w.nummer = k.nummer;
@@ -54,7 +54,7 @@ ColumnValues kopfFelder(const QSqlDatabase &db, const Kopf &k)
     w.preisliste = gl.StdLNrPreislisten;
     w.info = bezeichnung(db, k.artikel1);
     w.info2 = k.artikel2 != 0 && k.artikel2 != gl.StdLNrArtikel ? bezeichnung(db, k.artikel2) : QStringLiteral("");
-    return StockDocumentHead::columns(db, w);
+    return StockDocumentHead::columns(db, w, gl);
 }
 
 // Table M: containers and unit from the product's article as it is now.
@@ -213,13 +213,13 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
     const auto pruefen = [&] { return checkSave(db, request); };
     const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
+        const BuiltInRows gl = readBuiltInRows(db);
         const std::optional<qint64> schluessel =
-            StockDocumentHead::writeHead(db, aktion, lnummer, kopfFelder(db, kopf), true);
+            StockDocumentHead::writeHead(db, aktion, lnummer, kopfFelder(db, kopf, gl), true);
         if (!schluessel)
             return std::nullopt;
         if (aktion == 3)
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
-        const Globals &gl = g();
         const int n = std::min(tage.PositionenAnzahl(), tageImMonat(kopf.monat, kopf.jahr));
         const QString monat = monthText(kopf.jahr, kopf.monat);
         if (!q.prepare(Bewegung))

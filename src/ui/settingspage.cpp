@@ -1,5 +1,8 @@
 #include "settingspage.h"
 
+#include "common/plantdb.h"
+#include "common/storesave.h"
+
 #include "platform/globals.h"
 #include "settingsnavigatorhost.h"
 #include "windows.h"
@@ -106,7 +109,7 @@ void SettingsPage::frameActivated()
     Windows::showNormally(this);
     Timer1->stop();
     if (SpeicherStatus == 0)
-        Laden();
+        reload();
     // The frame itself takes the focus when it is activated; a field entered from there would
     // come from outside the page and never count as entered. The page's first control holds it.
     if (!isAncestorOf(QApplication::focusWidget()))
@@ -130,7 +133,46 @@ void SettingsPage::showEvent(QShowEvent *event)
     m_placed = true;
     Windows::toolWindow(this);
     positionieren();
+    reload();
+}
+
+void SettingsPage::reload()
+{
+    m_loaded.clear();
+    if (const QList<LoadedRecord::Part> teile = settingsParts(); !teile.isEmpty())
+        try {
+            m_loaded.take(PlantDb::plantDatabase(), teile, 0);
+        } catch (const DbError &e) {
+            reportError(QStringLiteral("laden"), e);
+        }
     Laden();
+}
+
+void SettingsPage::reloadRecord()
+{
+    reload();
+    SpeicherStatus = 0;
+    SpeicherStatusSetzen();
+}
+
+DbError SettingsPage::saveSettings(const QSqlDatabase &db, const std::function<DbError()> &write)
+{
+    TransactionGuard t(db);
+    if (t.beginError())
+        return t.beginError();
+    StoreSave::ChangeGuard guard(db, &m_loaded);
+    try {
+        guard.begin();
+        if (const DbError e = write())
+            return e;
+        guard.beforeCommit();
+    } catch (const DbError &e) {
+        return e;
+    }
+    if (const DbError e = t.commit())
+        return e;
+    guard.committed();
+    return {};
 }
 
 void SettingsPage::closeEvent(QCloseEvent *event)

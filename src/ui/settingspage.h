@@ -2,6 +2,10 @@
 
 #include "windowbase.h"
 
+#include "common/loadedrecord.h"
+
+#include <functional>
+
 class QPushButton;
 class QTimer;
 
@@ -29,6 +33,8 @@ public:
 
     // Shows the stored values; a page without any leaves it empty.
     virtual void Laden() {}
+    // Laden, with the page's stored settings taken first as the page shows them (settingsParts).
+    void reload();
     // OK, the close button's caption and the navigator's tree in line with `SpeicherStatus`.
     void SpeicherStatusSetzen();
     void positionieren();
@@ -39,6 +45,18 @@ public:
     void Form_KeyPress(int &KeyAscii);
 
 protected:
+    // The stored settings the page writes: the tables (`wholeTable`) with the columns it writes.
+    // They are taken before each load, and a save writes them only while they are still stored
+    // so: a change another workstation saved meanwhile is not written over.
+    virtual QList<LoadedRecord::Part> settingsParts() const { return {}; }
+    // One save of the page in one transaction on `db`: first the check that no other
+    // workstation changed or deleted the page's settings since they were taken (else
+    // SaveConflict's error, and nothing is written), then `write`, then the settings as written
+    // taken for the next save once the commit went through. The first error, else none.
+    DbError saveSettings(const QSqlDatabase &db, const std::function<DbError()> &write);
+    // The settings another workstation changed since are shown again on request.
+    bool canReloadRecord() const override { return true; }
+    void reloadRecord() override;
     // Entering a field counts as a change, whether or not anything is typed.
     void feldBetreten();
     // Enter in one of the fields of `kette`: with `EnterAlsTab` the focus moves to the next field,
@@ -52,4 +70,5 @@ protected:
 
 private:
     bool m_placed = false;
+    LoadedRecord m_loaded;
 };

@@ -5,27 +5,10 @@
 #include "common/numbers.h"
 #include "common/storesave.h"
 #include "platform/db.h"
-#include "platform/numberederror.h"
 
 #include <QSqlQuery>
 
 namespace AxleWeights {
-
-namespace {
-
-void beginnen(const TransactionGuard &t)
-{
-    if (t.beginError())
-        throw t.beginError();
-}
-
-void abschliessen(TransactionGuard &t)
-{
-    if (const DbError e = t.commit())
-        throw e;
-}
-
-} // namespace
 
 int fenstergroesse(int verfahren)
 {
@@ -127,59 +110,6 @@ QVector<Punkt> punkte(const QSqlDatabase &db, qint64 gewichtlnummer)
         out.append({q.value(0).toLongLong(), Currency::fromSql(q.value(1)).toDouble(), q.value(2).toInt(),
                     q.value(3).toInt(), q.value(4).toInt(), q.value(5).toLongLong()});
     return out;
-}
-
-void statusSchreiben(const QSqlDatabase &db, const QVector<Punkt> &punkte, const QVector<int> &status)
-{
-    TransactionGuard t(db);
-    beginnen(t);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("UPDATE MesswerteWaage SET status = ? WHERE Lnummer = ?"));
-    for (qsizetype i = 0; i < punkte.size(); ++i) {
-        if (punkte[i].status == status[i])
-            continue;
-        q.bindValue(0, status[i]);
-        q.bindValue(1, punkte[i].lnummer);
-        if (const DbError e = Db::exec(q))
-            throw e;
-    }
-    abschliessen(t);
-}
-
-void PunkteBerechnung(const QSqlDatabase &db, qint64 gewichtlnummer, int verfahren)
-{
-    const QVector<Punkt> p = punkte(db, gewichtlnummer);
-    statusSchreiben(db, p, markieren(p, verfahren));
-}
-
-Gewichte GewichtBerechnen(const QSqlDatabase &db, qint64 gewichtlnummer)
-{
-    TransactionGuard t(db);
-    beginnen(t);
-    QSqlQuery q(db);
-    StoreSave::run(q, QStringLiteral("SELECT Wiegung, Messverfahren, Gewicht FROM Gewichte WHERE Lnummer = ?"),
-                   {gewichtlnummer});
-    if (!q.next())
-        throw NumberedError(Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
-    const qint64 wiegung = q.value(0).toLongLong();
-    const int verfahren = q.value(1).toInt();
-    const bool hatte = !q.isNull(2);
-    const Currency vorher = Currency::fromSql(q.value(2));
-    Gewichte g;
-    g.achse = gewicht(punkte(db, gewichtlnummer), verfahren);
-    if (!hatte || vorher != g.achse)
-        StoreSave::run(q, QStringLiteral("UPDATE Gewichte SET Gewicht = ? WHERE Lnummer = ?"),
-                       {QVariant::fromValue(g.achse), gewichtlnummer});
-    StoreSave::run(q, QStringLiteral("SELECT Gewicht FROM Gewichte WHERE Wiegung = ?"), {wiegung});
-    double summe = 0;
-    while (q.next())
-        summe += Currency::fromSql(q.value(0)).toDouble();
-    Currency gesamt = Currency::fromDouble(summe);
-    g.gesamt = KaufmRunden10(gesamt);
-    StoreSave::run(q, QStringLiteral("UPDATE Wiegungen SET Gesamtgewicht = ? WHERE Lnummer = ?"),
-                   {QVariant::fromValue(g.gesamt), wiegung});
-    abschliessen(t);
-    return g;
 }
 
 QVector<int> ziehenMarkieren(const QVector<Punkt> &punkte, double breite, double von, double bis, bool hinzufuegen)

@@ -9,8 +9,8 @@
 // The measured points of an axle-scale weighing and what follows from them: which points count
 // for an axle's weight (`status`), the axle weight, the weighing's gross weight. One row of
 // `Gewichte` per axle, one row of `MesswerteWaage` per point, the points in ascending `Lnummer`.
-// It shows nothing; the window asks and shows. Every write runs in one transaction (joined with
-// the caller's when the caller has one open), and a value is written only where it changed.
+// It shows nothing and writes nothing: the weighing's store writes what follows from the points
+// (WeighingStore::applyAxles).
 namespace AxleWeights {
 
 struct Punkt
@@ -39,21 +39,6 @@ Currency gewicht(const QVector<Punkt> &punkte, int messverfahren);
 
 // The points of an axle row in recording order. Throws DbError.
 QVector<Punkt> punkte(const QSqlDatabase &db, qint64 gewichtlnummer);
-// Writes the statuses that differ from those read. Throws DbError.
-void statusSchreiben(const QSqlDatabase &db, const QVector<Punkt> &punkte, const QVector<int> &status);
-// Marks the points of the axle row by the method (`PunkteBerechnung`). Throws DbError.
-void PunkteBerechnung(const QSqlDatabase &db, qint64 gewichtlnummer, int verfahren);
-
-struct Gewichte
-{
-    Currency achse;  // the axle weight written
-    Currency gesamt; // the gross weight written, rounded to a multiple of 10
-};
-// The weight of the axle row from its marked points, and the sum of the weighing's axle weights
-// as its `Gesamtgewicht` (`GewichtBerechnen`). The factor of the manual method is taken from the
-// method the axle row holds. Throws DbError.
-Gewichte GewichtBerechnen(const QSqlDatabase &db, qint64 gewichtlnummer);
-
 // The points a drag from x `von` to x `bis` (twips) over a diagram `breite` wide marks: those
 // whose x lies in the range; the others are unmarked, or keep their status when `hinzufuegen`.
 // Fewer than two points change nothing.

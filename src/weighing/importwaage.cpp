@@ -221,6 +221,10 @@ bool ImportWaage::runTakeover()
     TransactionGuard tx(db);
     if (tx.beginError())
         throw TakeoverError{SourceError::Kind::Other, tx.beginError().code, tx.beginError().text};
+    // Again inside the run's transaction: what another workstation stored since is not joined by
+    // the takeover's rows.
+    if (ScaleTakeover::ZielPruefen(db) == 1)
+        return false;
     const std::pair<const char *, void (ScaleTakeover::*)()> schritte[] = {
         {"Tabelle: Einstellungen ändern", &ScaleTakeover::EinstellungenAendern},
         {"Tabelle: Kunden importieren", &ScaleTakeover::KundenImportieren},

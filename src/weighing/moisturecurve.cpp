@@ -2,6 +2,7 @@
 
 #include "weighingstore.h"
 
+#include "common/defaults.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -101,7 +102,7 @@ MoistureCurve::Neuberechnung MoistureCurve::WiegungenNeuBerechnen(qint64 kalibri
         return out;
     // The pairs are the same for every weighing: read once, and a curve without them stops here
     // rather than once per weighing.
-    const bool eingebaut = kalibrierung == g().StdLNrKalibrierung;
+    const bool eingebaut = kalibrierung == readBuiltInRows(m_db).StdLNrKalibrierung;
     const QVector<Paar> kurve = eingebaut ? QVector<Paar>() : paare(kalibrierung);
     if (!eingebaut && kurve.isEmpty()) {
         out.erstesProblem = {0, Status::KeinePaare, {}};

@@ -3,12 +3,13 @@
 #include "axleweights.h"
 
 #include "common/datacontrol.h"
-#include "common/plantdb.h"
+#include "common/numbers.h"
 #include "common/sqlidentifier.h"
 #include "common/stampvalues.h"
 #include "common/storesave.h"
 #include "platform/db.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -136,7 +137,7 @@ qint64 schreiben(const QSqlDatabase &db, const SaveRequest &a, const QList<std::
                 throw e;
             return q.next() ? a.schluessel : 0;
         }
-        AenderungStempeln(QStringLiteral("Wiegungen"), a.schluessel, 3);
+        AenderungStempeln(db, QStringLiteral("Wiegungen"), a.schluessel, 3);
         QStringList zuweisungen;
         for (const QString &n : namen)
             zuweisungen << n + QStringLiteral(" = ?");
@@ -152,7 +153,7 @@ qint64 schreiben(const QSqlDatabase &db, const SaveRequest &a, const QList<std::
                                     werte))
         throw e;
     const qint64 key = q.lastInsertId().toLongLong();
-    AenderungStempeln(QStringLiteral("Wiegungen"), key, a.aktion);
+    AenderungStempeln(db, QStringLiteral("Wiegungen"), key, a.aktion);
     return key;
 }
 
@@ -175,6 +176,65 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a)
 }
 
 namespace {
+
+// What an axle change writes, inside the weighing's save (applyAxles): the points' marks, the axle's weight
+// and the weighing's gross weight, each only where it differs from what is stored.
+
+// The marks of `punkte` that differ from those read.
+void writeStatuses(const QSqlDatabase &db, const QVector<AxleWeights::Punkt> &punkte, const QVector<int> &status)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("UPDATE MesswerteWaage SET status = ? WHERE Lnummer = ?")))
+        throw DbError::fromQt(q.lastError());
+    for (qsizetype i = 0; i < punkte.size(); ++i) {
+        if (punkte[i].status == status[i])
+            continue;
+        StoreSave::runPrepared(q, {status[i], punkte[i].lnummer});
+    }
+}
+
+// Marks the points of the axle row by the method.
+void PunkteBerechnung(const QSqlDatabase &db, qint64 gewichtlnummer, int verfahren)
+{
+    const QVector<AxleWeights::Punkt> p = AxleWeights::punkte(db, gewichtlnummer);
+    writeStatuses(db, p, AxleWeights::markieren(p, verfahren));
+}
+
+struct AxleAndGross
+{
+    Currency axle;  // the axle weight written
+    Currency gross; // the gross weight written, rounded to a multiple of 10
+};
+
+// The weight of the axle row from its marked points, and the sum of the weighing's axle weights
+// as its `Gesamtgewicht`. The factor of the manual method is taken from the method the axle row
+// holds.
+AxleAndGross GewichtBerechnen(const QSqlDatabase &db, qint64 gewichtlnummer)
+{
+    QSqlQuery q(db);
+    StoreSave::run(q, QStringLiteral("SELECT Wiegung, Messverfahren, Gewicht FROM Gewichte WHERE Lnummer = ?"),
+                   {gewichtlnummer});
+    if (!q.next())
+        throw NumberedError(Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+    const qint64 wiegung = q.value(0).toLongLong();
+    const int verfahren = q.value(1).toInt();
+    const bool hatte = !q.isNull(2);
+    const Currency vorher = Currency::fromSql(q.value(2));
+    AxleAndGross g;
+    g.axle = AxleWeights::gewicht(AxleWeights::punkte(db, gewichtlnummer), verfahren);
+    if (!hatte || vorher != g.axle)
+        StoreSave::run(q, QStringLiteral("UPDATE Gewichte SET Gewicht = ? WHERE Lnummer = ?"),
+                       {QVariant::fromValue(g.axle), gewichtlnummer});
+    StoreSave::run(q, QStringLiteral("SELECT Gewicht FROM Gewichte WHERE Wiegung = ?"), {wiegung});
+    double summe = 0;
+    while (q.next())
+        summe += Currency::fromSql(q.value(0)).toDouble();
+    Currency gesamt = Currency::fromDouble(summe);
+    g.gross = KaufmRunden10(gesamt);
+    StoreSave::run(q, QStringLiteral("UPDATE Wiegungen SET Gesamtgewicht = ? WHERE Lnummer = ?"),
+                   {QVariant::fromValue(g.gross), wiegung});
+    return g;
+}
 
 // One write of a weighing in one transaction, after the changed-elsewhere check of `loaded`:
 // `schreiben` writes and gives its result; anything but Saved, or an error, leaves the plant as it
@@ -250,7 +310,7 @@ SaveResult applyAxles(const QSqlDatabase &db, qint64 wiegung, const QList<AxleRe
         if (a.verfahren) {
             StoreSave::run(q, QStringLiteral("UPDATE Gewichte SET Messverfahren = ? WHERE Lnummer = ?"),
                            {*a.verfahren, a.achse});
-            AxleWeights::PunkteBerechnung(db, a.achse, *a.verfahren);
+            PunkteBerechnung(db, a.achse, *a.verfahren);
         } else {
             const QVector<AxleWeights::Punkt> punkte = AxleWeights::punkte(db, a.achse);
             QHash<qint64, int> neu;
@@ -259,11 +319,11 @@ SaveResult applyAxles(const QSqlDatabase &db, qint64 wiegung, const QList<AxleRe
             QVector<int> status(punkte.size());
             for (qsizetype i = 0; i < punkte.size(); ++i)
                 status[i] = neu.value(punkte[i].lnummer, punkte[i].status);
-            AxleWeights::statusSchreiben(db, punkte, status);
+            writeStatuses(db, punkte, status);
         }
-        const AxleWeights::Gewichte g = AxleWeights::GewichtBerechnen(db, a.achse);
-        e.gespeichert.insert(QStringLiteral("gesamtgewicht"), QVariant::fromValue(g.gesamt));
-        e.gespeichert.insert(QStringLiteral("gewicht"), QVariant::fromValue(g.achse));
+        const AxleAndGross g = GewichtBerechnen(db, a.achse);
+        e.gespeichert.insert(QStringLiteral("gesamtgewicht"), QVariant::fromValue(g.gross));
+        e.gespeichert.insert(QStringLiteral("gewicht"), QVariant::fromValue(g.axle));
     }
     return e;
 }

@@ -9,6 +9,8 @@
 #include "operations/vertragsauswertung.h"
 #include "weighing/weighingstore.h"
 
+#include "support/anderswo.h"
+
 using Gruppierung = Wiegungsverrechnung::Gruppierung;
 Q_DECLARE_METATYPE(Gruppierung)
 
@@ -344,6 +346,62 @@ private slots:
         QVERIFY(!kopf(32, "Lnummer").isValid());
         TransactionGuard probe(db());
         QVERIFY(probe.isOuter());
+    }
+
+    // Another workstation changes, deletes or adds a weighing of the first address after the run
+    // read them: that address's document is refused with the conflict's error and nothing of it
+    // is written; the other addresses are invoiced.
+    void anderswoGeaendert_data()
+    {
+        QTest::addColumn<QString>("anderswo"); // bound: the first address; empty: nobody
+        QTest::newRow("changed") << "update Wiegungen set Nettogewicht = 1230000 where Adresse = ?";
+        QTest::newRow("deleted") << "delete from Wiegungen where Adresse = ?";
+        QTest::newRow("added") << "insert into Wiegungen (nummer, Datum, Richtung, Adresse, Adressenummer, artikel, "
+                                  "Schlag, zuordnung, Lagerstelle, Fahrzeug1, Fahrzeug2, Fahrzeug3, Fahrer, "
+                                  "Leergewichtverwenden, Nettogewicht, NettoTM, TM, FTM) select 900, Datum, Richtung, "
+                                  "Adresse, Adressenummer, artikel, Schlag, zuordnung, Lagerstelle, Fahrzeug1, "
+                                  "Fahrzeug2, Fahrzeug3, Fahrer, Leergewichtverwenden, Nettogewicht, NettoTM, TM, FTM "
+                                  "from Wiegungen where Adresse = ?";
+        QTest::newRow("nobody") << "";
+    }
+    void anderswoGeaendert()
+    {
+        QFETCH(QString, anderswo);
+        for (qint64 adr : a->adressen)
+            a->wiegung(adr, a->mais, "100", "30");
+        const QList<qint64> adressen{a->adressen[1], a->adressen[2], a->adressen[0]};
+        struct Anderswo : Progress
+        {
+            QString sql;
+            qint64 adresse = 0;
+            void report(const QString &, int prozent) override
+            {
+                if (prozent == 0 && !sql.isEmpty())
+                    ::Anderswo::ausfuehren({sql}, {adresse});
+            }
+            bool stopRequested() override { return false; }
+        } box;
+        box.sql = anderswo;
+        box.adresse = adressen[0];
+        Wiegungsverrechnung v;
+        PositionArray p;
+        QList<Wiegungsverrechnung::Meldung> m;
+        QVERIFY(v.Lauf(
+            db(), filter(a->auswahl()), adressen, 40, beleg(), p,
+            [&](const Wiegungsverrechnung::Meldung &x) { m << x; }, &box));
+        QCOMPARE(kopf(41, "Kunde").toLongLong(), adressen[1]);
+        QCOMPARE(kopf(42, "Kunde").toLongLong(), adressen[2]);
+        if (anderswo.isEmpty()) {
+            QVERIFY(m.isEmpty());
+            QCOMPARE(kopf(40, "Kunde").toLongLong(), adressen[0]);
+            return;
+        }
+        QCOMPARE(m.size(), 1);
+        QCOMPARE(m[0].art, Wiegungsverrechnung::Meldung::Fehler);
+        QCOMPARE(m[0].nummer, 40.0);
+        QCOMPARE(m[0].fehler.nummer, SaveConflict::ChangedCode);
+        QVERIFY(!kopf(40, "Lnummer").isValid());
+        QCOMPARE(anzahl("select count(*) from Bewegungen where Vorgang not in (select Lnummer from \"Vorgänge\")"), 0);
     }
 
     // Settings of the window -> the weighings that pass.

@@ -2,6 +2,7 @@
 #include "common/upcalls.h"
 #include "plant/plantopening.h"
 #include "shell/programmende.h"
+#include "support/anderswo.h"
 #include "ui/accesskeys.h"
 #include "ui/windows.h"
 
@@ -81,6 +82,8 @@ class tst_betriebe : public QObject
     Q_OBJECT
 private slots:
     void ladenUndSpeichern();
+    void anderswoGespeichert_data();
+    void anderswoGespeichert();
     void nullWerte();
     void grenzeTeiltKeinZeichen();
     void ohneEingabeKeinSpeichern();
@@ -162,6 +165,44 @@ void tst_betriebe::ladenUndSpeichern()
     // The save reloads the shared plant values.
     QCOMPARE(g().EnterAlsTab, 1);
     QCOMPARE(g().Kontrollesicherung, 30);
+}
+
+// Another workstation saved the plant's rows since the window loaded them: the save writes
+// nothing and says so; the entries stay in the window.
+void tst_betriebe::anderswoGespeichert_data()
+{
+    QTest::addColumn<QString>("anderswo");
+    QTest::addColumn<QString>("meldung"); // empty: saved
+    QTest::newRow("a field changed") << "UPDATE Betrieb1 SET Betriebstrasse = 'Anderswo 9'" << Anderswo::Geaendert;
+    QTest::newRow("the second row changed") << "UPDATE Betrieb2 SET Kontrollesicherung = 99" << Anderswo::Geaendert;
+    QTest::newRow("the row deleted") << "DELETE FROM Betrieb1" << Anderswo::Geloescht;
+    QTest::newRow("a field the window does not write") << "UPDATE Betrieb2 SET Journalmonat = 7" << QString();
+    QTest::newRow("nobody") << "" << QString();
+}
+
+void tst_betriebe::anderswoGespeichert()
+{
+    QFETCH(QString, anderswo);
+    QFETCH(QString, meldung);
+    Welt w;
+    Betriebe &frm = w.laden();
+    BearbeitungBeginnen(frm);
+    frm.txtbetriebstrasse->setText(QStringLiteral("Hofweg 1"));
+    if (!anderswo.isEmpty())
+        aendern(w.hof, anderswo);
+    const QVariant strasse = wert(w.hof, QStringLiteral("SELECT Betriebstrasse FROM Betrieb1"));
+    if (!meldung.isEmpty())
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+    frm.Speichern();
+    QCOMPARE(w.env.dialogs().pending(), 0);
+    if (meldung.isEmpty()) {
+        QCOMPARE(wert(w.hof, QStringLiteral("SELECT Betriebstrasse FROM Betrieb1")).toString(),
+                 QStringLiteral("Hofweg 1"));
+        return;
+    }
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Betriebstrasse FROM Betrieb1")), strasse);
+    QCOMPARE(frm.txtbetriebstrasse->text(), QStringLiteral("Hofweg 1"));
+    QVERIFY(Anderswo::protokolliert(QStringLiteral("Betriebe")));
 }
 
 void tst_betriebe::nullWerte()

@@ -364,15 +364,16 @@ private slots:
 
     void speichernScheitertGanz()
     {
+        // The engine refuses the write of one slot, the settings row being written already.
+        f->p.exec("CREATE TRIGGER slot20 BEFORE UPDATE ON Einstellungformulare WHEN new.nummer = 20 "
+                  "BEGIN SELECT RAISE(ABORT, 'abgelehnt'); END");
         Einst *e = oeffnen();
         QVERIFY(e);
-        f->p.exec("DELETE FROM Einstellungformulare WHERE nummer = 20");
         const QVariant mahnen = einstellung("Mahnen");
         betreten(e, e->chkmahnen);
         e->chkmahnen->setChecked(!e->chkmahnen->isChecked());
         e->txtkopien[0]->setText(QStringLiteral("7"));
-        f->env.dialogs().expectMessage(Dialogs::Answer::Ok,
-                                         QStringLiteral("Fehler 3021 beim Speichern der Einstallungen."));
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("beim Speichern der Einstallungen."));
         e->cmdok->click();
         QCOMPARE(e->SpeicherStatus, 1);
         QCOMPARE(einstellung("Mahnen"), mahnen);

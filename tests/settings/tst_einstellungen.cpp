@@ -293,8 +293,8 @@ private slots:
         d->txtbezeichnung[1]->setText(QStringLiteral("Zwei"));
         d->cboDrucker[1]->setCurrentText(QStringLiteral("Laser"));
         f->p.exec("DELETE FROM Einstellungen");
-        f->env.dialogs().expectMessage(Dialogs::Answer::Ok,
-                                         QStringLiteral("Die Druckereinstellungen konnten nicht gespeichert werden."));
+        // The row is gone since the page loaded it.
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Der Datensatz wurde inzwischen gelöscht"));
         d->cmdok->click();
         // The change stays pending, so it can be saved once the row is back.
         QCOMPARE(d->SpeicherStatus, 1);

@@ -483,8 +483,9 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("DELETE FROM Einstellungen")));
         betreten(d, d->cbowaage);
         d->cbowaage->setCurrentIndex(1);
-        // A save that did not happen changed no device: no device message.
-        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Speichern"));
+        // Both rows changed since the page loaded them: the save is refused as over another
+        // workstation's change. A save that did not happen changed no device: no device message.
+        f->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("an einem anderen Arbeitsplatz geändert"));
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 1);

@@ -27,6 +27,25 @@ inline void ausfuehren(const QStringList &sqls, const QVariantList &werte = {})
     Db::close(name);
 }
 
+// The other workstation's connection, open while it lives: a store handed it saves as that
+// workstation does, beside the program's own plant connection.
+class Verbindung
+{
+public:
+    Verbindung()
+    {
+        if (const DbError e = Db::openExisting(PlantDb::pfad(), Name))
+            qFatal("%s", qPrintable(e.text));
+    }
+    ~Verbindung() { Db::close(Name); }
+    Verbindung(const Verbindung &) = delete;
+    Verbindung &operator=(const Verbindung &) = delete;
+    QSqlDatabase db() const { return Db::connection(Name); }
+
+private:
+    static inline const QString Name = QStringLiteral("zweiter Arbeitsplatz");
+};
+
 // Every row of a query on the plant, each column as text.
 inline QStringList zeilen(const QString &sql, const QVariantList &werte = {})
 {

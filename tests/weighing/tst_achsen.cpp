@@ -7,6 +7,7 @@
 #include "ui/picturebox.h"
 #include "weighing/axlediagram.h"
 #include "weighing/axleweights.h"
+#include "weighing/weighingstore.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -265,16 +266,19 @@ private slots:
         const qint64 a = achseAnlegen(1, 0, erste + QStringLiteral(":1 5:0"));
         const qint64 b = achseAnlegen(2, 1, QStringLiteral("6001:1"));
         const QSqlDatabase db = PlantDb::plantDatabase();
-        AxleWeights::GewichtBerechnen(db, b);
-        const AxleWeights::Gewichte gw = AxleWeights::GewichtBerechnen(db, a);
-        QCOMPARE(gw.gesamt.toString(2), gesamt);
+        // The marks as they are: the weights follow from them.
+        QCOMPARE(WeighingStore::saveAxle(db, {wiegung, b, {}, {}, nullptr}).outcome,
+                 WeighingStore::SaveResult::Outcome::Saved);
+        const WeighingStore::SaveResult gw = WeighingStore::saveAxle(db, {wiegung, a, {}, {}, nullptr});
+        QCOMPARE(gw.gespeichert.value(QStringLiteral("gesamtgewicht")).value<Currency>().toString(2), gesamt);
         QCOMPARE(gesamtGespeichert(), gesamt);
         QCOMPARE(
             Currency::fromSql(anlage->wert(QStringLiteral("SELECT Gewicht FROM Gewichte WHERE Lnummer = %1").arg(a)))
                 .toString(2),
             Currency::fromDouble(erste.toDouble()).toString(2));
         // Marking by the light barriers (none set) clears this axle's points only.
-        AxleWeights::PunkteBerechnung(db, a, AxleWeights::Lichtschranken);
+        QCOMPARE(WeighingStore::saveAxle(db, {wiegung, a, AxleWeights::Lichtschranken, {}, nullptr}).outcome,
+                 WeighingStore::SaveResult::Outcome::Saved);
         QCOMPARE(status(a), QString());
         QCOMPARE(status(b), QStringLiteral("1"));
     }
