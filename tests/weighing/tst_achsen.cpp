@@ -267,9 +267,9 @@ private slots:
         const qint64 b = achseAnlegen(2, 1, QStringLiteral("6001:1"));
         const QSqlDatabase db = PlantDb::plantDatabase();
         // The marks as they are: the weights follow from them.
-        QCOMPARE(WeighingStore::saveAxle(db, {wiegung, b, {}, {}, nullptr}).outcome,
+        QCOMPARE(WeighingStore::applyAxles(db, wiegung, {{b, {}, {}}}).outcome,
                  WeighingStore::SaveResult::Outcome::Saved);
-        const WeighingStore::SaveResult gw = WeighingStore::saveAxle(db, {wiegung, a, {}, {}, nullptr});
+        const WeighingStore::SaveResult gw = WeighingStore::applyAxles(db, wiegung, {{a, {}, {}}});
         QCOMPARE(gw.gespeichert.value(QStringLiteral("gesamtgewicht")).value<Currency>().toString(2), gesamt);
         QCOMPARE(gesamtGespeichert(), gesamt);
         QCOMPARE(
@@ -277,7 +277,7 @@ private slots:
                 .toString(2),
             Currency::fromDouble(erste.toDouble()).toString(2));
         // Marking by the light barriers (none set) clears this axle's points only.
-        QCOMPARE(WeighingStore::saveAxle(db, {wiegung, a, AxleWeights::Lichtschranken, {}, nullptr}).outcome,
+        QCOMPARE(WeighingStore::applyAxles(db, wiegung, {{a, AxleWeights::Lichtschranken, {}}}).outcome,
                  WeighingStore::SaveResult::Outcome::Saved);
         QCOMPARE(status(a), QString());
         QCOMPARE(status(b), QStringLiteral("1"));
