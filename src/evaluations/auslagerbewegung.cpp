@@ -129,12 +129,10 @@ void AusLagerbewegung::GlobalerFilter()
         // The movement's own columns, its date and time those of its moment.
         QStringList felder;
         for (const QString &s : std::as_const(spalten)) {
-            if (s.compare(QLatin1String("Datum"), Qt::CaseInsensitive) == 0)
-                felder << (weitergegeben ? moment.date : QStringLiteral("Bewegungen.Datum")) +
-                              QStringLiteral(" AS Datum");
-            else if (s.compare(QLatin1String("Zeit"), Qt::CaseInsensitive) == 0)
-                felder << (weitergegeben ? moment.time : QStringLiteral("Bewegungen.Zeit")) +
-                              QStringLiteral(" AS Zeit");
+            if (weitergegeben && s.compare(QLatin1String("Datum"), Qt::CaseInsensitive) == 0)
+                felder << moment.date + QStringLiteral(" AS Datum");
+            else if (weitergegeben && s.compare(QLatin1String("Zeit"), Qt::CaseInsensitive) == 0)
+                felder << moment.time + QStringLiteral(" AS Zeit");
             else
                 felder << QStringLiteral("Bewegungen.") + Db::quotedName(s);
         }
@@ -167,7 +165,8 @@ void AusLagerbewegung::GlobalerFilter()
                 (weitergegeben ? QStringLiteral(" AND ") : QStringLiteral(" AND NOT ")) + u'(' + moment.passed + u')';
         return sql;
     };
-    // Under the table's name, so that an order a template gives by "Bewegungen.Datum" holds too.
+    // Under the table's name, so that an order a template gives by "Bewegungen.Datum" holds too;
+    // its columns plain ones of the two parts, so that the engine sorts each part and merges them.
     QString sql = auswahl(false);
     if (!moment.passed.isEmpty())
         sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(" UNION ALL ") + auswahl(true) +

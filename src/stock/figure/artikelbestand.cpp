@@ -196,12 +196,11 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
 
 MovementMoment movementMoment(const QString &bewegungen, bool mitUrsprung)
 {
-    const QString b = Db::quotedName(bewegungen) + u'.';
     if (!mitUrsprung)
-        return {QString(), b + QStringLiteral("Datum"), b + QStringLiteral("Zeit")};
-    const QString passed = QStringLiteral("%1Ursprung IS NOT NULL AND %1UrsprungDatum IS NOT NULL").arg(b);
-    return {passed, QStringLiteral("(CASE WHEN %1 THEN %2UrsprungDatum ELSE %2Datum END)").arg(passed, b),
-            QStringLiteral("(CASE WHEN %1 THEN %2UrsprungZeit ELSE %2Zeit END)").arg(passed, b)};
+        return {};
+    const QString b = Db::quotedName(bewegungen) + u'.';
+    return {QStringLiteral("%1Ursprung IS NOT NULL AND %1UrsprungDatum IS NOT NULL").arg(b),
+            b + QStringLiteral("UrsprungDatum"), b + QStringLiteral("UrsprungZeit")};
 }
 
 DbError hasSourceMoments(const QSqlDatabase &db, bool &has)

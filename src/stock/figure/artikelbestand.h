@@ -42,9 +42,9 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
 
 // How every stock figure dates a movement, as SQL over the movements' table as a statement
 // names it (`bewegungen`): a movement a conversion passed on from a source row (`passed` holds
-// for it) counts at that row's moment (`date`, `time`), any other at its own date and time. On a
-// plant without the conversion record's columns (`mitUrsprung` false) every movement counts at
-// its own, and `passed` is empty.
+// for it) counts at that row's moment (the columns `date` and `time` of such a movement), any
+// other at its own date and time (`Datum`, `Zeit`). On a plant without the conversion record's
+// columns (`mitUrsprung` false) every movement counts at its own, and all three are empty.
 struct MovementMoment
 {
     QString passed;
