@@ -518,13 +518,27 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
     const QString erster = spalten.first();
     int davor = 0;
     {
-        QSqlQuery &q =
-            bereich ? keptStatement(QStringLiteral("SELECT (SELECT count(*) FROM (%1) AS fermo_b WHERE %2 IS NULL) + "
-                                                   "(SELECT count(*) FROM (%1) AS fermo_b WHERE %2 <= ? AND %3)")
-                                        .arg(basis, erster, vor.condition),
-                                    m_binds + m_binds + QVariantList{werte.first()} + vor.binds)
-                    : keptStatement(QStringLiteral("SELECT count(*) FROM (%1) AS fermo_b WHERE %2").arg(basis, vor.condition),
-                                    m_binds + vor.binds);
+        // Counted by the range of the first term alone, which the index answers without testing
+        // the other terms row by row; only the rows of the record's own first value are tested on
+        // the others.
+        QString zaehlen;
+        QVariantList zaehlWerte;
+        if (bereich) {
+            zaehlen = QStringLiteral("SELECT (SELECT count(*) FROM (%1) AS fermo_b WHERE %2 IS NULL) + "
+                                     "(SELECT count(*) FROM (%1) AS fermo_b WHERE %2 < ?)")
+                          .arg(basis, erster);
+            zaehlWerte = m_binds + m_binds + QVariantList{werte.first()};
+            if (glieder->size() > 1) {
+                const Before rest = before(glieder->mid(1), werte.mid(1));
+                zaehlen += QStringLiteral(" + (SELECT count(*) FROM (%1) AS fermo_b WHERE %2 = ? AND %3)")
+                               .arg(basis, erster, rest.condition);
+                zaehlWerte += m_binds + QVariantList{werte.first()} + rest.binds;
+            }
+        } else {
+            zaehlen = QStringLiteral("SELECT count(*) FROM (%1) AS fermo_b WHERE %2").arg(basis, vor.condition);
+            zaehlWerte = m_binds + vor.binds;
+        }
+        QSqlQuery &q = keptStatement(zaehlen, zaehlWerte);
         const auto fertig = qScopeGuard([&q] { q.finish(); });
         davor = q.next() ? q.value(0).toInt() : 0;
     }

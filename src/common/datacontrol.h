@@ -359,8 +359,10 @@ private:
         QSqlQuery q;
         int schema = -1;
     };
-    // Their counts and the searches of a row's place in their order are kept the same way.
-    static constexpr int KeptPieces = 12;
+    // Their counts and the searches of a row's place in their order are kept the same way, and
+    // the half dozen statements of a read from a row's place in each of two orders (a header
+    // sort and back).
+    static constexpr int KeptPieces = 24;
     // The statement kept for `sql` run with `binds`, prepared first where none is kept (or the
     // kept one fails); the latest used comes first. Throws DbError.
     QSqlQuery &keptStatement(const QString &sql, const QVariantList &binds) const;

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
+#include <QTimer>
 
 namespace {
 
@@ -686,6 +687,13 @@ void FilterGrid::bindControl(DataControl *dat, const QList<Column> &columns)
     connect(m_gridColumns, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_rememberedLeft = leftColumn(); });
     connect(m_gridColumns, &QAbstractItemModel::modelReset, this, [this] {
         m_sequence.clear();
+        // A new list starts from its top. The place in the list before, beyond the rows of the
+        // new one read so far, would end at the end of those rows as the range shrinks, which
+        // reads the rest of the list (its count) for a view that shows its first rows.
+        verticalScrollBar()->setValue(0);
+        // Until the events of this change have run, the row the list is put on comes to the top.
+        m_newList = true;
+        QTimer::singleShot(0, this, [this] { m_newList = false; });
         syncRow();
         // A hidden grid has nothing in view to keep.
         if (isVisible())
@@ -777,11 +785,25 @@ void FilterGrid::syncRow()
     if (zeile >= 0 && zeile < m_gridColumns->rowCount()) {
         const int spalte = qMax(0, currentIndex().column());
         const QModelIndex i = m_gridColumns->index(zeile, spalte);
+        // The row comes into view; the columns stay as the user scrolled them. Placed before it
+        // becomes current: the view's own scroll to a new current row then finds it in view, and
+        // scrolls nowhere else first (to the end of the rows read, which would count the list).
+        const int links = horizontalScrollBar()->value();
+        const ScrollHint hint = m_newList ? PositionAtTop : EnsureVisible;
+        if (isVisible() && m_newList) {
+            // The scroll ranges of the rows just read, not of those before them: the fixed
+            // columns follow the rows' scroll bar into their own range.
+            executeDelayedItemsLayout();
+            if (m_fixedView) {
+                // Its rows' header hears of the new rows only after this grid does.
+                m_fixedView->verticalHeader()->reset();
+                m_fixedView->doItemsLayout();
+            }
+            scrollTo(i, hint);
+        }
         selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        // The row comes into view; the columns stay as the user scrolled them.
         if (isVisible()) {
-            const int links = horizontalScrollBar()->value();
-            scrollTo(i);
+            scrollTo(i, hint);
             horizontalScrollBar()->setValue(links);
         }
     } else {
@@ -959,6 +981,8 @@ void FilterGrid::arrangeFixedColumns()
         m_fixedView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_fixedView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_fixedView->setFrameShape(QFrame::NoFrame);
+        // Opaque: the main view's columns beneath the pane are left unpainted.
+        m_fixedView->setAutoFillBackground(true);
         connect(m_festHeader, &FilterHeader::filterChange, this, [this] {
             m_filterEditing = true;
             emit filterChange();

@@ -128,7 +128,9 @@ public:
     // True while the user types in the filter row.
     bool filterEditing() const;
     void endFilterEditing() { m_filterEditing = false; }
-    // Shows the data control's current row as the grid's current row; raises nothing.
+    // Shows the data control's current row as the grid's current row; raises nothing. A list
+    // read anew shows the row it is put on at the top, also a row found after the reading: a list
+    // read from a record on shows that record first, as it stood first before.
     void syncRow();
 
     // The text a cell shows, per column; see FilterGridModel::Formatter.
@@ -215,6 +217,8 @@ private:
     int m_footerRows = 0;
     int m_rememberedLeft = 0;
     bool m_sync = false;
+    // The list was read anew and the events of that have not run yet (see syncRow).
+    bool m_newList = false;
     bool m_arranging = false;
     // The two views' rows are being scrolled to the same place.
     bool m_inScrollSync = false;

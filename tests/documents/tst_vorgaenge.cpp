@@ -1022,9 +1022,9 @@ private slots:
 
     // A list reads the columns its grid shows, sorts and hands on, not every column of its table,
     // and gives the rows and order of the list of every column; a header click keeps the record
-    // that stood first current, as the list read whole and searched for it has it, with the rows
-    // around it those of the whole list. A step that needs another column of the current record
-    // reads it by the record's key.
+    // at the top of the view current and at the top, as the list read whole and searched for it
+    // has it, with the rows around it those of the whole list, also when sorted back and again.
+    // A step that needs another column of the current record reads it by the record's key.
     void listenspaltenWieGanz_data()
     {
         QTest::addColumn<QString>("knoten");
@@ -1076,21 +1076,41 @@ private slots:
         QVERIFY(d->columnCount() < 40);
         QVERIFY2(d->recordCount() > 80, qPrintable(QString::number(d->recordCount())));
         QCOMPARE(Listenvergleich::schluessel(*d), ganz());
-        // The record that stood first, mostly far down in the new order.
-        const qint64 oben = d->value(0, QStringLiteral("lnummer")).toLongLong();
-        w->grd_HeadClick(grd, JournalAnlage::spalte(grd, feld));
-        QCoreApplication::processEvents();
-        QVERIFY(d->recordSource().contains(QStringLiteral("order by ") +
-                                           Journalliste::grid(grd->objectName())->spalten[grd->spalte(feld)].sortierung));
-        const QList<qint64> soll = ganz();
         const bool inVorgaengen = Journalliste::art(g().JournalArt).inVorgaengen();
-        // The kinds of table Vorgänge keep the record that stood first; the others start at the top.
-        const int stelle = inVorgaengen ? int(soll.indexOf(oben)) : 0;
-        QVERIFY(stelle >= 0);
-        QCOMPARE(d->currentRow(), stelle);
-        QCOMPARE(d->field(QStringLiteral("lnummer")).toLongLong(), soll[stelle]);
-        for (int r = std::max(0, stelle - 30); r < std::min(int(soll.size()), stelle + 30); ++r)
-            QCOMPARE(d->value(r, QStringLiteral("lnummer")).toLongLong(), soll[r]);
+        // A header click: the record at the top of the view (mostly far down in the new order)
+        // stays current and at the top, unless the view shows the end of the list; the rows
+        // around it are those of the whole list. A long list is not counted for it.
+        QList<qint64> soll;
+        int stelle = -1;
+        const auto sortieren = [&](const QString &spaltenfeld) {
+            const qint64 oben = d->value(std::max(0, grd->rowAt(0)), QStringLiteral("lnummer")).toLongLong();
+            w->grd_HeadClick(grd, JournalAnlage::spalte(grd, spaltenfeld));
+            QCoreApplication::processEvents();
+            QVERIFY(d->recordSource().contains(
+                QStringLiteral("order by ") +
+                Journalliste::grid(grd->objectName())->spalten[grd->spalte(spaltenfeld)].sortierung));
+            const bool gezaehlt = !d->canFetchMore({});
+            soll = ganz();
+            // The kinds of table Vorgänge keep the record that stood first; the others start at the top.
+            stelle = inVorgaengen ? int(soll.indexOf(oben)) : 0;
+            QVERIFY(stelle >= 0);
+            QCOMPARE(d->currentRow(), stelle);
+            QCOMPARE(d->field(QStringLiteral("lnummer")).toLongLong(), soll[stelle]);
+            const int sichtbar = grd->viewport()->height() / grd->verticalHeader()->defaultSectionSize();
+            QCOMPARE(grd->rowAt(0), std::max(0, std::min(stelle, int(soll.size()) - sichtbar)));
+            // A list of more than four blocks of rows is read from the record's place on.
+            if (stelle + 2 * DataControl::FirstRows < soll.size() && soll.size() > 256)
+                QVERIFY(!gezaehlt);
+            for (int r = std::max(0, stelle - 30); r < std::min(int(soll.size()), stelle + 30); ++r)
+                QCOMPARE(d->value(r, QStringLiteral("lnummer")).toLongLong(), soll[r]);
+        };
+        sortieren(feld);
+        // Sorted back by number: the record on top now, not the list's first row, stays.
+        for (const QString &weiter : {QStringLiteral("Nummer"), feld})
+            if (inVorgaengen && !QTest::currentTestFailed())
+                sortieren(weiter);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(Listenvergleich::schluessel(*d), soll);
         // A column the list does not read, of the current record, as the table holds it.
         const QString anders = QStringLiteral("DatumAnlage");
