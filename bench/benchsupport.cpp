@@ -850,15 +850,21 @@ double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int ru
         was);
 }
 
-double zeilenGemalt(const DataControl *d, const QAbstractItemView *raster, int zeilen, int runs)
+double abfrageGemalt(const QAbstractItemView *raster, const std::function<bool(QSqlQuery &)> &abfrage, int runs,
+                     Gemalt was)
 {
-    const QString sql = d->recordSource() + QStringLiteral(" LIMIT %1").arg(zeilen);
-    const QVariantList binds = d->binds();
     const QSqlDatabase db = PlantDb::plantDatabase();
     return tafelGemalt(raster, runs, [&](Tafelmodell &modell, const Raster &r) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!Db::query(q, sql, binds))
+        if (abfrage(q))
             modell.lesen(q, r);
-    }, Gemalt::Zeilen);
+    }, was);
+}
+
+double zeilenGemalt(const DataControl *d, const QAbstractItemView *raster, int zeilen, int runs)
+{
+    const QString sql = d->recordSource() + QStringLiteral(" LIMIT %1").arg(zeilen);
+    const QVariantList binds = d->binds();
+    return abfrageGemalt(raster, [&](QSqlQuery &q) { return !Db::query(q, sql, binds); }, runs);
 }

@@ -276,6 +276,12 @@ void zeilenInTafel(const DataControl *d, QStandardItemModel &modell, int zeilen,
 // which only the rows in view are shown again (a list dropped down, a list after one row was saved).
 double zeilenGemalt(const DataControl *d, const QAbstractItemView *raster, int zeilen, int runs = 3);
 
+// The rows of bare statements painted as zeilenGemalt paints them (whole, or their rows' area):
+// `abfrage` runs the statements on the query it is given and leaves it on the rows to show;
+// false when it has none.
+double abfrageGemalt(const QAbstractItemView *raster, const std::function<bool(QSqlQuery &)> &abfrage, int runs = 3,
+                     Gemalt was = Gemalt::Zeilen);
+
 // Reads every value of every row, as a load does.
 int readAll(QSqlQuery &q);
 

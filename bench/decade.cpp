@@ -545,9 +545,9 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
         s->gemalt();
         sortMs = std::min(sortMs, t.nsecsElapsed() / 1e6);
     }
-    // A header click shows the same list sorted anew: its rows and the heading's sort mark are
-    // what is painted again, the rest of the grid stays.
-    const double sortBar = s->firstScreenFloor(3, Gemalt::Zeilen);
+    // A header click shows the same list sorted anew from the record that stood first on: those
+    // rows and the heading's sort mark are what is painted again, the rest of the grid stays.
+    const double sortBar = s->sortFloor(3, Gemalt::Zeilen);
     const int sortZeilen = w->datvorgaenge->recordCount();
     zurueck();
     f << Figur{QStringLiteral("journal header sort"), sortMs, sortBar, sortZeilen};

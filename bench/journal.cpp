@@ -108,12 +108,13 @@ int journalFilterBench(const QString &folder, const QString &datei)
     const int laeufe = 9;
     // Each run starts from the list before the step (`vorher`, not timed): the same step again
     // would find the list it has already read.
-    const auto abwechselnd = [&](const std::function<void()> &vorher, const std::function<void()> &unsere) {
+    const auto abwechselnd = [&](const std::function<void()> &vorher, const std::function<void()> &unsere,
+                                 const std::function<double()> &bodenMs) {
         double wir = 1e100, boden = 1e100;
         for (int i = 0; i < laeufe; ++i) {
             vorher();
             wir = std::min(wir, timeMs(unsere, 1));
-            boden = std::min(boden, s.firstScreenFloor(1));
+            boden = std::min(boden, bodenMs());
         }
         return std::pair{wir, boden};
     };
@@ -125,19 +126,26 @@ int journalFilterBench(const QString &folder, const QString &datei)
         w->grd_FilterChange();
         s.gemalt();
     };
-    const auto [filterMs, filterFloorMs] = abwechselnd(ohneFilter, [&] {
-        zelle->setText(QStringLiteral("M"));
-        w->grd_FilterChange();
-        s.gemalt();
-    });
+    const auto [filterMs, filterFloorMs] = abwechselnd(
+        ohneFilter,
+        [&] {
+            zelle->setText(QStringLiteral("M"));
+            w->grd_FilterChange();
+            s.gemalt();
+        },
+        [&] { return s.firstScreenFloor(1); });
     const int gefiltert = w->datvorgaenge->recordCount();
     ohneFilter();
-    // Each click sorts from the list's own order; that order is back afterwards.
+    // Each click sorts from the list's own order; that order is back afterwards. The floor reads
+    // the rows the sorted list shows, from the record it keeps on top on.
     const std::function<void()> eigeneOrdnung = s.ownOrder(grd);
-    const auto [sortMs, sortFloorMs] = abwechselnd(eigeneOrdnung, [&] {
-        w->grd_HeadClick(grd, 4);
-        s.gemalt();
-    });
+    const auto [sortMs, sortFloorMs] = abwechselnd(
+        eigeneOrdnung,
+        [&] {
+            w->grd_HeadClick(grd, 4);
+            s.gemalt();
+        },
+        [&] { return s.sortFloor(1, Gemalt::Ganz); });
     const QString geklickt = g().SortierungVorgaenge;
     eigeneOrdnung();
     ratioLine(QStringLiteral("journal filter cell, one character"), filterMs, {{QStringLiteral("bare"), filterFloorMs}},

@@ -27,6 +27,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -119,15 +120,71 @@ public:
         return grd ? listeGemalt(w->datvorgaenge, grd, runs, was, auch) : listeBar(w->datvorgaenge, runs);
     }
 
+    // The floor of a header sort: the rows the list shows after it, those from the record it
+    // keeps on top (its current record) on in the new order, read bare: that record's values of
+    // the order looked up by its key, and a first screen of rows from those values on by the
+    // engine's comparison of row values, painted as firstScreenFloor paints. A short list (four
+    // blocks of rows at most, which the list reads from its top), a list without a current
+    // record, or one in an order with a descending term or a Null value of the record, has the
+    // floor of its first screen.
+    double sortFloor(int runs = 3, Gemalt was = Gemalt::Zeilen) const
+    {
+        const DataControl *d = w->datvorgaenge;
+        const FilterGrid *grd = w->JournalGridHolen();
+        const QString sql = d->recordSource();
+        const qsizetype ordnung = sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+        QStringList spalten;
+        bool aufsteigend = ordnung >= 0;
+        for (const QString &t : sql.mid(ordnung + 10).split(u',', Qt::SkipEmptyParts)) {
+            spalten << t.trimmed();
+            aufsteigend = aufsteigend && !spalten.last().contains(u' ');
+        }
+        const QVariant schluessel =
+            d->currentRow() >= 0 && d->hasField(QStringLiteral("lnummer")) ? d->field(QStringLiteral("lnummer")) : QVariant();
+        if (!grd || !aufsteigend || spalten.isEmpty() || schluessel.isNull())
+            return firstScreenFloor(runs, was);
+        const QString basis = sql.left(ordnung);
+        const QString glieder = spalten.join(u',');
+        const QString werteSql = QStringLiteral("SELECT %1 FROM (%2) WHERE lnummer = ?").arg(glieder, basis);
+        const QString abSql = QStringLiteral("SELECT * FROM (%1) WHERE (%2) >= (%3) ORDER BY %2 LIMIT %4")
+                                  .arg(basis, glieder, QStringList(spalten.size(), QStringLiteral("?")).join(u','))
+                                  .arg(DataControl::FirstRows);
+        const QVariantList binds = d->binds();
+        const auto werteLesen = [&](QSqlQuery &q, QVariantList &werte) {
+            if (Db::query(q, werteSql, binds + QVariantList{schluessel}) || !q.next())
+                return false;
+            for (int i = 0; i < spalten.size(); ++i)
+                werte << q.value(i);
+            q.finish();
+            return std::none_of(werte.cbegin(), werte.cend(), [](const QVariant &v) { return v.isNull(); });
+        };
+        {
+            QSqlQuery probe(PlantDb::plantDatabase());
+            QVariantList werte;
+            if (!werteLesen(probe, werte))
+                return firstScreenFloor(runs, was);
+            if (Db::query(probe, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM (%1) LIMIT 257)").arg(basis), binds) ||
+                !probe.next() || probe.value(0).toInt() <= 256)
+                return firstScreenFloor(runs, was);
+        }
+        return abfrageGemalt(
+            grd,
+            [&](QSqlQuery &q) {
+                QVariantList werte;
+                return werteLesen(q, werte) && !Db::query(q, abSql, binds + werte);
+            },
+            runs, was);
+    }
+
     // Puts the list's order of now back (in the process and in the stored choice of `grd`) and
-    // shows the list in it again.
+    // shows the list in it again, as a header click does.
     std::function<void()> ownOrder(const FilterGrid *grd) const
     {
         return [this, name = grd->objectName(), ordnung = g().SortierungVorgaenge,
                 gespeichert = SortierungLaden(grd->objectName(), g().SortierungVorgaenge)] {
             SortierungSpeichern(name, gespeichert);
             g().SortierungVorgaenge = ordnung;
-            w->Anzeige();
+            w->Anzeige(vorgaenge::Behalten::ObenImBlick);
         };
     }
 
