@@ -756,6 +756,17 @@ public:
         double zuMs = -1;      // when the box closed
         double laengsteRuheMs = 0; // the longest time the box showed no change
         QString ruhigNach;         // the text it showed then
+        QList<std::pair<QString, double>> texte; // each text the box showed and when, then its close
+        // How long the box showed the step whose text begins with `schritt`; 0 when never.
+        double dauer(const QString &schritt) const
+        {
+            for (qsizetype i = 0; i + 1 < texte.size(); ++i)
+                if (texte[i].first.startsWith(schritt))
+                    for (qsizetype j = i + 1; j < texte.size(); ++j)
+                        if (!texte[j].first.startsWith(schritt) || j + 1 == texte.size())
+                            return texte[j].second - texte[i].second;
+            return 0;
+        }
     };
     explicit StopUhr(std::shared_ptr<Stand> s) : m_s(std::move(s)) {}
     void open(const QString &) override
@@ -772,6 +783,8 @@ public:
         m_zuletzt = jetzt;
         if (text != m_text && !m_s->stopAt.isEmpty() && text.startsWith(m_s->stopAt) && m_schrittAb < 0)
             m_schrittAb = jetzt;
+        if (text != m_text)
+            m_s->texte.append({text, jetzt});
         m_text = text;
         m_percent = percent;
     }
@@ -791,6 +804,7 @@ public:
         const double jetzt = m_uhr.nsecsElapsed() / 1e6;
         ruhe(jetzt);
         m_s->zuMs = jetzt;
+        m_s->texte.append({QString(), jetzt});
     }
 
 private:
@@ -851,15 +865,16 @@ QList<Figur> sicherungMessung(const QString &folder, const QString &datei)
         return stand;
     };
     QList<Figur> f;
-    // A while into each step, as a user clicks; the copy of a small plant is over before that
-    // and is asked at its first look at the box.
+    // The whole run first: how long each step takes.
+    const auto ganz = lauf(QString(), 0);
+    // A while into each step, as a user clicks, and at most halfway through it: a small plant's
+    // step is over sooner. The copy is asked at its first look at the box.
     for (const auto &[schritt, nachMs] : {std::pair{"Reorganisieren", 100}, std::pair{"Momentaufnahme", 100},
                                           std::pair{"Komprimieren", 100}, std::pair{"Kopieren", 0}}) {
-        const auto stand = lauf(QString::fromLatin1(schritt), nachMs);
-        f << Figur{QStringLiteral("backup stopped in ") + QString::fromLatin1(schritt),
-                   stand->stopMs < 0 ? -1 : stand->zuMs - stand->stopMs};
+        const QString name = QString::fromLatin1(schritt);
+        const auto stand = lauf(name, std::min(nachMs, int(ganz->dauer(name) / 2)));
+        f << Figur{QStringLiteral("backup stopped in ") + name, stand->stopMs < 0 ? -1 : stand->zuMs - stand->stopMs};
     }
-    const auto ganz = lauf(QString(), 0);
     f << Figur{QStringLiteral("backup box, longest without a change"), ganz->laengsteRuheMs};
     qInfo().noquote() << QStringLiteral("backup box: longest without a change after \"%1\"").arg(ganz->ruhigNach);
     const QString archiv = QDir(ziel).filePath(Sicherung::archivName(eigene));
