@@ -1940,9 +1940,20 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
                 profile->print(was);
         }
         // The floor: the list's statement in its new order read bare and its rows in view painted
-        // anew in a plain table of the grid's size.
+        // anew in a plain table of the grid's size, with the address the list now stands on and
+        // its delivery addresses read bare by key, as the window shows them.
+        const QVariant erste = k.datkunden->field(QStringLiteral("Lnummer"));
+        const QSqlDatabase db = PlantDb::plantDatabase();
         f << Figur{QStringLiteral("address list, header sort column %1").arg(spalte), ms,
-                   listeGemalt(k.datkunden, k.grdKunden, 3, Gemalt::Zeilen), k.datkunden->recordCount()};
+                   listeGemalt(k.datkunden, k.grdKunden, 3, Gemalt::Zeilen,
+                               [&] {
+                                   drain(db, QStringLiteral("SELECT * FROM Kunden WHERE Lnummer = ?"), {erste});
+                                   drain(db,
+                                         QStringLiteral("SELECT * FROM Adressen WHERE Kunde = ? ORDER BY nummer, "
+                                                        "Lnummer"),
+                                         {erste});
+                               }),
+                   k.datkunden->recordCount()};
     }
     k.grdKunden_HeadClick(0);
     return f;
