@@ -759,6 +759,21 @@ QList<Figur> druckMessung(const QString &folder, const QString &datei)
             {QStringLiteral("weighing evaluation, all years, peak"), peak, barePeak, zeilen, "MB"}};
 }
 
+// The texts a box showed, each with when it came, then its close (an empty text).
+using Zeilen = QList<std::pair<QString, double>>;
+
+// How long the box showed the texts that begin with `schritt`, from the first of them on; 0 when
+// it never showed one.
+double dauer(const Zeilen &texte, const QString &schritt)
+{
+    for (qsizetype i = 0; i + 1 < texte.size(); ++i)
+        if (texte[i].first.startsWith(schritt))
+            for (qsizetype j = i + 1; j < texte.size(); ++j)
+                if (!texte[j].first.startsWith(schritt) || j + 1 == texte.size())
+                    return texte[j].second - texte[i].second;
+    return 0;
+}
+
 // A box that notes when its text or bar moves, and that asks to stop a while after a step began.
 class StopUhr : public Report::ProgressBox
 {
@@ -771,17 +786,7 @@ public:
         double zuMs = -1;      // when the box closed
         double laengsteRuheMs = 0; // the longest time the box showed no change
         QString ruhigNach;         // the text it showed then
-        QList<std::pair<QString, double>> texte; // each text the box showed and when, then its close
-        // How long the box showed the step whose text begins with `schritt`; 0 when never.
-        double dauer(const QString &schritt) const
-        {
-            for (qsizetype i = 0; i + 1 < texte.size(); ++i)
-                if (texte[i].first.startsWith(schritt))
-                    for (qsizetype j = i + 1; j < texte.size(); ++j)
-                        if (!texte[j].first.startsWith(schritt) || j + 1 == texte.size())
-                            return texte[j].second - texte[i].second;
-            return 0;
-        }
+        Zeilen texte;              // each text the box showed and when, then its close
     };
     explicit StopUhr(std::shared_ptr<Stand> s) : m_s(std::move(s)) {}
     void open(const QString &) override
@@ -887,7 +892,7 @@ QList<Figur> sicherungMessung(const QString &folder, const QString &datei)
     for (const auto &[schritt, nachMs] : {std::pair{"Reorganisieren", 100}, std::pair{"Momentaufnahme", 100},
                                           std::pair{"Komprimieren", 100}, std::pair{"Kopieren", 0}}) {
         const QString name = QString::fromLatin1(schritt);
-        const auto stand = lauf(name, std::min(nachMs, int(ganz->dauer(name) / 2)));
+        const auto stand = lauf(name, std::min(nachMs, int(dauer(ganz->texte, name) / 2)));
         f << Figur{QStringLiteral("backup stopped in ") + name, stand->stopMs < 0 ? -1 : stand->zuMs - stand->stopMs};
     }
     f << Figur{QStringLiteral("backup box, longest without a change"), ganz->laengsteRuheMs};
@@ -958,6 +963,7 @@ public:
         QString ruhigNach;         // the step line before that time
         QSet<QString> phasen;      // the step lines' starts seen
         double heapMb = 0;         // the most heap in use seen, every 10 ms of the job
+        Zeilen zeilen;             // each step line and when it came, then the close
     };
     explicit PhasenUhr(std::shared_ptr<Stand> s) : m_s(std::move(s)) {}
     void open(const QString &) override
@@ -980,6 +986,7 @@ public:
             return;
         geaendert();
         m_detail = detail;
+        m_s->zeilen.append({detail, jetzt()});
         const QString phase = detail.section(u':', 0, 0).section(QRegularExpression(QStringLiteral("\\d")), 0, 0).trimmed();
         m_s->phasen.insert(phase);
         if (!m_s->stopAt.isEmpty() && detail.startsWith(m_s->stopAt) && m_phaseAb < 0)
@@ -1005,6 +1012,7 @@ public:
     {
         geaendert();
         m_s->zuMs = jetzt();
+        m_s->zeilen.append({QString(), m_s->zuMs});
     }
 
 private:
@@ -1260,9 +1268,12 @@ QList<Figur> listeMessung(const char *name, bool schnell)
                     qPrintable(QStringList(ganz->phasen.begin(), ganz->phasen.end()).join(QStringLiteral(" | "))));
         if (schnell)
             continue;
+        // A while into each phase, and at most halfway through it: a small plant's phase is over
+        // sooner.
         for (const auto &[phase, stopAt] : {std::pair{"reading", "Daten werden"}, std::pair{"rows", "Zeile"},
                                             std::pair{"writing", "Datei wird"}}) {
-            const auto [sms, stand, rest] = lauf(QString::fromUtf8(stopAt), 300, nullptr);
+            const QString bei = QString::fromUtf8(stopAt);
+            const auto [sms, stand, rest] = lauf(bei, std::min(300, int(dauer(ganz->zeilen, bei) / 2)), nullptr);
             // A phase over before the stop was asked for ends as a whole job (0); a stopped one
             // leaves no file.
             const double latenz = stand->stopMs < 0 ? 0 : rest == 0 ? stand->zuMs - stand->stopMs : -1;
