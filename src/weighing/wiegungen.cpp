@@ -976,7 +976,7 @@ void Wiegungen::WiegungSpeichern()
     if (aktion() == JournalLink::Aendern) {
         a.achsen = m_pendingAxleChanges;
         for (const auto &[achse, figuren] : m_pendingAxleFigures)
-            a.achsFiguren.append({achse, figuren});
+            a.axleFigures.append({achse, figuren});
     }
     a.loadedRecord = loadedRecord();
     const WeighingStore::SaveResult antwort = WeighingStore::save(PlantDb::databaseOrError(), a);
