@@ -151,7 +151,13 @@ class tst_aenderungsfrage : public QObject
     }
 
 private slots:
-    void initTestCase() { m_tag = std::make_unique<Tag>(); }
+    void initTestCase()
+    {
+        // The merchandise build makes the trade demo plant, which holds no plant records.
+        if (QStringLiteral(FERMO_PROGRAM_TYPE) != u"Biogas")
+            QSKIP("the biogas demo plant is made by the biogas build");
+        m_tag = std::make_unique<Tag>();
+    }
     void cleanupTestCase()
     {
         RecordEditor::unloadEditors(WindowFactory::names());
