@@ -1138,26 +1138,24 @@ DbError reversalOf(const QSqlDatabase &db, qint64 lnummer, std::optional<double>
 DbError addressLines(const QSqlDatabase &db, qint64 kunde, std::optional<AddressLines> *out)
 {
     out->reset();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (DbError e = Db::query(q,
-                              QStringLiteral("select k.Anrede, k.Titel, k.Name, k.Vorname, k.Namezusatz, k.\"Straße\", "
-                                             "k.Plz, k.Ort, k.Staat, s.Lnummer, s.bezeichnung from Kunden k left join "
-                                             "Staaten s on s.Lnummer = k.Staat where k.Lnummer = ?"),
-                              {kunde}))
-        return e;
-    if (!q.next())
-        return {};
-    const auto t = [&](int i) { return q.value(i).toString(); };
-    AddressLines a;
-    a.lines = {t(0) + u' ' + t(1), t(2) + u' ' + t(3), t(4), t(5), t(6) + u' ' + t(7), t(10)};
-    for (QString &zeile : a.lines)
-        if (zeile.isNull())
-            zeile = QStringLiteral("");
-    if (!q.isNull(8) && q.isNull(9))
-        a.missingCountry = q.value(8).toLongLong();
-    *out = a;
-    return {};
+    // Asked again with each address chosen: the statement stays prepared on the connection.
+    return Db::queryKept(db,
+                         QStringLiteral("select k.Anrede, k.Titel, k.Name, k.Vorname, k.Namezusatz, k.\"Straße\", "
+                                        "k.Plz, k.Ort, k.Staat, s.Lnummer, s.bezeichnung from Kunden k left join "
+                                        "Staaten s on s.Lnummer = k.Staat where k.Lnummer = ?"),
+                         {kunde}, [out](QSqlQuery &q) {
+                             if (!q.next())
+                                 return;
+                             const auto t = [&](int i) { return q.value(i).toString(); };
+                             AddressLines a;
+                             a.lines = {t(0) + u' ' + t(1), t(2) + u' ' + t(3), t(4), t(5), t(6) + u' ' + t(7), t(10)};
+                             for (QString &zeile : a.lines)
+                                 if (zeile.isNull())
+                                     zeile = QStringLiteral("");
+                             if (!q.isNull(8) && q.isNull(9))
+                                 a.missingCountry = q.value(8).toLongLong();
+                             *out = a;
+                         });
 }
 
 DbError rowsMoveStock(const QSqlDatabase &db, const QList<qint64> &vorgaenge, bool *moves)

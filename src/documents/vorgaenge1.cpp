@@ -1268,6 +1268,9 @@ std::optional<DocumentStore::ConvertRequest::Forms> vorgaenge1::printPresets(con
 
 void vorgaenge1::KundendatenLaden()
 {
+    // The customer's references, settings, print rows and address, the rates and the totals:
+    // read as one state of the file.
+    const SharedReads lesen(*this, PlantDb::plantDatabase());
     Steps schritt = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
     schritt([&] { txtadresse->setText(u' ' + addressSummary(*datKunde)); });
     // The plant's connection, asked for once for all the reads below (a step whose asking
@@ -1278,13 +1281,18 @@ void vorgaenge1::KundendatenLaden()
             db = PlantDb::databaseOrError();
         return db;
     };
+    // The settings' references, which stand where the customer names none: a statement kept
+    // prepared.
     QSqlRecord einstellungen;
     schritt([&] {
-        QSqlQuery q(datenbank());
-        if (const DbError e = Db::query(q, QStringLiteral("select * from Einstellungen")))
+        if (const DbError e = Db::queryKept(datenbank(),
+                                            QStringLiteral("select steuergruppe, preisliste, zahlungsziel, Standort, "
+                                                           "Vertreter, Tour, Bankverbindung from Einstellungen"),
+                                            {}, [&einstellungen](QSqlQuery &q) {
+                                                if (q.next())
+                                                    einstellungen = q.record();
+                                            }))
             throw e;
-        if (q.next())
-            einstellungen = q.record();
     });
     // The customer's reference when it names a real row (not the built-in one), else the
     // settings' one (an empty reference names none); a key the field's list does not hold shows
@@ -1411,13 +1419,17 @@ void vorgaenge1::DruckvorgabenLaden()
     if (vorher < 0)
         return;
     Steps schritt = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
+    // The kind's three print rows, by a statement kept prepared.
     QList<QSqlRecord> zeilen;
     schritt([&] {
-        QSqlQuery q(PlantDb::databaseOrError());
-        if (const DbError e = Db::query(q, QStringLiteral("select * from Einstellungformulare order by nummer")))
+        if (const DbError e = Db::queryKept(PlantDb::databaseOrError(),
+                                            QStringLiteral("select Drucker, Kopien, formular from Einstellungformulare "
+                                                           "order by nummer limit 3 offset ?"),
+                                            {vorher}, [&zeilen](QSqlQuery &q) {
+                                                while (q.next())
+                                                    zeilen << q.record();
+                                            }))
             throw e;
-        while (q.next())
-            zeilen << q.record();
     });
     bool kundeGewaehlt = false;
     schritt([&] {
@@ -1430,9 +1442,9 @@ void vorgaenge1::DruckvorgabenLaden()
     const std::array<QComboBox *, 3> drucker = druckerlisten();
     const std::array<NumberField *, 3> kopien = kopienfelder();
     for (int r = 0; r < 3; ++r) {
-        if (vorher + r >= zeilen.size())
+        if (r >= zeilen.size())
             break;
-        const QSqlRecord &z = zeilen[vorher + r];
+        const QSqlRecord &z = zeilen[r];
         if (r > 0 || !kundeGewaehlt)
             schritt([&] {
                 const QString name = notNull<QString>(z.value(QStringLiteral("Drucker")));

@@ -480,6 +480,7 @@ void vorgaenge1::convertPrices(bool netto)
     const Currency hundert = Currency::fromInt(100);
     // A price is stored to cents at least, as the rows read it back.
     const int stellen = std::clamp(PreisKommastellen, 2, 4);
+    QVector<bool> gewandelt(m_positionen.PositionenAnzahl() + 1, false);
     for (int i = 1; i <= m_positionen.PositionenAnzahl(); ++i) {
         Belegposition &p = m_positionen[i];
         if (!zuWandeln(p))
@@ -494,10 +495,23 @@ void vorgaenge1::convertPrices(bool netto)
         PositionPricing::convert(row, verrechnung, netto ? hundert : brutto, netto ? brutto : hundert, stellen);
         p.preis = row.preis;
         p.wert = row.betrag;
+        gewandelt[i] = true;
     }
-    m_zeilen->refillRows();
+    // A conversion changes a row's price and amount alone: the visible rows of converted
+    // positions show those two anew, their other fields and lists stay as they are.
+    m_zeilen->LadeSperre = 1;
+    for (int r = 0; r < m_zeilen->rowCount(); ++r) {
+        const int i = m_positionen.PositionErsteZeile() + r;
+        if (!m_zeilen->rowActive(r) || i < 1 || i >= gewandelt.size() || !gewandelt[i])
+            continue;
+        txtPreis[r]->setValue(m_positionen[i].preis);
+        txtbetrag[r]->setValue(m_positionen[i].wert);
+    }
+    m_zeilen->LadeSperre = 0;
     for (int r = 0; r < m_zeilen->rowCount(); ++r)
         m_zeilen->setRowEdited(r, bearbeitet[r]);
+    // The totals under the new captions.
+    Berechnen();
 }
 
 // ---- Head fields ----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "focusdispatcher.h"
 #include "formsupport.h"
 
+#include "platform/db.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/numberederror.h"
@@ -146,8 +147,28 @@ QString WindowBase::text(const QString &element, const QString &teil, const QStr
     return textlesen(objectName(), element, teil, eigenschaft, 0, {}, protokoll);
 }
 
+WindowBase::SharedReads::SharedReads(WindowBase &window, const QSqlDatabase &db) : m_window(window)
+{
+    if (m_window.m_sharedReads)
+        return;
+    m_window.m_sharedReads = std::make_unique<Db::ReadScope>(db);
+    m_holds = true;
+}
+
+WindowBase::SharedReads::~SharedReads()
+{
+    if (m_holds)
+        m_window.endSharedReads();
+}
+
+void WindowBase::endSharedReads()
+{
+    m_sharedReads.reset();
+}
+
 void WindowBase::reportError(const QString &aktion, const DbError &e)
 {
+    endSharedReads();
     if (!e.engineText.isEmpty())
         ProtokollSchreiben(objectName() + QStringLiteral(": Fehler ") + QString::number(e.code) + QStringLiteral(": ") +
                            e.engineText);
@@ -156,6 +177,7 @@ void WindowBase::reportError(const QString &aktion, const DbError &e)
 
 void WindowBase::reportError(const QString &aktion, const StepError &e)
 {
+    endSharedReads();
     // Only a save stores what the user entered; any other failure keeps its own message.
     if (aktion.startsWith(QStringLiteral("speichern")) && (reportSaveConflict(e) || valueTooLong(e)))
         return;
@@ -168,6 +190,7 @@ bool WindowBase::reportSaveConflict(const StepError &e)
 {
     if (e.number != SaveConflict::ChangedCode && e.number != SaveConflict::DeletedCode)
         return false;
+    endSharedReads();
     ProtokollSchreiben(objectName() + QStringLiteral(": Fehler ") + QString::number(e.number) + QStringLiteral(": ") +
                        e.text);
     if (e.number == SaveConflict::DeletedCode) {
@@ -254,6 +277,7 @@ WindowBase::PendingChange WindowBase::askAboutChange()
 
 void WindowBase::markFieldError(QWidget *ctl)
 {
+    endSharedReads();
     FeldFehlerMelden(this, ctl);
 }
 

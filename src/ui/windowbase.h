@@ -7,11 +7,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class FocusDispatcher;
+class QSqlDatabase;
 class QMdiSubWindow;
 struct DbError;
 struct StepError;
+namespace Db {
+class ReadScope;
+}
 
 // The thin base of every window: its texts, its messages and the focus events of its controls
 // (FocusDispatcher says in which order they run).
@@ -61,6 +66,23 @@ public:
     void onLostFocus(QWidget *control, std::function<void()> handler);
     // A mouse press on the control, seen before the pending leave check of the field it leaves.
     void onMousePress(QWidget *control, std::function<void()> handler);
+    // For its life the window's reads of `db` share one read transaction (Db::ReadScope): a run
+    // of quick reads locks the file and looks for the writes of others once. A message of the
+    // window (reportError, markFieldError) ends it first, so that no other workstation's write
+    // waits while the user reads. Inside another one of the window it holds nothing.
+    class SharedReads
+    {
+    public:
+        SharedReads(WindowBase &window, const QSqlDatabase &db);
+        ~SharedReads();
+        SharedReads(const SharedReads &) = delete;
+        SharedReads &operator=(const SharedReads &) = delete;
+
+    private:
+        WindowBase &m_window;
+        bool m_holds = false;
+    };
+
     // Runs the focus events that are still queued (where the older code let pending events run).
     void DoEvents();
     // Follows the activation of this window's child-window frame from now on (showing the window
@@ -97,6 +119,9 @@ protected:
 private:
     // The message of a refused length, range or empty-text check; false for any other error.
     bool valueTooLong(const StepError &e);
+    // Ends the shared reads before a message waits for the user.
+    void endSharedReads();
     FocusDispatcher *m_focus;
+    std::unique_ptr<Db::ReadScope> m_sharedReads;
     QPointer<QMdiSubWindow> m_tracked;
 };

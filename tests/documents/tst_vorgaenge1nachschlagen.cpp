@@ -684,7 +684,8 @@ private slots:
     // or gross) converts each row's price by its VAT rate, and its amount is then the quantity
     // times the converted price, rounded once to the cent: what was typed under "Bruttopreis" is
     // stored as its net equivalent and the other way round, and the plant file holds what the
-    // window shows. A second choice of the same address converts nothing.
+    // window shows. A second choice of the same address converts nothing. The row's other fields
+    // stay as they were, and the totals show the VAT under the new captions.
     void preiseVorDerAdresse_data()
     {
         QTest::addColumn<QString>("erste");   // the address chosen before the row, or empty
@@ -737,6 +738,13 @@ private slots:
                                                     << "Bruttopreis"
                                                     << "1,18"
                                                     << "8,26" << 0;
+        QTest::newRow("no price typed, then a net customer") << ""
+                                                             << "Kunde Eins"
+                                                             << "10"
+                                                             << "0"
+                                                             << "Nettopreis"
+                                                             << "0"
+                                                             << "0" << 1;
         QTest::newRow("net typed, the same customer again") << "Kunde Eins"
                                                             << "Kunde Eins"
                                                             << "10"
@@ -785,9 +793,19 @@ private slots:
         WindowFixture::tippen(w->txtmenge[0], menge, w->txtPreis[0], WindowFixture::zeichenweise());
         WindowFixture::tippen(w->txtPreis[0], getippt, w->txtrabatt[0], WindowFixture::zeichenweise());
         QCOMPARE(w->txtbetrag[0]->value(), c(qPrintable(getippt)) * *Currency::parse(menge));
+        const auto uebrige = [&] {
+            return QStringList{w->cboArtikel[0]->text(), w->cboustsatz[0]->text(), w->cbolagerstelle[0]->text(),
+                               w->txtmenge[0]->text(), w->txtanzahl[0]->text(), w->txtrabatt[0]->text()};
+        };
+        const QStringList vorher = uebrige();
         waehlen(zweite);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(w->panuepreis->text(), ueberschrift);
+        QCOMPARE(uebrige(), vorher);
+        // A VAT row stands for an amount only.
+        QCOMPARE(w->panUstText1->text(), betrag == "0"  ? QString()
+                                         : netto == 1 ? QStringLiteral(" % Ust von")
+                                                      : QStringLiteral(" % Ust in"));
         QCOMPARE(w->txtPreis[0]->value(), c(qPrintable(preis)));
         QCOMPARE(w->txtbetrag[0]->value(), c(qPrintable(betrag)));
         const QString gezeigt = w->txtbetrag[0]->text();

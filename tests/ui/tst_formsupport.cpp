@@ -1,13 +1,17 @@
 #include "common/datacontrol.h"
+#include "common/steps.h"
 #include "common/textfixture.h"
 #include "support/testenvironment.h"
 #include "ui/formsupport.h"
 #include "ui/lookupcombo.h"
 #include "ui/plantfixture.h"
+#include "ui/windowbase.h"
 #include "ui/windowfactory.h"
 
 #include "platform/clock.h"
 #include "platform/currency.h"
+#include "platform/db.h"
+#include "platform/dberror.h"
 #include "platform/globals.h"
 
 #include <QApplication>
@@ -29,6 +33,7 @@ private slots:
     void datenOeffnen_data();
     void datenOeffnen();
     void datenOeffnenFehler();
+    void geteilteLesungen();
     void dataControlValidate();
     void dataControlNeuAmEnde();
     void dataControlBearbeitenNachFremdemSchreiben();
@@ -217,6 +222,41 @@ void TestFormSupport::datenOeffnenFehler()
     QCOMPARE(dat.field("Kürzel").toString(), QStringLiteral("A"));
     QCOMPARE(DatenOeffnen("Artikel", dat, "select * from Artikel", "LOAD", true, false), false);
     QCOMPARE(env.dialogs().shown().size(), 1);
+}
+
+// A window's shared reads hold one read of the plant for their life: another workstation's write
+// waits until they end, an inner scope's end ends nothing, and a message of the window ends them
+// before it is on show, so that the write goes through while the user reads it.
+void TestFormSupport::geteilteLesungen()
+{
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    texteHinzufuegen(env.programDir(), {{"probe", "Allgemein", "laden", "fehler", "Laden fehlgeschlagen."}});
+    QVERIFY(!Db::openExisting(QDir(env.dataDir()).filePath("probe.0001"), "zweite", {.busyTimeoutMs = 50}));
+    int nummer = 0;
+    const auto schreiben = [&] {
+        return Db::exec(Db::connection("zweite"), "insert into Artikel (Kürzel, aktiv) values (?, 1)",
+                        {QString::number(++nummer)})
+            .kind;
+    };
+    WindowBase w("probe");
+    {
+        const WindowBase::SharedReads lesen(w, plant.db());
+        QCOMPARE(schreiben(), DbError::Kind::Locked);
+        { const WindowBase::SharedReads innen(w, plant.db()); }
+        QCOMPARE(schreiben(), DbError::Kind::Locked);
+        // Not asked until the message is on show.
+        std::optional<DbError::Kind> waehrend;
+        env.dialogs().whileMessageShown([&] { waehrend = schreiben(); });
+        env.dialogs().expectMessage(Dialogs::Answer::Ok, "Laden fehlgeschlagen.");
+        w.reportError("laden", StepError{7, QStringLiteral("Probe")});
+        QVERIFY(waehrend);
+        QCOMPARE(*waehrend, DbError::Kind::None);
+        QCOMPARE(schreiben(), DbError::Kind::None);
+    }
+    QCOMPARE(schreiben(), DbError::Kind::None);
+    QCOMPARE(env.dialogs().shown().size(), 1);
+    Db::close("zweite");
 }
 
 namespace {
