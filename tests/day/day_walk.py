@@ -89,12 +89,23 @@ class Screen:
             raise StepFailed("virtual screen: Xvfb did not start (see xvfb.log)")
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
-        self.procs.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                           stderr=open(os.path.join(folder, "openbox.log"), "w"),
-                                           preexec_fn=_die_with_parent))
-        # The window manager is there once it has set its check window on the root.
-        if not poll(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 20):
-            raise StepFailed("virtual screen: openbox did not start (see openbox.log)")
+        # The window manager is there once it has set its check window on the root. On a loaded
+        # machine it can end before it gets there; it is started again, up to three times.
+        log = os.path.join(folder, "openbox.log")
+        for _ in range(3):
+            wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=open(log, "a"),
+                                  preexec_fn=_die_with_parent)
+            if poll(lambda: wm.poll() is not None or
+                    "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 60) \
+                    and wm.poll() is None:
+                break
+            if wm.poll() is None:
+                wm.kill()
+            wm.wait()
+        else:
+            with open(log) as f:
+                raise StepFailed("virtual screen: openbox did not start: " + f.read().strip()[-500:])
+        self.procs.append(wm)
         self.accessibility = Accessibility(folder)
         self.procs.append(self.accessibility.daemon)
 
