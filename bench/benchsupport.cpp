@@ -1,5 +1,8 @@
 #include "benchsupport.h"
 
+#include <ctime>
+#include <utility>
+
 #include "common/datacontrol.h"
 #include "common/defaults.h"
 #include "common/documentstore.h"
@@ -95,10 +98,38 @@ int StatementProfile::profiled(unsigned kind, void *self, void *statement, void 
     return 0;
 }
 
+namespace {
+bool &byThreadCpu()
+{
+    static bool cpu = false;
+    return cpu;
+}
+} // namespace
+
+double threadCpuNowMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+ThreadCpuClock::ThreadCpuClock() : m_before(std::exchange(byThreadCpu(), true)) {}
+
+ThreadCpuClock::~ThreadCpuClock()
+{
+    byThreadCpu() = m_before;
+}
+
 double timeMs(const std::function<void()> &f, int runs)
 {
     double best = 1e100;
     for (int i = 0; i < runs; ++i) {
+        if (byThreadCpu()) {
+            const double a = threadCpuNowMs();
+            f();
+            best = std::min(best, threadCpuNowMs() - a);
+            continue;
+        }
         QElapsedTimer t;
         t.start();
         f();

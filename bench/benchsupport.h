@@ -42,6 +42,23 @@ class vorgaenge1;
 
 double timeMs(const std::function<void()> &f, int runs = 3);
 
+// The calling thread's CPU time so far, in ms.
+double threadCpuNowMs();
+
+// While one lives, timeMs times by the calling thread's CPU time instead of the wall clock, so
+// that a floor's timed part is measured as a figure of the GUI thread's CPU time is.
+class ThreadCpuClock
+{
+public:
+    ThreadCpuClock();
+    ~ThreadCpuClock();
+    ThreadCpuClock(const ThreadCpuClock &) = delete;
+    ThreadCpuClock &operator=(const ThreadCpuClock &) = delete;
+
+private:
+    bool m_before;
+};
+
 // FERMO_BENCH_STATEMENTS set: the statements run on the plant's connection while it lives, with
 // their count and their summed time, slowest first (on stderr, so the figures stay as they are).
 class StatementProfile

@@ -624,6 +624,7 @@ Figur auswertung(const char *was)
     double ms = 1e100;
     QElapsedTimer t;
     const QString name = QStringLiteral("evaluation %1 opened").arg(QString::fromLatin1(was));
+    double bar = -1;
     for (int i = 0; i < 3; ++i) {
         std::optional<StatementProfile> profile;
         if (i == 2)
@@ -634,12 +635,16 @@ Figur auswertung(const char *was)
             w.show();
             QCoreApplication::processEvents();
             ms = std::min(ms, t.nsecsElapsed() / 1e6);
+            // The floor: a plain window of the same controls holding the same entries, built,
+            // shown and painted (its grids' rows read bare).
+            if (i == 0)
+                bar = PlainWindow(&w).floorMs();
         }
         if (profile)
             profile->print(name);
         QCoreApplication::processEvents();
     }
-    return {name, ms};
+    return {name, ms, bar};
 }
 
 // The report folders and the shared values an evaluation prints with, and no progress box.
@@ -706,6 +711,8 @@ QList<Figur> bestandMessung(const QString &folder, const QString &datei)
     return {{QStringLiteral("stock evaluation of every article"), fehler ? -1 : ms, bareMs, int(artikel.size())}};
 }
 
+double weighingListFloorMs(const AusWiegungen &w, bool pdf);
+
 // The weighing evaluation of every year of the plant written as PDF, as a user prints it: its
 // time and its peak of memory, which a plant of ten years keeps near the demo plant's.
 QList<Figur> druckMessung(const QString &folder, const QString &datei)
@@ -718,7 +725,7 @@ QList<Figur> druckMessung(const QString &folder, const QString &datei)
     const QString von = q.value(0).toString(), bis = q.value(1).toString();
     const int zeilen = q.value(2).toInt();
     q.finish();
-    double ms = -1, peak = -1;
+    double ms = -1, peak = -1, bareMs = -1, barePeak = -1;
     {
         AusWiegungen w;
         w.show();
@@ -737,11 +744,34 @@ QList<Figur> druckMessung(const QString &folder, const QString &datei)
         peak = peakMemoryMb();
         if (exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() != 1)
             ms = peak = -1;
+        // The floor: the list's rows read bare and drawn on a bare PDF writer, with its peak from
+        // what the process holds without the print's freed heap.
+        malloc_trim(0);
+        resetPeakMemory();
+        bareMs = weighingListFloorMs(w, true);
+        barePeak = peakMemoryMb();
+        for (const QString &f : exporte.entryList(QDir::Files))
+            QFile::remove(exporte.filePath(f));
     }
     ReportHost::reset();
     Report::ReportEngine::setProgressBoxFactory({});
-    return {{QStringLiteral("weighing evaluation, all years to PDF"), ms, -1, zeilen},
-            {QStringLiteral("weighing evaluation, all years, peak"), peak, -1, zeilen, "MB"}};
+    return {{QStringLiteral("weighing evaluation, all years to PDF"), ms, bareMs, zeilen},
+            {QStringLiteral("weighing evaluation, all years, peak"), peak, barePeak, zeilen, "MB"}};
+}
+
+// The texts a box showed, each with when it came, then its close (an empty text).
+using Zeilen = QList<std::pair<QString, double>>;
+
+// How long the box showed the texts that begin with `schritt`, from the first of them on; 0 when
+// it never showed one.
+double dauer(const Zeilen &texte, const QString &schritt)
+{
+    for (qsizetype i = 0; i + 1 < texte.size(); ++i)
+        if (texte[i].first.startsWith(schritt))
+            for (qsizetype j = i + 1; j < texte.size(); ++j)
+                if (!texte[j].first.startsWith(schritt) || j + 1 == texte.size())
+                    return texte[j].second - texte[i].second;
+    return 0;
 }
 
 // A box that notes when its text or bar moves, and that asks to stop a while after a step began.
@@ -756,6 +786,7 @@ public:
         double zuMs = -1;      // when the box closed
         double laengsteRuheMs = 0; // the longest time the box showed no change
         QString ruhigNach;         // the text it showed then
+        Zeilen texte;              // each text the box showed and when, then its close
     };
     explicit StopUhr(std::shared_ptr<Stand> s) : m_s(std::move(s)) {}
     void open(const QString &) override
@@ -772,6 +803,8 @@ public:
         m_zuletzt = jetzt;
         if (text != m_text && !m_s->stopAt.isEmpty() && text.startsWith(m_s->stopAt) && m_schrittAb < 0)
             m_schrittAb = jetzt;
+        if (text != m_text)
+            m_s->texte.append({text, jetzt});
         m_text = text;
         m_percent = percent;
     }
@@ -791,6 +824,7 @@ public:
         const double jetzt = m_uhr.nsecsElapsed() / 1e6;
         ruhe(jetzt);
         m_s->zuMs = jetzt;
+        m_s->texte.append({QString(), jetzt});
     }
 
 private:
@@ -851,15 +885,16 @@ QList<Figur> sicherungMessung(const QString &folder, const QString &datei)
         return stand;
     };
     QList<Figur> f;
-    // A while into each step, as a user clicks; the copy of a small plant is over before that
-    // and is asked at its first look at the box.
+    // The whole run first: how long each step takes.
+    const auto ganz = lauf(QString(), 0);
+    // A while into each step, as a user clicks, and at most halfway through it: a small plant's
+    // step is over sooner. The copy is asked at its first look at the box.
     for (const auto &[schritt, nachMs] : {std::pair{"Reorganisieren", 100}, std::pair{"Momentaufnahme", 100},
                                           std::pair{"Komprimieren", 100}, std::pair{"Kopieren", 0}}) {
-        const auto stand = lauf(QString::fromLatin1(schritt), nachMs);
-        f << Figur{QStringLiteral("backup stopped in ") + QString::fromLatin1(schritt),
-                   stand->stopMs < 0 ? -1 : stand->zuMs - stand->stopMs};
+        const QString name = QString::fromLatin1(schritt);
+        const auto stand = lauf(name, std::min(nachMs, int(dauer(ganz->texte, name) / 2)));
+        f << Figur{QStringLiteral("backup stopped in ") + name, stand->stopMs < 0 ? -1 : stand->zuMs - stand->stopMs};
     }
-    const auto ganz = lauf(QString(), 0);
     f << Figur{QStringLiteral("backup box, longest without a change"), ganz->laengsteRuheMs};
     qInfo().noquote() << QStringLiteral("backup box: longest without a change after \"%1\"").arg(ganz->ruhigNach);
     const QString archiv = QDir(ziel).filePath(Sicherung::archivName(eigene));
@@ -928,6 +963,7 @@ public:
         QString ruhigNach;         // the step line before that time
         QSet<QString> phasen;      // the step lines' starts seen
         double heapMb = 0;         // the most heap in use seen, every 10 ms of the job
+        Zeilen zeilen;             // each step line and when it came, then the close
     };
     explicit PhasenUhr(std::shared_ptr<Stand> s) : m_s(std::move(s)) {}
     void open(const QString &) override
@@ -950,6 +986,7 @@ public:
             return;
         geaendert();
         m_detail = detail;
+        m_s->zeilen.append({detail, jetzt()});
         const QString phase = detail.section(u':', 0, 0).section(QRegularExpression(QStringLiteral("\\d")), 0, 0).trimmed();
         m_s->phasen.insert(phase);
         if (!m_s->stopAt.isEmpty() && detail.startsWith(m_s->stopAt) && m_phaseAb < 0)
@@ -975,6 +1012,7 @@ public:
     {
         geaendert();
         m_s->zuMs = jetzt();
+        m_s->zeilen.append({QString(), m_s->zuMs});
     }
 
 private:
@@ -1077,6 +1115,22 @@ double fillingListFloorMs(bool pdf)
                          });
 }
 
+// The weighing list's floor: its query (the window's period alone restricts it) in the
+// template's order, its seven columns.
+double weighingListFloorMs(const AusWiegungen &w, bool pdf)
+{
+    const QSqlDatabase db = PlantDb::plantDatabase();
+    QString ordnung = SortierungAusVorlage(frmAus9().LLVorlage, Wiegungsauswahl::spalten(db));
+    if (ordnung.startsWith(QStringLiteral(" ORDER BY ")))
+        ordnung = ordnung.mid(10);
+    const SqlFilter periode = Wiegungsauswahl::zeitraum(w.txtDatumVon->value(), w.txtDatumBis->value());
+    return listenBodenMs(QStringLiteral("SELECT Datum, \"Wiegungen.nummer\", Namenszeile, \"Artikel.bezeichnung\", "
+                                        "\"Fahrzeuge.Bezeichnung\", Nettogewicht, \"Wiegungen.TM\" FROM (") +
+                             Wiegungsauswahl::abfrage(db, periode, ordnung) + u')',
+                         periode.binds(), {20, 15, 39, 38, 28, 20, 15}, pdf,
+                         QDir(File::inProgramFolder(File::Exporte)).filePath(QStringLiteral("boden.tmp")));
+}
+
 // The four long lists of all years written as PDF and as XLS, as a user prints them: the time,
 // the peak of memory, when the box opened, the longest time it showed no change; then stopped a
 // while into each phase (reading the rows, laying out the rows, writing the file): how long the
@@ -1150,16 +1204,7 @@ QList<Figur> listeMessung(const char *name, bool schnell)
             W w;
             w.show();
             w.cmdAlle_Click();
-            const QSqlDatabase db = PlantDb::plantDatabase();
-            QString ordnung = SortierungAusVorlage(frmAus9().LLVorlage, Wiegungsauswahl::spalten(db));
-            if (ordnung.startsWith(QStringLiteral(" ORDER BY ")))
-                ordnung = ordnung.mid(10);
-            const SqlFilter periode = Wiegungsauswahl::zeitraum(w.txtDatumVon->value(), w.txtDatumBis->value());
-            boden = listenBodenMs(QStringLiteral("SELECT Datum, \"Wiegungen.nummer\", Namenszeile, \"Artikel.bezeichnung\", "
-                                                 "\"Fahrzeuge.Bezeichnung\", Nettogewicht, \"Wiegungen.TM\" FROM (") +
-                                      Wiegungsauswahl::abfrage(db, periode, ordnung) + u')',
-                                  periode.binds(), {20, 15, 39, 38, 28, 20, 15}, modus == Ausgabemodus::Pdf,
-                                  QDir(File::inProgramFolder(File::Exporte)).filePath(QStringLiteral("boden.tmp")));
+            boden = weighingListFloorMs(w, modus == Ausgabemodus::Pdf);
             leeren();
         }
         if constexpr (std::is_same_v<W, AusBefuellungen>) {
@@ -1223,9 +1268,12 @@ QList<Figur> listeMessung(const char *name, bool schnell)
                     qPrintable(QStringList(ganz->phasen.begin(), ganz->phasen.end()).join(QStringLiteral(" | "))));
         if (schnell)
             continue;
+        // A while into each phase, and at most halfway through it: a small plant's phase is over
+        // sooner.
         for (const auto &[phase, stopAt] : {std::pair{"reading", "Daten werden"}, std::pair{"rows", "Zeile"},
                                             std::pair{"writing", "Datei wird"}}) {
-            const auto [sms, stand, rest] = lauf(QString::fromUtf8(stopAt), 300, nullptr);
+            const QString bei = QString::fromUtf8(stopAt);
+            const auto [sms, stand, rest] = lauf(bei, std::min(300, int(dauer(ganz->zeilen, bei) / 2)), nullptr);
             // A phase over before the stop was asked for ends as a whole job (0); a stopped one
             // leaves no file.
             const double latenz = stand->stopMs < 0 ? 0 : rest == 0 ? stand->zuMs - stand->stopMs : -1;
@@ -1791,15 +1839,34 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
     return f;
 }
 
-// A record of a journal node, the eleventh of the list on show (all years or the year the plant
-// fills most), opened with the journal's "change" as the user opens it and saved unchanged
+// The journal on show on the year of its period list whose list of the node on show holds the
+// most rows: a kind of record (contracts, analyses) fills its own years, not those the documents
+// and weighings fill.
+void vollstesJahrDesKnotens(vorgaenge *w)
+{
+    int bestes = -1, meiste = -1;
+    for (int i = 1; i < w->cbojahr->count(); ++i) {
+        w->cbojahr->setCurrentIndex(i);
+        w->cbojahr_Click();
+        if (w->datvorgaenge->recordCount() > meiste) {
+            meiste = w->datvorgaenge->recordCount();
+            bestes = i;
+        }
+    }
+    if (bestes > 0) {
+        w->cbojahr->setCurrentIndex(bestes);
+        w->cbojahr_Click();
+    }
+}
+
+// A record of a journal node, the eleventh of the list on show (all years or the year the node's
+// list fills most), opened with the journal's "change" as the user opens it and saved unchanged
 // with OK, up to the journal on show again with its list painted (best of three).
 QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei, const QString &knoten, Period zeitraum)
 {
     const QString was = QStringLiteral("%1 record saved (OK) back to the journal%2")
                             .arg(knoten, zeitraum == Period::Jahr ? QStringLiteral(", a year") : QString());
     JournalSitzung s(folder, datei, 0, false);
-    vollsterZeitraumSetzen(zeitraum);
     g().Programmtyp = QStringLiteral("Biogas");
     StandardwerteLaden();
     vorgaenge1FensterRegistrieren();
@@ -1807,11 +1874,17 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
     vertragFensterRegistrieren();
     analysenFensterRegistrieren();
     arbeitszeitFensterRegistrieren();
-    if (!s.knotenZeigen(knoten) || s.w->datvorgaenge->recordCount() == 0)
+    if (!s.knotenZeigen(knoten))
+        return {{was, -1}};
+    if (zeitraum == Period::Jahr) {
+        vollstesJahrDesKnotens(s.w);
+        s.gemalt();
+    }
+    if (s.w->datvorgaenge->recordCount() == 0)
         return {{was, -1}};
     auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
     const int zeile = std::min(10, s.w->datvorgaenge->recordCount() - 1);
-    double ms = 1e100;
+    double ms = 1e100, bar = 1e100;
     for (int i = 0; i < 3; ++i) {
         if (!s.w->datvorgaenge->moveTo(zeile))
             return {{was, -1}};
@@ -1833,10 +1906,22 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
             profile->print(was);
         if (g().FehlerGlobal != 0)
             return {{was, -1}};
+        // As for a weighing: the part of the record window that the journal leaves uncovered, and
+        // the journal's first screen shown again, the rows read bare.
+        const PlainWindow satz(editor);
+        const QWidget *journalRahmen = s.w->parentWidget();
+        const QRect oben = journalRahmen ? journalRahmen->geometry() : QRect();
         RecordEditor::unloadEditors({JournalKinds::editorOf(editor->art())});
         QCoreApplication::processEvents();
+        leserAbwarten(PlantDb::plantDatabase());
+        const double liste = PlainWindow(s.w).shownAgainMs(DataControl::FirstRows);
+        QCoreApplication::processEvents();
+        bar = std::min(bar, liste + satz.uncoveredShownMs(oben));
+        QCoreApplication::processEvents();
     }
-    return {{was, ms}};
+    // The floor leaves out the record's write: an unchanged record is written with its change
+    // stamps, which no bare statement here knows for every kind.
+    return {{was, ms, bar}};
 }
 
 // The address window's list sorted by a click on each header that sorts (best of three each),
@@ -1865,7 +1950,20 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
             if (profile)
                 profile->print(was);
         }
-        f << Figur{QStringLiteral("address list, header sort column %1").arg(spalte), ms, -1,
+        // The floor: the list's statement in its new order read bare and its rows in view painted
+        // anew in a plain table of the grid's size, with the address the list now stands on and
+        // its delivery addresses read bare by key, as the window shows them.
+        const QVariant erste = k.datkunden->field(QStringLiteral("Lnummer"));
+        const QSqlDatabase db = PlantDb::plantDatabase();
+        f << Figur{QStringLiteral("address list, header sort column %1").arg(spalte), ms,
+                   listeGemalt(k.datkunden, k.grdKunden, 3, Gemalt::Zeilen,
+                               [&] {
+                                   drain(db, QStringLiteral("SELECT * FROM Kunden WHERE Lnummer = ?"), {erste});
+                                   drain(db,
+                                         QStringLiteral("SELECT * FROM Adressen WHERE Kunde = ? ORDER BY nummer, "
+                                                        "Lnummer"),
+                                         {erste});
+                               }),
                    k.datkunden->recordCount()};
     }
     k.grdKunden_HeadClick(0);
@@ -1926,18 +2024,13 @@ QList<Figur> sicherungsdauerMessung(const QString &folder, const QString &datei)
 // before each run.
 double threadCpuMs(const std::function<void()> &f, int runs = 5, const std::function<void()> &vorher = {})
 {
-    const auto jetzt = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-    };
     double best = 1e100;
     for (int i = 0; i < runs; ++i) {
         if (vorher)
             vorher();
-        const double a = jetzt();
+        const double a = threadCpuNowMs();
         f();
-        best = std::min(best, jetzt() - a);
+        best = std::min(best, threadCpuNowMs() - a);
     }
     return best;
 }
@@ -1970,6 +2063,13 @@ QList<Figur> journalCpuMessung(const QString &folder, const QString &datei)
                     w->repaint();
             },
             7, [&] { w->ArtAusKnoten(von); });
+        // The floor of a node with a list: its first screen read bare and painted, by the same
+        // clock; a node without a list has none here.
+        double bar = -1;
+        if (w->JournalGridHolen()) {
+            const ThreadCpuClock uhr;
+            bar = s.firstScreenFloor(7);
+        }
         if (qEnvironmentVariableIsSet("FERMO_BENCH_STATEMENTS")) {
             w->ArtAusKnoten(von);
             const StatementProfile profile;
@@ -1977,7 +2077,7 @@ QList<Figur> journalCpuMessung(const QString &folder, const QString &datei)
             s.gemalt();
             profile.print(QStringLiteral("journal node ") + k);
         }
-        f << Figur{QStringLiteral("journal node %1, CPU").arg(k), ms, -1, w->datvorgaenge->recordCount()};
+        f << Figur{QStringLiteral("journal node %1, CPU").arg(k), ms, bar, w->datvorgaenge->recordCount()};
     }
     w->ArtAusKnoten(QStringLiteral("Lieferscheine"));
     FilterGrid *grd = w->JournalGridHolen();
@@ -1995,7 +2095,13 @@ QList<Figur> journalCpuMessung(const QString &folder, const QString &datei)
             zelle->clear();
             w->grd_FilterChange();
         });
-    f << Figur{QStringLiteral("journal filter cell, one character, CPU"), filterMs, -1, w->datvorgaenge->recordCount()};
+    double filterBar = -1;
+    {
+        const ThreadCpuClock uhr;
+        filterBar = s.firstScreenFloor(7);
+    }
+    f << Figur{QStringLiteral("journal filter cell, one character, CPU"), filterMs, filterBar,
+               w->datvorgaenge->recordCount()};
     zelle->clear();
     w->grd_FilterChange();
     const std::function<void()> zurueck = s.ownOrder(grd);

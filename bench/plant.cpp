@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -168,10 +169,13 @@ double wholeOpening(const QString &base, const QString &folder, bool inPlace = f
     return ms;
 }
 
-// The floor of any upgrade: a new file in the structure of `upgraded` (the plant as the whole
-// opening leaves it), the version-0 file attached and only read, every table's rows copied
-// across once (the fields both have), the indexes built once, one sync.
-double onePassFloor(const QString &v0, const QString &upgraded, const QString &target)
+// A new file in the structure of `upgraded` (the plant as the chain or the whole opening leaves
+// it) with the rows of `rows`, attached and only read: every table's rows copied across once (the
+// fields both have), the indexes built once, one sync. From `upgraded` itself it is the floor of
+// any upgrade: the rows the user then has, written once; what it leaves out is the upgrade's own
+// work on the rows, the values of the new fields computed from other rows and tables. From the
+// version-0 file it is no floor: it writes fewer and emptier rows than any upgrade must write.
+double onePassFloor(const QString &rows, const QString &upgraded, const QString &target)
 {
     QList<std::pair<QString, QString>> objects; // type, sql
     QStringList tables;
@@ -186,10 +190,10 @@ double onePassFloor(const QString &v0, const QString &upgraded, const QString &t
             if (q.value(0).toString() == u"table")
                 tables << q.value(1).toString();
         }
-        // An index whose first field holds one value in every row (a field the old file lacks,
-        // or one that names the same row throughout) takes the rows in their order while they
-        // are copied, more cheaply than a scan and sort of the table after them.
-        Db::exec(Db::connection(read), QStringLiteral("ATTACH DATABASE ? AS alt"), {v0});
+        // An index whose first field holds one value in every row (a field the rows lack or
+        // leave empty, or one that names the same row throughout) takes the rows in their order while they are copied,
+        // more cheaply than a scan and sort of the table after them.
+        Db::exec(Db::connection(read), QStringLiteral("ATTACH DATABASE ? AS alt"), {rows});
         for (auto &[type, sql] : objects) {
             if (type != u"index")
                 continue;
@@ -230,7 +234,7 @@ double onePassFloor(const QString &v0, const QString &upgraded, const QString &t
              {"PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF", "PRAGMA foreign_keys = OFF",
               "PRAGMA ignore_check_constraints = ON", "PRAGMA cache_size = -262144", "PRAGMA temp_store = MEMORY"})
             Db::exec(db, QString::fromLatin1(sql));
-        Db::exec(db, QStringLiteral("ATTACH DATABASE ? AS alt"), {v0});
+        Db::exec(db, QStringLiteral("ATTACH DATABASE ? AS alt"), {rows});
         QSqlQuery q(db);
         q.exec(QStringLiteral("BEGIN"));
         for (const auto &[type, sql] : std::as_const(objects))
@@ -566,12 +570,13 @@ int upgradeBench(const QString &folder, int rows)
     }
     // The chain and the whole opening again, taking turns with the floors, so that all of them
     // meet the same load of the machine; five turns, as a loaded machine spreads single runs
-    // widely. Two floors: into the structure the chain leaves (its indexes), and into the
-    // structure the whole opening leaves (the speed indexes and added fields as well).
+    // widely. Two floors: the rows the chain leaves in its structure (its indexes), and those the
+    // whole opening leaves in its structure (the speed indexes and added fields as well).
     constexpr int Turns = 5;
     // The floor into the opened structure builds the speed indexes the opening leaves to the
     // time after it: it is set against the opening with them.
-    QList<double> chains{upgradeMs}, openings, inPlace, floors, openedFloors, laterIndexes, openingsWhole, inPlaceWhole;
+    QList<double> chains{upgradeMs}, openings, inPlace, floors, openedFloors, v0Floors, laterIndexes, openingsWhole,
+        inPlaceWhole;
     for (int i = 0; i < Turns; ++i) {
         double later = 0;
         if (const double ms = wholeOpening(base, folder, true, &later); ms >= 0) {
@@ -584,9 +589,11 @@ int upgradeBench(const QString &folder, int rows)
             laterIndexes << later;
         }
         const QString floorFile = folder + QStringLiteral("/floor.0001");
-        for (auto [structure, into] : {std::pair{copy, &floors}, std::pair{openedPlant(folder), &openedFloors}}) {
+        for (auto [rows, structure, into] :
+             {std::tuple{copy, copy, &floors}, std::tuple{openedPlant(folder), openedPlant(folder), &openedFloors},
+              std::tuple{base, copy, &v0Floors}}) {
             QFile::remove(floorFile);
-            *into << onePassFloor(base, structure, floorFile);
+            *into << onePassFloor(rows, structure, floorFile);
         }
         QFile::remove(floorFile);
         if (i == Turns - 1)
@@ -603,17 +610,23 @@ int upgradeBench(const QString &folder, int rows)
         Db::close(conn);
         QFile::remove(again);
     }
-    const double floorMs = median(floors), openedFloorMs = median(openedFloors);
+    const double floorMs = median(floors), openedFloorMs = median(openedFloors), v0FloorMs = median(v0Floors);
+    // The one pass from the version-0 rows, a yardstick: what the floor was before it wrote the
+    // rows the upgrade leaves.
+    const Comparison fromV0{QStringLiteral("the same from the version-0 rows"), v0FloorMs, Against::Yardstick};
     const int chainIndexes = indexCount(copy), openedIndexes = indexCount(openedPlant(folder));
     const QString intoChain = QStringLiteral("one pass into the upgraded structure");
     const QString intoOpened = QStringLiteral("the same with the speed indexes");
-    ratioLine(QStringLiteral("upgrade chain from version 0"), median(chains),
-              {{intoChain, floorMs}, {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}},
-              QStringLiteral("(%1 indexes)").arg(chainIndexes));
+    ratioLine(
+        QStringLiteral("upgrade chain from version 0"), median(chains),
+        {{intoChain, floorMs}, fromV0, {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}},
+        QStringLiteral("(%1 indexes)").arg(chainIndexes));
     const QString withLater = QStringLiteral("  with the speed indexes made afterwards");
     if (!openings.isEmpty()) {
         ratioLine(QStringLiteral("opening of a version-0 plant"), median(openings),
-                  {{intoChain, floorMs}, {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}},
+                  {{intoChain, floorMs},
+                   fromV0,
+                   {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}},
                   QStringLiteral("(check, chain, widened fields, added fields; the speed indexes, %1 indexes in "
                                  "all, made while the plant is open in %2 ms more)")
                       .arg(openedIndexes)

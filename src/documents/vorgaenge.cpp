@@ -648,6 +648,14 @@ void vorgaenge::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // An editor the journal opened goes with it: one that shows a changed record asks first, and
+    // kept, it keeps the journal open as well.
+    for (const char *name : RecordWindows)
+        if (QWidget *w = WindowFactory::find(QString::fromUtf8(name));
+            w && w->isVisible() && !Windows::frameOf(w)->close()) {
+            event->ignore();
+            return;
+        }
     WindowBase::closeEvent(event);
     if (!event->isAccepted())
         return;

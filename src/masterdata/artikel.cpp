@@ -1305,17 +1305,17 @@ void artikel::closeEvent(QCloseEvent *event)
     // The shown article is offered to its checks before the window goes; a refused field keeps
     // the window open.
     // A changed article is stored only when the user says so.
-    if (changedSinceLoad()) {
-        const Dialogs::Answer antwort =
-            dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("schliessen"), QStringLiteral("frage")),
-                              MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNoCancel);
-        if (antwort == Dialogs::Answer::Cancel) {
-            SchliessenSperre = 0;
-            event->ignore();
-            return;
-        }
-        if (antwort == Dialogs::Answer::No)
-            SpeicherStatus = 0;
+    switch (askAboutChange()) {
+    case PendingChange::Keep:
+        SchliessenSperre = 0;
+        event->ignore();
+        return;
+    case PendingChange::Drop:
+        SpeicherStatus = 0;
+        break;
+    case PendingChange::None:
+    case PendingChange::Store:
+        break;
     }
     if ((Bearbeitungsmodus == WindowMode::Idle || Bearbeitungsmodus == WindowMode::Change) &&
         !datArtikel->schliessen()) {

@@ -85,7 +85,7 @@ public:
     // Writing, new, copy and delete.
     void speichernartikel();
     // The shown article differs from what its load showed (fields or price rows).
-    bool changedSinceLoad();
+    bool changedSinceLoad() override;
     void neuartikel();
     void neueartikelnummer();
     void loeschenartikel();

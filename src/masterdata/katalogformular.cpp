@@ -9,6 +9,7 @@
 #include "parentlookup.h"
 #include "stamm.h"
 #include "ui/filtergrid.h"
+#include "ui/formfields.h"
 #include "ui/lookupcombo.h"
 
 #include "common/datacontrol.h"
@@ -388,6 +389,7 @@ void Katalogformular::Laden()
     }
     Ladesperre = 0;
     LoadComplete = false;
+    m_loadedRow.reset();
     try {
         beforeLoad();
         m_sideRows.clear();
@@ -422,6 +424,8 @@ void Katalogformular::Laden()
         if (!anmerkung.isNull())
             txtanmerkung->setPlainText(anmerkung.toString());
         endLoad();
+        if (!dat->isEmpty())
+            m_loadedRow = shownRow();
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
     }
@@ -618,6 +622,22 @@ void Katalogformular::reloadRecord()
     SpeicherStatus = 0;
 }
 
+QStringList Katalogformular::shownRow() const
+{
+    QStringList r = FormFields::values(tab);
+    for (const RecordField &f : m_storedFields)
+        r << RecordFields::written(f).toString();
+    return r + sideValues();
+}
+
+bool Katalogformular::changedSinceLoad()
+{
+    if (Modus != WindowMode::Change || dat->isEmpty() || !LoadComplete || SpeicherStatus != 1 || nurLesen() ||
+        !m_loadedRow)
+        return false;
+    return shownRow() != *m_loadedRow;
+}
+
 void Katalogformular::showCurrentRow()
 {
     if (dat->isEmpty()) {
@@ -630,6 +650,18 @@ void Katalogformular::showCurrentRow()
 
 void Katalogformular::cmdok_Click()
 {
+    if (Modus == WindowMode::Change && !dat->isEmpty()) {
+        // A change of the shown row is stored as leaving the row stores it, and shown as stored;
+        // a row that shows what its load showed is not written again.
+        if (!changedSinceLoad())
+            SpeicherStatus = 0;
+        if (!zeileVerlassen())
+            return;
+        SpeicherStatus = 0;
+        Laden();
+        funktionen();
+        return;
+    }
     if (Modus != WindowMode::New && Modus != WindowMode::Copy)
         return;
     try {
@@ -720,6 +752,9 @@ void Katalogformular::Form_Load()
     if (m_NurLesenRecht == -1)
         SchaltflaechenSperren(this);
     TabOrder::apply(tabStops());
+    for (QWidget *w : tab->findChildren<QWidget *>())
+        if (w->focusPolicy() != Qt::NoFocus)
+            w->installEventFilter(this);
 }
 
 void Katalogformular::Form_Activate()
@@ -781,6 +816,16 @@ void Katalogformular::feldBetreten()
     exitsperre1 = 0;
     g().EscapeAktiv = 0;
     Kontrolle = 1;
+    changeBegins();
+}
+
+void Katalogformular::changeBegins()
+{
+    // A stored row being changed can be stored by Ok.
+    if (Modus != WindowMode::Change || dat->isEmpty() || nurLesen())
+        return;
+    SpeicherStatus = 1;
+    cmdok->setEnabled(true);
 }
 
 void Katalogformular::rejectField(QWidget *feld, bool entschaerfen)
@@ -1099,6 +1144,10 @@ bool Katalogformular::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (event->type() != QEvent::KeyPress)
         return false;
+    // Typing on in a field after Ok stored the row is a change again, as entering the field is.
+    if (!cmdok->isEnabled() && watched != tab->tabBar() && watched->isWidgetType() &&
+        tab->isAncestorOf(static_cast<QWidget *>(watched)))
+        changeBegins();
     const auto *k = static_cast<QKeyEvent *>(event);
     if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
         return false;
@@ -1127,11 +1176,29 @@ bool Katalogformular::eventFilter(QObject *watched, QEvent *event)
 
 void Katalogformular::closeEvent(QCloseEvent *event)
 {
-    // A changed row is saved before the window goes, as a move to another row would save it; a
-    // row that fails its checks keeps the window open.
-    if ((Modus == WindowMode::Idle || Modus == WindowMode::Change) && !dat->schliessen()) {
-        event->ignore();
-        return;
+    // A changed row is stored only when the user says so; it is checked and saved before the
+    // window goes, as a move to another row would save it, and a row that fails its checks keeps
+    // the window open. A row that shows what its load showed is not written again.
+    if (Modus == WindowMode::Idle || Modus == WindowMode::Change) {
+        switch (askAboutChange()) {
+        case PendingChange::Keep:
+            // The window stays as it was before the command: the next Escape asks again.
+            exitsperre1 = 0;
+            g().EscapeAktiv = 0;
+            event->ignore();
+            return;
+        case PendingChange::None:
+        case PendingChange::Drop:
+            SpeicherStatus = 0;
+            break;
+        case PendingChange::Store:
+            break;
+        }
+        if (!dat->schliessen()) {
+            exitsperre1 = 0;
+            event->ignore();
+            return;
+        }
     }
     Timer1->stop();
     // An entry dropped with the window's own frame must not leave the tree disabled behind it.

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DataControl;
 class FilterGrid;
@@ -166,6 +167,8 @@ public:
 protected:
     bool canReloadRecord() const override;
     void reloadRecord() override;
+    // The shown stored row differs from what its load showed, after a field was entered.
+    bool changedSinceLoad() override;
     // Hooks of the instances with more fields, called where their steps belong.
     virtual void formLoadExtra() {}                          // set-up, after the sort column is loaded
     virtual void loadExtra() {}                             // Laden, after the name, before the remark
@@ -196,6 +199,9 @@ protected:
     // another workstation changed or deleted meanwhile refuse the save, as a change of the row
     // itself does.
     virtual QList<LoadedRecord::Part> sideParts() const { return {}; }
+    // What an instance holds beyond the fields its pages show (rows paged through a few fields),
+    // as a save would write it: a change there is a change of the row.
+    virtual QStringList sideValues() const { return {}; }
     // After the user confirmed a delete and before the row goes, with the row's key, inside the
     // delete's transaction: a DbError it throws keeps the row and everything the step deleted.
     virtual void beforeRowDeleted(qint64 schluessel) { Q_UNUSED(schluessel) }
@@ -300,6 +306,12 @@ private:
     // the tab strip for the tab widget.
     QList<QWidget *> tabStops() const;
     QWidget *masterFrame() const;
+    // A field of the shown stored row entered, or typed into after Ok stored it: the row counts
+    // as changed, and Ok stores it.
+    void changeBegins();
+    // What the row's fields hold as a save would take them: every entry field of the pages, the
+    // stored fields as written and the instance's side values.
+    QStringList shownRow() const;
 
     const CatalogueTable m_tabelle{par.tabelle, par.stempeln, par.hoechsteNummer, par.eindeutigeNummer,
                                    par.nummerSpalte};
@@ -315,4 +327,6 @@ private:
     QList<LoadedRecord::Part> sideRecordParts() const;
     LoadedRecord m_sideRows;
     QList<RecordField> m_storedFields;
+    // What the shown stored row held as its load ended; none while no load completed.
+    std::optional<QStringList> m_loadedRow;
 };

@@ -554,20 +554,23 @@ void kunden::closeEvent(QCloseEvent *event)
 {
     // A changed address is stored only when the user says so; it is checked and saved before the
     // window goes, and one that fails keeps it open.
-    if (changedSinceLoad()) {
-        const Dialogs::Answer antwort =
-            dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("schliessen"), QStringLiteral("frage")),
-                              MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNoCancel);
-        if (antwort == Dialogs::Answer::Cancel) {
-            exitsperre1 = 0;
-            event->ignore();
-            return;
-        }
-        if (antwort == Dialogs::Answer::No) {
-            SpeicherStatus = 0;
-            SpeicherStatusAdressen = 0;
-            SpeicherStatusBenutzer = 0;
-        }
+    switch (askAboutChange()) {
+    case PendingChange::Keep:
+        exitsperre1 = 0;
+        event->ignore();
+        return;
+    case PendingChange::None:
+        // A stored address that shows what its load showed is not written again.
+        if (Modus != WindowMode::Change)
+            break;
+        [[fallthrough]];
+    case PendingChange::Drop:
+        SpeicherStatus = 0;
+        SpeicherStatusAdressen = 0;
+        SpeicherStatusBenutzer = 0;
+        break;
+    case PendingChange::Store:
+        break;
     }
     WindowBase::closeEvent(event);
     if (!event->isAccepted())
@@ -1025,7 +1028,7 @@ QStringList kunden::changeState() const
     return r << rechte;
 }
 
-bool kunden::changedSinceLoad() const
+bool kunden::changedSinceLoad()
 {
     if (Modus != WindowMode::Change || !LoadComplete || datkunden->isEmpty() || m_NurLesenRecht == -1 ||
         (SpeicherStatus == 0 && SpeicherStatusAdressen == 0 && SpeicherStatusBenutzer == 0) || m_loadedState.isEmpty())

@@ -274,7 +274,7 @@ private:
     // with what its page holds) and the account.
     QStringList changeState() const;
     // The shown stored address differs from what its load showed.
-    bool changedSinceLoad() const;
+    bool changedSinceLoad() override;
     // A field of the shown address entered: Ok stores its change.
     void changeBegins();
     // The fields of the address page taken into an address row.

@@ -860,6 +860,25 @@ QList<LoadedRecord::Part> stammartikelgruppen::sideParts() const
     return {{.table = QStringLiteral("Steuertabellen"), .keyColumn = QStringLiteral("artikelgruppe")}};
 }
 
+QStringList stammartikelgruppen::sideValues() const
+{
+    QStringList r;
+    for (const Steuergruppenzeile &z : Steuergruppenzeilen)
+        r << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11")
+                 .arg(z.steuergruppe)
+                 .arg(z.verkaufustsatz)
+                 .arg(z.verkaufverrechnen.raw())
+                 .arg(z.verkaufkst)
+                 .arg(z.verkaufkonto)
+                 .arg(z.verkaufkontoanz)
+                 .arg(z.zukaufustsatz)
+                 .arg(z.zukaufverrechnen.raw())
+                 .arg(z.zukaufkst)
+                 .arg(z.zukaufkonto)
+                 .arg(z.zukaufkontoanz);
+    return r;
+}
+
 void stammartikelgruppen::afterRowWritten(qint64 schluessel)
 {
     speichernsteuergruppen();

@@ -114,6 +114,7 @@ protected:
     void checkExtra() override;
     QList<QWidget *> tabReihenfolge() const override;
     QList<LoadedRecord::Part> sideParts() const override;
+    QStringList sideValues() const override;
     void afterRowWritten(qint64 schluessel) override;
     void beforeRowDeleted(qint64 schluessel) override;
     CatalogueTable::NumberMatch numberMatching() const override { return CatalogueTable::NumberMatch::DecimalPrefix; }

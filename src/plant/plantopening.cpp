@@ -39,6 +39,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -445,12 +446,30 @@ DbError ersetzen(const QString &kopie, const QString &plant, qint64 zaehlerVorhe
 
 namespace {
 
+// The plant file open as `fd` as a compaction tells it; none where it cannot be read.
+std::optional<CompactedPlant> compactedState(int fd)
+{
+    struct stat st;
+    unsigned char zaehler[4];
+    if (::fstat(fd, &st) != 0 || ::pread(fd, zaehler, sizeof zaehler, 24) != qint64(sizeof zaehler))
+        return std::nullopt;
+    CompactedPlant c;
+    c.device = quint64(st.st_dev);
+    c.inode = quint64(st.st_ino);
+    c.counter = (qint64(zaehler[0]) << 24) | (zaehler[1] << 16) | (zaehler[2] << 8) | zaehler[3];
+    c.size = qint64(st.st_size);
+    c.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return c;
+}
+
 // The bytes of the plant at `plant` in the new file `kopie`, while a read transaction keeps every
 // writer out: a file whose whole state lies in itself (no journal beside it, not in write-ahead
 // mode) is copied by the system, without its pages passing through the engine. False where that
 // is not so, or the copy failed; the caller then copies page by page. The copy goes in pieces,
-// each told to `schritt`, which may stop it (false, and no copy).
-bool copyFile(const QString &plant, const QString &kopie, StepProgress *schritt)
+// each told to `schritt`, which may stop it (false, and no copy). With `compacted`, false too
+// where the plant is no longer that file as the compaction left it.
+bool copyFile(const QString &plant, const QString &kopie, StepProgress *schritt,
+              const CompactedPlant *compacted = nullptr)
 {
     for (const char *beiDatei : {"-journal", "-wal"})
         if (QFileInfo::exists(plant + QLatin1String(beiDatei)))
@@ -468,13 +487,15 @@ bool copyFile(const QString &plant, const QString &kopie, StepProgress *schritt)
     if (kopf.size() < 20 || kopf[18] != 1 || kopf[19] != 1)
         return false;
     const int von = quelle.handle();
+    if (compacted && compactedState(von) != *compacted)
+        return false;
     const int nach = ::open(QFile::encodeName(kopie).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (nach < 0)
         return false;
     const qint64 groesse = quelle.size();
     loff_t a = 0, b = 0;
     bool ok = true;
-    constexpr qint64 Stueck = qint64(32) << 20;
+    constexpr qint64 Stueck = qint64(8) << 20;
     while (ok && a < groesse) {
         const ssize_t n = ::copy_file_range(von, &a, nach, &b, size_t(std::min<qint64>(groesse - a, Stueck)), 0);
         ok = n > 0 && (!schritt || schritt->tick(double(a) / double(groesse)));
@@ -956,6 +977,22 @@ DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fo
     return checkCopy(kopie, fortschritt);
 }
 
+DbError snapshotCopy(const QString &plant, const QString &kopie, const std::optional<CompactedPlant> &compacted,
+                     Progress *fortschritt, int wartenMs)
+{
+    if (compacted) {
+        if (fortschritt)
+            fortschritt->report(QStringLiteral("Datenbank kopieren"), 0);
+        StepProgress schritt(fortschritt, QStringLiteral("Datenbank kopieren"), 0, 100);
+        QFile::remove(kopie);
+        if (copyFile(plant, kopie, &schritt, &*compacted))
+            return {};
+        if (schritt.stopped())
+            return gestoppt();
+    }
+    return kompaktKopieren(plant, kopie, fortschritt, wartenMs);
+}
+
 namespace {
 
 // The copy must be a whole database before it replaces the plant.
@@ -989,7 +1026,7 @@ bool kompaktierenAbgebrochen(const DbError &e)
     return e.kind == DbError::Kind::Other && e.code == Abgebrochen;
 }
 
-DbError DatenbankKompaktieren(Progress *fortschritt)
+DbError DatenbankKompaktieren(Progress *fortschritt, CompactedPlant *compacted)
 {
     Globals &gl = g();
     const QString plant = PlantDb::pfad();
@@ -1037,9 +1074,19 @@ DbError DatenbankKompaktieren(Progress *fortschritt)
     }
     if (!e)
         e = ersetzen(kopie, plant, zaehler);
-    if (e)
+    if (e) {
         QFile::remove(kopie);
-    return e;
+        return e;
+    }
+    // Told while nobody else has the plant open: the file as it was checked.
+    if (compacted) {
+        *compacted = {};
+        if (const int fd = ::open(QFile::encodeName(plant).constData(), O_RDONLY); fd >= 0) {
+            *compacted = compactedState(fd).value_or(CompactedPlant{});
+            ::close(fd);
+        }
+    }
+    return {};
 }
 
 void DatenbankReorganisieren(int &fehler)

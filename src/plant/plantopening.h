@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Progress;
 namespace PlantCheck {
 class PageCheck;
@@ -36,12 +38,23 @@ QString auswertungPfad(const QString &gespeichert);
 // made with the engine's own online copy into DATEN.SIC and then renamed over the plant, so a
 // failure at any point leaves the plant as it was. `fehler` is 0 on success, else 1.
 void DatenbankReorganisieren(int &fehler);
+// The plant file a compaction put in place, as it left it: which file it is, its change counter,
+// length and time of its last change, each of which any later write moves.
+struct CompactedPlant
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 counter = -1;
+    qint64 size = -1;
+    qint64 modifiedNs = -1;
+    bool operator==(const CompactedPlant &) const = default;
+};
 // The same without messages (the backup reports in its own words); the error, if any. A plant
 // that another workstation has open is not compacted: the error is then of kind Locked. With
 // `fortschritt` it tells its steps, and a stop asked for before the copy replaces the plant
 // leaves the plant as it was and removes the copy: the error is then one for which
-// `kompaktierenAbgebrochen` holds.
-DbError DatenbankKompaktieren(Progress *fortschritt = nullptr);
+// `kompaktierenAbgebrochen` holds. Done, it tells the file it put in place in `compacted`.
+DbError DatenbankKompaktieren(Progress *fortschritt = nullptr, CompactedPlant *compacted = nullptr);
 bool kompaktierenAbgebrochen(const DbError &e);
 // A compacted copy of the database `plant` at `kopie`, checked to be whole. The engine makes it
 // within one read transaction, so it is a consistent state of the plant even while another
@@ -49,6 +62,12 @@ bool kompaktierenAbgebrochen(const DbError &e);
 // it up to `wartenMs` milliseconds in all.
 DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fortschritt = nullptr,
                         int wartenMs = 5000);
+// A copy of the database `plant` at `kopie` as kompaktKopieren makes it, one consistent state of
+// the plant, checked to be whole. Where the plant is still the file the compaction `compacted`
+// put in place, unwritten since, its bytes are the copy that compaction checked: they are copied
+// as they are within one read transaction, without passing through the engine or a check again.
+DbError snapshotCopy(const QString &plant, const QString &kopie, const std::optional<CompactedPlant> &compacted,
+                     Progress *fortschritt = nullptr, int wartenMs = 5000);
 
 // After a damaged plant: the user picks another plant file, which becomes the open plant; false
 // when none was opened.

@@ -197,15 +197,19 @@ void sichern::reorganisieren(const QString &datei)
     schritt(QStringLiteral(" Reorganisieren: ") + datei, 0);
     Fehler = 0;
     m_notReorganized = false;
+    m_compacted.reset();
     if (datei.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
         Db::closeAllOn(PlantDb::pfad());
         QCoreApplication::processEvents();
     }
     // The compaction's own steps move the bar within this one, and "Abbrechen" stops it inside.
     PartProgress teil(m_fortschritt, QStringLiteral("Reorganisieren: ") + datei, 0, 25);
-    const DbError e = DatenbankKompaktieren(m_fortschritt ? &teil : nullptr);
-    if (!e)
+    CompactedPlant verdichtet;
+    const DbError e = DatenbankKompaktieren(m_fortschritt ? &teil : nullptr, &verdichtet);
+    if (!e) {
+        m_compacted = verdichtet;
         return;
+    }
     if (kompaktierenAbgebrochen(e)) {
         m_gestoppt = true;
         Fehler = 1;
@@ -252,8 +256,8 @@ void sichern::schnappschuss(const QString &datei)
     if (!e) {
         QFile::remove(kopie);
         PartProgress teil(m_fortschritt, QStringLiteral("Momentaufnahme: ") + datei, 25, 50);
-        e = kompaktKopieren(QDir(g().Datenpfad).filePath(datei), kopie, m_fortschritt ? &teil : nullptr,
-                            SnapshotWaitMs);
+        e = snapshotCopy(QDir(g().Datenpfad).filePath(datei), kopie, m_compacted, m_fortschritt ? &teil : nullptr,
+                         SnapshotWaitMs);
     }
     // The backup is as private as the plant, and it knows itself as the backup it is: restored, the
     // plant tells when it was backed up.
@@ -329,15 +333,12 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
         return gestopptIn(f) ? Sicherung::Fehler{} : f;
     QCoreApplication::processEvents();
     Sicherung::Fehler f;
-    const auto original = pruefsumme(quelle(datei), &f, &teil, 0.7, 0.85);
-    if (!original)
-        return gestopptIn(f) ? Sicherung::Fehler{} : f;
-    const auto ausgepackt = pruefsumme(kopie, &f, &teil, 0.85, 1);
-    if (!ausgepackt)
+    const std::optional<bool> gleich = sameContent(quelle(datei), kopie, &f, &teil, 0.7, 1);
+    if (!gleich)
         return gestopptIn(f) ? Sicherung::Fehler{} : f;
     if (gestoppt())
         return {};
-    if (*original != *ausgepackt) {
+    if (!*gleich) {
         dialogs().message(QStringLiteral("Komprimieren nicht möglich, bitte starten Sie die Sicherung erneut!"),
                           gl.MeldungTitel2, Dialogs::Icon::Exclamation);
         chkkomprimieren->setChecked(false);

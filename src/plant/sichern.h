@@ -5,6 +5,7 @@
 #include "sicherung.h"
 #include "backupdialog.h"
 
+#include "plantopening.h"
 #include "platform/dberror.h"
 
 #include <QDateTime>
@@ -77,6 +78,9 @@ private:
     bool gestoppt();
     // The compaction was left out: another workstation has the plant open.
     bool m_notReorganized = false;
+    // The plant file this run's compaction put in place, which the snapshot copies as it is while
+    // nobody wrote to it since.
+    std::optional<CompactedPlant> m_compacted;
     QString m_datum2;
     QString m_zeit2;
 };

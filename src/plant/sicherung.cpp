@@ -6,7 +6,6 @@
 #include "platform/files.h"
 #include "platform/settingsstore.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -207,8 +206,7 @@ Fehler schreibenGeprueft(const QString &ziel, const QByteArray &daten)
     QFile zurueck(ziel);
     if (!zurueck.open(QIODevice::ReadOnly))
         return deviceError(zurueck, Nummer::PfadZugriffsfehler);
-    if (QCryptographicHash::hash(zurueck.readAll(), QCryptographicHash::Sha256) !=
-        QCryptographicHash::hash(daten, QCryptographicHash::Sha256))
+    if (zurueck.readAll() != daten)
         return {Nummer::PfadZugriffsfehler, QStringLiteral("Die Kopie stimmt nicht mit dem Original überein")};
     return {};
 }
@@ -238,36 +236,40 @@ bool weiter(StepProgress *schritt, double von, double bis, qint64 fertig, qint64
 
 } // namespace
 
-std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler, StepProgress *schritt, double von,
-                                     double bis)
+std::optional<bool> sameContent(const QString &a, const QString &b, Fehler *fehler, StepProgress *schritt, double von,
+                                double bis)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (fehler)
-            *fehler = deviceError(f, Nummer::DateiNichtGefunden);
-        return std::nullopt;
-    }
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    const qint64 ganz = f.size();
-    qint64 fertig = 0;
-    while (!f.atEnd()) {
-        const QByteArray teil = f.read(1 << 20);
-        if (teil.isEmpty() && f.error() != QFileDevice::NoError) {
+    QFile eins(a), zwei(b);
+    for (QFile *f : {&eins, &zwei})
+        if (!f->open(QIODevice::ReadOnly)) {
             if (fehler)
-                *fehler = deviceError(f, Nummer::PfadZugriffsfehler);
+                *fehler = deviceError(*f, Nummer::DateiNichtGefunden);
             return std::nullopt;
         }
-        h.addData(teil);
-        fertig += teil.size();
+    const qint64 ganz = eins.size();
+    if (zwei.size() != ganz)
+        return false;
+    constexpr qint64 Stueck = qint64(1) << 20;
+    QByteArray x(Stueck, Qt::Uninitialized), y(Stueck, Qt::Uninitialized);
+    for (qint64 fertig = 0; fertig < ganz;) {
+        const qint64 n = std::min(Stueck, ganz - fertig);
+        for (auto [f, puffer] : {std::pair{&eins, &x}, std::pair{&zwei, &y}})
+            if (f->read(puffer->data(), n) != n) {
+                if (fehler)
+                    *fehler = deviceError(*f, Nummer::PfadZugriffsfehler);
+                return std::nullopt;
+            }
+        if (std::memcmp(x.constData(), y.constData(), size_t(n)) != 0)
+            return false;
+        fertig += n;
         if (!weiter(schritt, von, bis, fertig, ganz)) {
             if (fehler)
                 *fehler = Stopped;
             return std::nullopt;
         }
-        if (teil.isEmpty())
-            break;
     }
-    return h.result();
+    // Nothing after the length both had when they were opened.
+    return eins.read(1).isEmpty() && zwei.read(1).isEmpty();
 }
 
 namespace {
@@ -335,14 +337,12 @@ Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schrit
     if (!out.setPermissions(in.permissions() | QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                             QFile::WriteUser))
         return verwerfen(deviceError(out, Nummer::ZugriffVerweigert));
-    QCryptographicHash h(QCryptographicHash::Sha256);
     const qint64 ganz = in.size();
     qint64 fertig = 0;
     while (!in.atEnd()) {
         const QByteArray teil = in.read(1 << 20);
         if (teil.isEmpty() && in.error() != QFileDevice::NoError)
             return verwerfen(deviceError(in, Nummer::PfadZugriffsfehler));
-        h.addData(teil);
         // A write cut short goes on with the rest, so that a full disk is told as such.
         for (qint64 geschrieben = 0; geschrieben < teil.size();) {
             const qint64 n = out.write(teil.constData() + geschrieben, teil.size() - geschrieben);
@@ -359,11 +359,12 @@ Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schrit
     if (const Fehler f = flushToDisk(out))
         return verwerfen(f);
     out.close();
+    // The copy as the disk gives it back, against the original.
     Fehler f;
-    const auto kopie = pruefsumme(neu, &f, schritt, 0.6, 1);
-    if (!kopie)
+    const std::optional<bool> gleich = sameContent(quelle, neu, &f, schritt, 0.6, 1);
+    if (!gleich)
         return verwerfen(f);
-    if (*kopie != h.result())
+    if (!*gleich)
         return verwerfen({Nummer::PfadZugriffsfehler,
                           QStringLiteral("Die Kopie %1 stimmt nicht mit dem Original überein")
                               .arg(QDir::toNativeSeparators(ziel))});

@@ -106,9 +106,10 @@ void setLaufwerk(std::unique_ptr<DiskDrive> l);
 bool istLaufwerk(const QString &ziel);
 
 // --- Files ----------------------------------------------------------------------------------
-// A checksum of the file's content (SHA-256).
-std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler = nullptr, StepProgress *schritt = nullptr,
-                                     double von = 0, double bis = 1);
+// Whether the files `a` and `b` hold the same bytes, read side by side; none where one cannot be
+// read (the error in `fehler`) or the comparison was stopped through `schritt`.
+std::optional<bool> sameContent(const QString &a, const QString &b, Fehler *fehler = nullptr,
+                                StepProgress *schritt = nullptr, double von = 0, double bis = 1);
 // Copies `quelle` to `ziel` with its rights (and writable by its owner): the copy is written
 // beside `ziel` under the name `pendingName(ziel)`, read back and compared, and only then put in
 // place of `ziel` in one step. A file `ziel` before it stays as it was when the copy fails, is

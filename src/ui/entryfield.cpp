@@ -66,6 +66,13 @@ bool EntryField::hasRefusedEntry() const
     return m_refused && isModified();
 }
 
+std::optional<QString> EntryField::pendingEntry() const
+{
+    if (!isModified() || text() == shown())
+        return std::nullopt;
+    return text();
+}
+
 EntryField *EntryField::refusedIn(const QWidget *window)
 {
     for (EntryField *f : window->findChildren<EntryField *>())

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QLineEdit>
 
+#include <optional>
+
 // The shared part of the number, date and time fields: a line of text that holds a value. What
 // the user typed is taken when the field is left or Enter is pressed; a wrong entry is refused
 // with `invalidEntry` and stays in the field as typed, the field keeping its former value, until
@@ -26,6 +28,9 @@ public:
     // The field shows an entry it refused, not its value: a window must not save until the user
     // has corrected it.
     bool hasRefusedEntry() const;
+    // What the user typed that the field has not taken yet, where it differs from what the field
+    // shows of its value (typing undone by deleting it is none).
+    std::optional<QString> pendingEntry() const;
     // The first field in `window` that shows an entry it refused, or none.
     static EntryField *refusedIn(const QWidget *window);
 

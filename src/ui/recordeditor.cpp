@@ -2,6 +2,7 @@
 
 #include "datefield.h"
 #include "entryfield.h"
+#include "formfields.h"
 #include "formsupport.h"
 #include "formularuebersetzen.h"
 #include "lookupcombo.h"
@@ -24,9 +25,7 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -132,6 +131,7 @@ void RecordEditor::prepareIfDue()
 
 void RecordEditor::takeOver(int aktion)
 {
+    m_loadedFields.reset();
     prepareIfDue();
     beginTakeOver();
     switch (aktion) {
@@ -189,7 +189,19 @@ void RecordEditor::Form_KeyPress(int &KeyAscii)
     gl.EscapeAktiv = 1;
     switch (m_escape) {
     case EscapeKey::Abbrechen:
-        abbrechen();
+        // A changed record goes only as the user says: stored as by OK, dropped as by the cancel
+        // command, or kept in the window.
+        switch (askAboutChange()) {
+        case PendingChange::None:
+        case PendingChange::Drop:
+            abbrechen();
+            break;
+        case PendingChange::Store:
+            cmdok_Click();
+            break;
+        case PendingChange::Keep:
+            break;
+        }
         break;
     case EscapeKey::Schliessen:
         Windows::frameOf(this)->close();
@@ -225,6 +237,27 @@ void RecordEditor::showEvent(QShowEvent *event)
 
 void RecordEditor::closeEvent(QCloseEvent *event)
 {
+    // A changed record goes only as the user says: stored as by OK (a save that fails keeps the
+    // window), dropped, or kept in the window.
+    if (isVisible()) {
+        switch (askAboutChange()) {
+        case PendingChange::None:
+            break;
+        case PendingChange::Drop:
+            // What goes is not checked on the way out.
+            g().KontrolleGlobal = 0;
+            m_loadedFields.reset();
+            break;
+        case PendingChange::Store:
+            cmdok_Click();
+            if (g().FehlerGlobal != 1)
+                break;
+            [[fallthrough]];
+        case PendingChange::Keep:
+            event->ignore();
+            return;
+        }
+    }
     WindowBase::closeEvent(event);
     if (m_preparation && m_preparation->keepsWindowState && event->isAccepted())
         FensterstatusSpeichern(this, 0);
@@ -250,6 +283,22 @@ QWidget *RecordEditor::fieldOf(QWidget *w) const
 
 bool RecordEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    // What the record showed before the user's first key (an access key too: its shortcut is
+    // offered to the focus first), click or wheel turn on it, after whatever the load and the
+    // activation set.
+    if (!m_loadedFields) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+            if (aktion() == JournalLink::Aendern && LoadComplete && isVisible())
+                m_loadedFields = FormFields::values(this);
+            break;
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         const auto *k = static_cast<QKeyEvent *>(event);
@@ -395,113 +444,51 @@ void RecordEditor::fieldError(QWidget *feld)
 void RecordEditor::beginLoad()
 {
     LoadComplete = false;
+    m_loadedFields.reset();
     emptyFields();
 }
 
-namespace {
-
-// What emptying does with a widget of a class, and whether the widgets inside it belong to it.
-enum class ClearKind : quint8 { Nothing, Number, Date, Time, Line, Lookup, Choice, CheckBox, Text, RichText };
-
-struct Clearing
-{
-    ClearKind art = ClearKind::Nothing;
-    bool hasOwnParts = false;
-};
-
-Clearing clearingOf(const QMetaObject *mo)
-{
-    // Asked once per class: a load empties every field of the window, and asking each widget
-    // its class anew on every load took a good part of opening a record.
-    static QHash<const QMetaObject *, Clearing> bekannt;
-    const auto it = bekannt.constFind(mo);
-    if (it != bekannt.cend())
-        return *it;
-    const auto ist = [mo](const QMetaObject &m) { return mo->inherits(&m); };
-    Clearing a;
-    if (ist(NumberField::staticMetaObject))
-        a.art = ClearKind::Number;
-    else if (ist(DateField::staticMetaObject))
-        a.art = ClearKind::Date;
-    else if (ist(TimeField::staticMetaObject))
-        a.art = ClearKind::Time;
-    else if (ist(QLineEdit::staticMetaObject))
-        a.art = ClearKind::Line;
-    else if (ist(LookupCombo::staticMetaObject))
-        a.art = ClearKind::Lookup;
-    else if (ist(QComboBox::staticMetaObject))
-        a.art = ClearKind::Choice;
-    else if (ist(QCheckBox::staticMetaObject))
-        a.art = ClearKind::CheckBox;
-    else if (ist(QPlainTextEdit::staticMetaObject))
-        a.art = ClearKind::Text;
-    else if (ist(QTextEdit::staticMetaObject))
-        a.art = ClearKind::RichText;
-    // Fields inside a list, a look-up or a spin box belong to it.
-    a.hasOwnParts = ist(QAbstractItemView::staticMetaObject) || ist(LookupCombo::staticMetaObject) ||
-                    ist(QComboBox::staticMetaObject) || ist(QAbstractSpinBox::staticMetaObject);
-    bekannt.insert(mo, a);
-    return a;
-}
-
-// The widgets below `o` in the order of findChildren, without those inside a widget that owns
-// its parts.
-void collectClearableFields(const QObject *o, QList<std::pair<QWidget *, ClearKind>> &felder)
-{
-    for (QObject *kind : o->children()) {
-        if (!kind->isWidgetType()) {
-            collectClearableFields(kind, felder);
-            continue;
-        }
-        const Clearing a = clearingOf(kind->metaObject());
-        felder.append({static_cast<QWidget *>(kind), a.art});
-        if (!a.hasOwnParts)
-            collectClearableFields(kind, felder);
-    }
-}
-
-} // namespace
-
 void RecordEditor::emptyFields()
 {
-    QList<std::pair<QWidget *, ClearKind>> felder;
-    felder.reserve(256);
-    collectClearableFields(this, felder);
-    for (const auto &[w, art] : felder) {
-        if (art == ClearKind::Nothing)
+    using K = FormFields::Kind;
+    for (const auto &[w, art] : FormFields::below(this)) {
+        // An option and a colour field have no empty state: the load sets them.
+        if (art == K::Nothing || art == K::Option || art == K::Colour)
             continue;
         const QSignalBlocker b(w);
         switch (art) {
-        case ClearKind::Nothing:
+        case K::Nothing:
+        case K::Option:
+        case K::Colour:
             break;
-        case ClearKind::Number:
+        case K::Number:
             static_cast<NumberField *>(w)->setValue(std::nullopt);
             break;
-        case ClearKind::Date:
+        case K::Date:
             static_cast<DateField *>(w)->setValue(QString());
             break;
-        case ClearKind::Time:
+        case K::Time:
             static_cast<TimeField *>(w)->setValue(QString());
             break;
-        case ClearKind::Line:
+        case K::Line:
             static_cast<QLineEdit *>(w)->clear();
             break;
-        case ClearKind::Lookup: {
+        case K::Lookup: {
             auto *l = static_cast<LookupCombo *>(w);
             l->setText(QString());
             l->setTag(QString());
             break;
         }
-        case ClearKind::Choice:
+        case K::Choice:
             static_cast<QComboBox *>(w)->setCurrentIndex(-1);
             break;
-        case ClearKind::CheckBox:
+        case K::CheckBox:
             static_cast<QCheckBox *>(w)->setCheckState(Qt::Unchecked);
             break;
-        case ClearKind::Text:
+        case K::Text:
             static_cast<QPlainTextEdit *>(w)->clear();
             break;
-        case ClearKind::RichText:
+        case K::RichText:
             static_cast<QTextEdit *>(w)->clear();
             break;
         }
@@ -556,8 +543,16 @@ bool RecordEditor::canReloadRecord() const
 
 void RecordEditor::reloadRecord()
 {
+    m_loadedFields.reset();
     takeLoadedRecord();
     Laden();
+}
+
+bool RecordEditor::changedSinceLoad()
+{
+    if (aktion() != JournalLink::Aendern || !saveAllowed() || !m_loadedFields || !isVisible())
+        return false;
+    return FormFields::values(this) != *m_loadedFields;
 }
 
 void RecordEditor::recordMissing()
@@ -732,6 +727,7 @@ bool RecordEditor::browse(int richtung)
     }
     m_handover.schluessel = *schluessel;
     m_handover.aktion = JournalLink::Aendern;
+    m_loadedFields.reset();
     takeLoadedRecord();
     Laden();
     if (zurueck)
@@ -769,6 +765,8 @@ void RecordEditor::connectCommands()
 
 void RecordEditor::toJournal()
 {
+    // What the window still shows is no change any more: the journal opens it anew.
+    m_loadedFields.reset();
     JournalLink *j = JournalLink::journal();
     if (!j)
         return;

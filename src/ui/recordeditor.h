@@ -47,7 +47,9 @@ class QPushButton;
 //    `Speichern`, which reports how it ended with `reportSaveOutcome`), and what follows a
 //    move by ">>" or "<<" in `afterBrowse`: OK, ">>" and "<<" are the base's and run them (a step
 //    that differs by command asks `saveCommand`); leave Escape and its cancel command
-//    (`abbrechen`) to the base unless it has other steps;
+//    (`abbrechen`) to the base unless it has other steps: Escape and the frame's close ask first
+//    whether a record loaded for a change and changed since is to be stored (the question of every
+//    record window, `askAboutChange`), the cancel command gives it up without a question;
 //  - report a refused field with `fieldError`, give Enter its moves with `enterChain` and name
 //    the fields where Enter is a line break with `multiLine` (multi-line text boxes are already);
 //    with `EnterAlsTab` off, Enter elsewhere presses `cmdok`;
@@ -238,6 +240,9 @@ protected:
     bool canReloadRecord() const override;
     // The record loaded again for a change, by the same key.
     void reloadRecord() override;
+    // The record loaded for a change shows otherwise than it did as the user's first key or click
+    // after its load reached the window; a reader's typing is none (nothing of it is stored).
+    bool changedSinceLoad() override;
     // Empties every entry field of the window and blocks the next save until `endLoad`.
     void beginLoad();
     // Every entry field emptied (text fields, number, date and time fields, look-ups, lists,
@@ -416,4 +421,7 @@ private:
     SaveCommand m_saveCommand = SaveCommand::Ok;
 
     void saveAndBrowse(SaveCommand command, int richtung);
+    // What the record's fields held before the user's first key or click after its load; none
+    // until then.
+    std::optional<QStringList> m_loadedFields;
 };

@@ -260,6 +260,21 @@ bool WindowBase::guarded(const QString &aktion, const std::function<void()> &han
     return false;
 }
 
+WindowBase::PendingChange WindowBase::askAboutChange()
+{
+    if (!changedSinceLoad())
+        return PendingChange::None;
+    switch (dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("schliessen"), QStringLiteral("frage")),
+                              MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNoCancel)) {
+    case Dialogs::Answer::Yes:
+        return PendingChange::Store;
+    case Dialogs::Answer::No:
+        return PendingChange::Drop;
+    default:
+        return PendingChange::Keep;
+    }
+}
+
 void WindowBase::markFieldError(QWidget *ctl)
 {
     endSharedReads();

@@ -44,6 +44,17 @@ public:
     // again where it can (`reloadRecord`); Yes does. False, and nothing said, for any other error.
     // `reportError` of a save runs it first.
     bool reportSaveConflict(const StepError &e);
+    // What becomes of a change of the stored record the window shows when the window would let
+    // it go (Escape, "Schließen", its frame closed).
+    enum class PendingChange {
+        None,  // the window shows its record as its load showed it: nothing asked
+        Store, // "Ja": the change is checked and stored as by Ok
+        Drop,  // "Nein": the change goes, nothing is stored
+        Keep,  // "Abbrechen": the window stays with the change
+    };
+    // The one question of every record window before a change goes, (window, "Allgemein",
+    // "schliessen", "frage") with Ja, Nein and Abbrechen, asked only when `changedSinceLoad`.
+    PendingChange askAboutChange();
     // A field's message: fehler1, two line feeds, fehler2, critical, under MeldungTitel1.
     void markFieldError(QWidget *ctl);
     // Runs an event handler so that no error leaves it: a failure is shown as the failure of
@@ -86,6 +97,9 @@ protected:
     // Whether the window can load the record it shows again, as stored now, and doing so: the
     // user's entries in it go.
     virtual bool canReloadRecord() const { return false; }
+    // Whether the window shows its stored record otherwise than its load did (a record window
+    // that can tell says so).
+    virtual bool changedSinceLoad() { return false; }
     virtual void reloadRecord() {}
     // The field whose value a save writes into `column`, for a window that stores a column under
     // another name than its field (a look-up's short name); null gives the field whose name ends

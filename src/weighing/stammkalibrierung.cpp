@@ -442,6 +442,16 @@ QList<LoadedRecord::Part> StammKalibrierung::sideParts() const
     return {{.table = QStringLiteral("Kalibrierungswerte"), .keyColumn = QStringLiteral("Kalibrierung")}};
 }
 
+QStringList StammKalibrierung::sideValues() const
+{
+    QStringList r;
+    for (int i = 1; i <= WertepaareAnzahl(); ++i) {
+        const Wertepaar &p = Wertepaare[i];
+        r << QStringLiteral("%1|%2|%3").arg(p.Position).arg(p.Messwert.raw()).arg(p.Feuchtigkeit.raw());
+    }
+    return r;
+}
+
 void StammKalibrierung::afterRowWritten(qint64 schluessel)
 {
     // Inside the save's transaction: the old pairs stay unless the new ones are all written.

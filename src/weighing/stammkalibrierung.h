@@ -70,6 +70,7 @@ protected:
     void enableExtra(bool ein) override;
     void checkExtra() override;
     QList<LoadedRecord::Part> sideParts() const override;
+    QStringList sideValues() const override;
     void afterRowWritten(qint64 schluessel) override;
     void beforeRowDeleted(qint64 schluessel) override;
     QList<QWidget *> enterChain() const override;

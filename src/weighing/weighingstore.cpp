@@ -276,6 +276,8 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a)
                 e.outcome = SaveResult::Outcome::RecordGone;
                 return e;
             }
+            for (const auto &[achse, figuren] : a.axleFigures)
+                storeAxleFigures(db, achse, figuren);
         }
         QList<std::pair<QString, QVariant>> felder = a.felder;
         felder.append(berechnet(db, a));

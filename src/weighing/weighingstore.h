@@ -52,6 +52,9 @@ struct SaveRequest
     // The changes made on the axle page of a change, written first: they
     // belong to this save and to no other.
     QList<AxleRequest> achsen;
+    // The quality figures the curves of the weighing's axles showed with those changes (by the
+    // axle's row): stored with them, since they follow from the points the changes marked.
+    QList<std::pair<qint64, AxleDiagram::Figuren>> axleFigures;
     // The record a change was loaded as (see StoreSave::ChangeGuard); none checks nothing. A
     // change writes only the columns whose value differs from its own row, so that a change in
     // which no column differs writes nothing and the change stamp stays as it was; a change

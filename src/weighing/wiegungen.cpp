@@ -507,14 +507,14 @@ void Wiegungen::closeEvent(QCloseEvent *event)
 
 void Wiegungen::abbrechen()
 {
-    m_pendingAxleChanges.clear();
+    dropPendingAxleChanges();
     RecordEditor::abbrechen();
 }
 
 void Wiegungen::Neu()
 {
     // Axle changes belong to the weighing they were made on.
-    m_pendingAxleChanges.clear();
+    dropPendingAxleChanges();
     if (aktion() == JournalLink::Aendern)
         return;
     Steps s(Steps::Then::GoOn, [this](const StepError &e) {
@@ -973,13 +973,16 @@ void Wiegungen::WiegungSpeichern()
     a.fahrzeug[1] = tagSchluessel(cbofahrzeug2);
     a.fahrzeug[2] = tagSchluessel(cbofahrzeug3);
 
-    if (aktion() == JournalLink::Aendern)
+    if (aktion() == JournalLink::Aendern) {
         a.achsen = m_pendingAxleChanges;
+        for (const auto &[achse, figuren] : m_pendingAxleFigures)
+            a.axleFigures.append({achse, figuren});
+    }
     a.loadedRecord = loadedRecord();
     const WeighingStore::SaveResult antwort = WeighingStore::save(PlantDb::databaseOrError(), a);
     if (antwort.outcome == WeighingStore::SaveResult::Outcome::Saved) {
         NummerGeladen = double(a.nummer);
-        m_pendingAxleChanges.clear();
+        dropPendingAxleChanges();
     }
     reportSaveOutcome(antwort, double(a.nummer));
 }

@@ -96,6 +96,11 @@ public:
     WeighingStore::SaveResult withPendingAxleChanges(const std::function<void()> &f);
     // The axle changes made since the weighing was loaded, in their order.
     QList<WeighingStore::AxleRequest> m_pendingAxleChanges;
+    // The figures an axle's curve showed with those changes, by the axle's row: the look at them
+    // is rolled back, so the weighing's save stores them with the changes.
+    std::map<qint64, AxleDiagram::Figuren> m_pendingAxleFigures;
+    // Drops the axle changes not stored yet and their figures.
+    void dropPendingAxleChanges();
     bool m_axleChangesApplied = false;
     // Draws the current axle's curve and stores its quality figures where they changed.
     void AnzeigeDiagramm();

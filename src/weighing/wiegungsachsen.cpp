@@ -218,6 +218,12 @@ WeighingStore::SaveResult Wiegungen::withPendingAxleChanges(const std::function<
     return e;
 }
 
+void Wiegungen::dropPendingAxleChanges()
+{
+    m_pendingAxleChanges.clear();
+    m_pendingAxleFigures.clear();
+}
+
 bool Wiegungen::saveAxleChange(WeighingStore::AxleRequest a)
 {
     const WaitCursor warten;
@@ -292,8 +298,10 @@ void Wiegungen::AnzeigeDiagramm()
         if (!erg.figuren)
             return;
         // Drawing is reading: the figures are stored only where they changed, and never for a
-        // user who may only read.
+        // user who may only read. Drawn with changes not stored yet, they go with those changes.
         const AxleDiagram::Figuren &f = *erg.figuren;
+        if (m_axleChangesApplied)
+            m_pendingAxleFigures[achse] = f;
         const AxleDiagram::Figuren vorher{Currency::fromSql(datgewichte->field(QStringLiteral("Standardabweichung"))),
                                           Currency::fromSql(datgewichte->field(QStringLiteral("RegrGerSteigung"))),
                                           Currency::fromSql(datgewichte->field(QStringLiteral("Geschwindigkeit"))),

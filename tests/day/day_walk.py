@@ -5,7 +5,8 @@ The program of one type starts on a virtual X screen of its own (Xvfb with openb
 manager) in a fresh data folder, on the demo plant. xdotool sends the keys a person types to the
 window that has the focus, as a person's keyboard does (XTEST), never to a named window. Each step
 is checked where a person would see it: by the active window's name and the windows on the screen,
-and by reading the plant file back.
+by the window of the main window's work area that has the keys (read from the accessibility bus,
+as a screen reader reads it: those windows are no X windows), and by reading the plant file back.
 
 The walk: the plant window open behind the journal; the journal's convert command by Alt+R opens
 its dialog, and after the dialog closes Alt+R still reaches the journal (not "Rücksichern" of the
@@ -14,14 +15,21 @@ typed into its number refused, lands in the plant file with its amounts; a deliv
 same way moves its goods out of stock (the walk's plant books delivery notes out), its conversion
 into an invoice moves them no second time, the invoice printed to a PDF by the drop-down beside
 "Vorschau" shows its number, customer and gross (pdftotext), and "Stornieren" of it stores its
-credit note and leaves the goods delivered: the stock is read back after each step; a new address typed and
-left by Escape asks whether to store it, "Nein" stores nothing, and the next Escape closes the
-window; a changed article left by Escape asks, and "Nein" stores nothing; a backup to the preset
+credit note and leaves the goods delivered: the stock is read back after each step; (biogas) the
+plant weighs on the axle scale, and its first weighing, opened from the journal, is tared from its
+vehicles and its first axle weighed by another method ("Ja" to the question): Alt+O stores gross,
+tare and net that agree, the axle's marks, weight and count, and the gross weight the axles' sum;
+the axle changed once more and the weighing left by "Abbrechen" keeps nothing of that change; a
+new address typed and left by Escape asks whether to store it, "Nein" stores nothing, and the next
+Escape closes the window; a changed article left by Escape asks, and "Nein" stores nothing; the
+stock-movement list of the whole period printed to a PDF and stopped by Alt+B in its box leaves no
+file and the keys in the evaluation window; a backup to the preset
 destination (made before the order is typed) succeeds and is recorded; "Rücksichern" takes the
 backup it offers itself, after which the plant is as it was backed up and still knows its backup; "Ende" is refused while the plant window is open, and once
 it is closed ends the program without a question: no lock file, the status file says clean, and
 nothing was written outside the data folder (the backup's preset destination lies inside it). After
-every dialog the walk waits for the main window in front and types on into it.
+every dialog and message box the walk checks, in one place (`wait_main`), that the main window is in
+front and that the window the user worked in (the journal, the editor, ...) has the keys again.
 
 Usage: day_walk.py --type Biogas|Warenwirtschaft --program PATH [--keep DIR]
 Exit code 77 (a skip) when the program of that type was not built; 1 with the failed step named.
@@ -38,6 +46,7 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 SKIP = 77
@@ -80,12 +89,25 @@ class Screen:
             raise StepFailed("virtual screen: Xvfb did not start (see xvfb.log)")
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
-        self.procs.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                           stderr=open(os.path.join(folder, "openbox.log"), "w"),
-                                           preexec_fn=_die_with_parent))
-        # The window manager is there once it has set its check window on the root.
-        if not poll(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 20):
-            raise StepFailed("virtual screen: openbox did not start (see openbox.log)")
+        # The window manager is there once it has set its check window on the root. On a loaded
+        # machine it can end before it gets there; it is started again, up to three times.
+        log = os.path.join(folder, "openbox.log")
+        for _ in range(3):
+            wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=open(log, "a"),
+                                  preexec_fn=_die_with_parent)
+            if poll(lambda: wm.poll() is not None or
+                    "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 60) \
+                    and wm.poll() is None:
+                break
+            if wm.poll() is None:
+                wm.kill()
+            wm.wait()
+        else:
+            with open(log) as f:
+                raise StepFailed("virtual screen: openbox did not start: " + f.read().strip()[-500:])
+        self.procs.append(wm)
+        self.accessibility = Accessibility(folder)
+        self.procs.append(self.accessibility.daemon)
 
     def run(self, args):
         r = subprocess.run(args, env=self.env, capture_output=True, text=True)
@@ -100,6 +122,99 @@ class Screen:
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait()
+
+
+class Accessibility:
+    """Which window of the program has the keys, read as a screen reader reads it. The X server
+    knows only the program's top-level windows (the main window, a dialog, a message box); the
+    windows inside the main window's work area (the journal, an editor, the plant window) are
+    none of its own. The program tells the accessibility bus its windows and their states: a
+    session bus of the walk's own, on which the bus of the accessibility services starts, and
+    the program is asked to speak on it whatever the desktop's setting says."""
+
+    ACTIVE, FOCUSED = 1 << 1, 1 << 12  # bits of the state set
+
+    def __init__(self, folder):
+        runtime = os.path.join(folder, "bus")
+        os.makedirs(runtime, mode=0o700)
+        # The accessibility bus puts its socket into the runtime folder given here, inside the
+        # walk's folder; its services end with the session bus, which the screen ends.
+        env = dict(os.environ, HOME=runtime, XDG_RUNTIME_DIR=runtime)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
+                                       stdout=subprocess.PIPE, stderr=open(os.path.join(folder, "dbus.log"), "w"),
+                                       text=True, preexec_fn=_die_with_parent)
+        self.session = self.daemon.stdout.readline().strip()
+        if not self.session:
+            raise StepFailed("virtual screen: the session bus did not start (see dbus.log)")
+        self.bus = None
+        self.app = None
+        self.paths = {}
+
+    def program_env(self):
+        return {"DBUS_SESSION_BUS_ADDRESS": self.session, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
+    def _call(self, dest, path, method, *args, bus=None):
+        r = subprocess.run(["gdbus", "call", "--address", bus or self.bus, "--dest", dest, "--object-path", path,
+                            "--method", method] + list(args), capture_output=True, text=True, timeout=10)
+        return r.stdout.strip() if r.returncode == 0 else None
+
+    def _children(self, path):
+        out = self._call(self.app, path, "org.a11y.atspi.Accessible.GetChildren")
+        return re.findall(r"'(/org/a11y/atspi/accessible/[^']+)'", out or "")
+
+    def _name(self, path):
+        out = self._call(self.app, path, "org.freedesktop.DBus.Properties.Get", "org.a11y.atspi.Accessible", "Name")
+        m = re.match(r"""\(<(['"])(.*)\1>,\)$""", out or "", re.S)
+        return m.group(2).replace("\\'", "'") if m else None
+
+    def _role(self, path):
+        out = self._call(self.app, path, "org.a11y.atspi.Accessible.GetRoleName")
+        m = re.match(r"\('(.*)',\)$", out or "")
+        return m.group(1) if m else None
+
+    def _state(self, path):
+        m = re.search(r"uint32 (\d+)", self._call(self.app, path, "org.a11y.atspi.Accessible.GetState") or "")
+        return int(m.group(1)) if m else 0
+
+    def _connect(self):
+        if not self.bus:
+            out = self._call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress", bus=self.session)
+            m = re.match(r"\('(.*)',\)$", out or "")
+            if not m:
+                return False
+            self.bus = m.group(1)
+        if not self.app:
+            out = self._call("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                             "org.a11y.atspi.Accessible.GetChildren")
+            m = re.search(r"'(:[0-9.]+)'", out or "")
+            if not m:
+                return False
+            self.app = m.group(1)
+        return True
+
+    def front(self, main_title):
+        """(the program's active top-level window, the window of the main window's work area that
+        holds the focus) by their titles; None for what the bus does not tell."""
+        if not self._connect():
+            return None, None
+        top = work = None
+        for path in self._children("/org/a11y/atspi/accessible/root"):
+            if self._state(path) & self.ACTIVE:
+                top = self._name(path)
+                if top is not None and main_title.search(top):
+                    self.paths["main"] = path
+        main = self.paths.get("main")
+        if not main or top is None or not main_title.search(top):
+            return top, None
+        area = self.paths.get("area")
+        if not area or area not in self._children(main):
+            area = next((c for c in self._children(main) if self._role(c) == "layered pane"), None)
+            self.paths["area"] = area
+        for child in self._children(area) if area else []:
+            if self._state(child) & self.FOCUSED:
+                work = self._name(child)
+        return top, work
 
 
 def poll(condition, timeout, interval=0.1):
@@ -134,7 +249,8 @@ class Walk:
         # destination; the home folder is the walk's own, and the walk's end finds it empty.
         env = dict(screen.env, FERMO_DATA_DIR=self.data, HOME=self.home, XDG_RUNTIME_DIR=runtime,
                    XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
-                   XDG_DATA_HOME=os.path.join(self.home, ".local", "share"), QT_QPA_PLATFORM="xcb")
+                   XDG_DATA_HOME=os.path.join(self.home, ".local", "share"), QT_QPA_PLATFORM="xcb",
+                   **screen.accessibility.program_env())
         env.pop("QT_QPA_PLATFORMTHEME", None)
         # The demo plant from the program's folder, as the program would copy it at its first start;
         # in it delivery notes move stock, as in a trade that books its goods out when they leave.
@@ -143,12 +259,43 @@ class Walk:
         db = sqlite3.connect(self.plant)
         try:
             db.execute("update Einstellungen set LagerbewegungVerkaufLieferschein = 1")
+            if type_ == "Biogas":
+                self.axle_weighing = self.axle_scale_weighing(db)
             db.commit()
         finally:
             db.close()
         self.log = open(os.path.join(folder, "programm.log"), "w")
         self.app = subprocess.Popen([program], env=env, stdout=self.log, stderr=subprocess.STDOUT,
                                     cwd=self.home, preexec_fn=_die_with_parent)
+
+    # The axles of the first weighing as the axle scale measured them (kg): its points, their
+    # marks and the axle's method (0 manual: the marked points count).
+    AXLES = ((1, 0, ((11950, 1), (12010, 1), (12060, 1), (12080, 1), (12040, 1), (12050, 1), (12020, 1), (11980, 1),
+                     (6100, 0), (2300, 0))),
+             (2, 0, ((14580, 1), (14620, 1), (14660, 1), (14640, 1), (7000, 0), (14600, 0))))
+
+    @staticmethod
+    def axle_scale_weighing(db):
+        """The plant weighs on the axle scale, and its first weighing is one the axle scale
+        measured, as the take-over of the scale's data leaves it: its axles with their points, an
+        axle's weight the mean of its marked points, the gross weight their sum rounded to tens.
+        Its key."""
+        db.execute("update Einstellungen set FeroviaVerwenden = 1, TalvikVerwenden = 0")
+        wiegung = db.execute("select lnummer from Wiegungen order by nummer limit 1").fetchone()[0]
+        db.execute("delete from Gewichte where Wiegung = ?", (wiegung,))
+        gross = 0
+        for achse, verfahren, punkte in Walk.AXLES:
+            marked = [kg for kg, mark in punkte if mark]
+            weight = round(sum(marked) * 10000 / len(marked))
+            gross += weight
+            row = db.execute("insert into Gewichte (Wiegung, Achse, Gewicht, Messverfahren) values (?, ?, ?, ?)",
+                             (wiegung, achse, weight, verfahren)).lastrowid
+            for i, (kg, mark) in enumerate(punkte):
+                db.execute("insert into MesswerteWaage (Gewicht, status, Messwert, l1, l2, Zeit) "
+                           "values (?, ?, ?, 0, 0, ?)", (row, mark, kg * 10000, (i + 1) * 50))
+        db.execute("update Wiegungen set Gesamtgewicht = ?, Nettogewicht = 0, Leergewicht = 0 where lnummer = ?",
+                   ((gross + 50000) // 100000 * 100000, wiegung))
+        return wiegung
 
     # ---- what the screen shows ----------------------------------------------------------------
 
@@ -169,8 +316,27 @@ class Walk:
                       " (in front: %r; on screen: %r)" % (self.active(), self.windows()))
         return self.active()
 
-    def wait_main(self, timeout=20):
-        return self.wait_active(self.main_title, timeout, "the main window did not come back to the front")
+    def wait_main(self, window, timeout=20):
+        """The main window in front, and in its work area `window` (a pattern of its title; None:
+        no window there) holding the keys: where they go after a window, a dialog or a message box
+        closed, and what the next keys reach. The one check of the focus, after every dialog."""
+        rx = re.compile(window) if window else None
+        front = (None, None)
+
+        def there():
+            nonlocal front
+            if not self.main_title.search(self.active() or ""):
+                front = (self.active(), None)
+                return False
+            front = self.screen.accessibility.front(self.main_title)
+            if front[0] is None or not self.main_title.search(front[0]):
+                return False
+            return rx.search(front[1]) if rx and front[1] is not None else not rx and front[1] is None
+
+        if not poll(there, timeout, 0.2):
+            self.fail("the keys are not in the window %r of the main window (in front: %r, in its work area: %r; "
+                      "on screen: %r)" % (window, front[0], front[1], self.windows()))
+        return front[1]
 
     def expect_no_window(self, pattern, timeout=1.5):
         """Nothing matching shows up within the time a window takes to open."""
@@ -248,7 +414,7 @@ class Walk:
 
     def start(self):
         self.step = "start on the demo plant"
-        self.wait_main(60)
+        self.wait_main(None, 60)
         lock = os.path.join(self.data, ".Demobetrieb.0001.lock")
         if not os.path.exists(lock):
             self.fail("the open plant has no lock file %s" % lock)
@@ -263,7 +429,7 @@ class Walk:
         self.settle(0.3)
         self.type("Angebote")
         self.settle()
-        self.wait_main()
+        self.wait_main("^Angebote$")
 
     def conversion_leaves_focus_in_journal(self):
         self.step = "conversion dialog closed, Alt+R again"
@@ -273,14 +439,14 @@ class Walk:
             self.fail("the demo plant has no offer")
         # Alt+R is the journal's convert command; the dialog opens, Escape closes it.
         self.keys("alt+r")
-        self.settle()
+        self.wait_main("^ Beleg konvertieren$")
         self.keys("Escape")
-        self.settle()
+        self.wait_main("^Angebote$")
         # The next Alt+R must reach the journal again: in the plant window it would open
         # "Rücksichern des Betriebes".
         self.keys("alt+r")
         self.expect_no_window(r"Rücksichern|Daten sichern")
-        self.wait_main()
+        self.wait_main("^ Beleg konvertieren$")
         # The dialog proposes an order and stores it on Enter: the offer's customer and sum.
         self.keys("Return")
         got = self.wait_rows('select Kundenname, Nettosumme from "Vorgänge" where Art = 3 order by lnummer desc '
@@ -288,12 +454,12 @@ class Walk:
                              == before + 1, what="the conversion stored no order")
         if got != first:
             self.fail("the order %r is not the offer %r" % (got, first))
-        self.wait_main()
+        self.wait_main("^Bestellung fertigstellen$")
         # The editor shows the new order; Alt+O closes it and the journal stands on the orders.
         self.settle()
         self.keys("alt+o")
         self.settle()
-        self.wait_main()
+        self.wait_main("^Bestellungen$")
 
     def customer_and_article(self):
         """An active customer whose name no other customer's starts with, so its start picks it,
@@ -321,7 +487,7 @@ class Walk:
         self.settle(0.3)
         self.type(name)
         self.settle()
-        self.wait_main()
+        self.wait_main("^%s$" % re.escape(name))
 
     def new_document_by_keys(self, art=3, node=None, quantity="12"):
         """A new document of kind `art` typed along Enter, in the journal on `node` (the orders
@@ -360,7 +526,7 @@ class Walk:
             'select v.nummer, v.Kundenname, v.Nettosumme, b.artikel, b.mengeist, b.preis, b.wert, v.lnummer '
             'from "Vorgänge" v join Bewegungen b on b.Vorgang = v.lnummer where v.Art = ? and v.lnummer > ?',
             (art, last[0] or 0), lambda r: len(r) > 0, what="the document typed was not stored")
-        self.wait_main()
+        self.wait_main("^%s$" % re.escape(node or "Bestellungen"))
         if len(got) != 1:
             self.fail("the order holds %d rows, not one: %r" % (len(got), got))
         nummer, name, net, stored, menge, price, value, _ = got[0]
@@ -408,7 +574,7 @@ class Walk:
         self.settle()
         self.keys("alt+r")
         self.settle()
-        self.wait_main()
+        self.wait_main("^ Beleg konvertieren$")
         self.keys("Return")
         got = self.wait_rows('select lnummer, nummer, Bruttosumme, Kundenname from "Vorgänge" where Art in (7, 8) '
                              'and lnummer > ?', (invoices,), lambda r: len(r) == 1,
@@ -419,7 +585,7 @@ class Walk:
         self.settle()
         self.keys("alt+o")
         self.settle()
-        self.wait_main()
+        self.wait_main("^Rechnungen$")
         self.expect_stock(article, before - menge, "after the invoice of the delivery note")
 
         self.print_invoice(inummer, iname, gross)
@@ -435,7 +601,7 @@ class Walk:
         self.settle(0.3)
         self.keys("Down", "Return")
         self.settle()
-        self.wait_main()
+        self.wait_main("^Rechnung stornieren$")
         # The editor shows the credit note; Alt+O stores it.
         self.keys("alt+o")
         got = self.wait_rows('select lnummer, Bruttosumme from "Vorgänge" where lnummer > ? and Art in (7, 8)',
@@ -443,12 +609,11 @@ class Walk:
         if got[0][1] != -gross:
             self.fail("the credit note's gross is %r, not the invoice's %r negated" % (got[0][1], gross))
         self.settle()
-        self.wait_main()
-        # The cancellation reverses what the invoice moved: nothing, the note moved the goods.
-        # PENDING the fix of the credit note's stock (the credit note reverses exactly what its
-        # invoice moved): until then the credit note puts the 7 back, and the walk stops here.
-        self.expect_stock(article, before - menge, "after the cancellation of the invoice (pending the fix of the "
-                          "credit note's stock)")
+        self.wait_main("^Rechnungen$")
+        # The credit note reverses exactly what its invoice moved: nothing, since the delivery note
+        # moved the goods; the 7 stay delivered and are not put back into stock.
+        self.expect_stock(article, before - menge, "after the cancellation of the invoice (its credit note reverses "
+                          "what the invoice moved, and the invoice of the delivery note moved nothing)")
 
     def print_invoice(self, nummer, name, gross):
         """The invoice current in the journal printed to a PDF by the drop-down beside
@@ -467,7 +632,7 @@ class Walk:
         done = self.wait_active(r" - (Information|Fehler|Warnung)$|^Ferovia-%s$" % re.escape(self.program_type), 60,
                                 "the print said nothing")
         self.keys("Return")
-        self.wait_main()
+        self.wait_main("^Rechnungen$")
         made = [n for n in (os.listdir(exports) if os.path.isdir(exports) else []) if n not in before]
         pdfs = [n for n in made if n.upper().endswith(".PDF")]
         if len(pdfs) != 1:
@@ -478,6 +643,88 @@ class Walk:
         for want in (str(int(float(nummer))), name.split()[0], amount):
             if want not in text:
                 self.fail("the printed invoice %s does not show %r:\n%s" % (pdfs[0], want, text[:2000]))
+
+    def axle_rows(self):
+        """The axles of the axle-scale weighing (key, number, method, weight, count of marked
+        points) and, by axle, its points (mark, reading)."""
+        axles = self.rows("select Lnummer, Achse, Messverfahren, Gewicht, anzahlmesspunkte from Gewichte "
+                          "where Wiegung = ? order by Achse", (self.axle_weighing,))
+        points = {a[0]: self.rows("select status, Messwert from MesswerteWaage where Gewicht = ? order by Lnummer",
+                                  (a[0],)) for a in axles}
+        return axles, points
+
+    # Gross, tare and net of the axle-scale weighing, its tare mode and its vehicles' tares.
+    WEIGHING = ("select Gesamtgewicht, Leergewicht, Nettogewicht, Leergewichtverwenden, "
+                "Fahrzeug1leergewicht + Fahrzeug2leergewicht + Fahrzeug3leergewicht from Wiegungen where lnummer = ?")
+
+    def weighing_row(self):
+        return self.rows(self.WEIGHING, (self.axle_weighing,))[0]
+
+    def axle_method_by_keys(self, steps):
+        """On the open weighing's axle page, the first axle's method moved `steps` entries down
+        its list, and the question whether to weigh the axle anew answered "Ja"."""
+        self.keys("alt+m")
+        self.settle(0.3)
+        # The box "Wiegung Ok", "Wiegeprotokoll", then the axle grid: its first row's last column.
+        self.keys("Tab", "Tab", "ctrl+Home", "End", "F2")
+        self.settle(0.3)
+        self.keys(*["Down"] * steps)
+        self.keys("Return")
+        self.wait_active(r" - Frage$", what="a changed method asked nothing")
+        self.keys("alt+j")
+        self.wait_main("^Wiegung ändern$")
+
+    def weighing_with_axles(self):
+        """The first weighing, measured on the axle scale, changed by keys from the journal: its
+        tare taken from the vehicles and its first axle weighed by another method; Alt+O stores
+        gross, tare and net that agree and the axle as the method marks it. Then the same axle
+        changed once more and the weighing left by "Abbrechen": nothing of that change stays."""
+        self.step = "a weighing on the axle scale changed by keys"
+        self.node("Wiegungen")
+        before = self.weighing_row()
+        self.keys("alt+adiaeresis")  # Ändern
+        self.wait_main("^Wiegung ändern$")
+        # The kinds of weighing before the number: the focus on the last, then on the one with
+        # the tare from the vehicles' master rows, chosen.
+        self.keys("shift+Tab", "Down", "space")
+        self.settle(0.3)
+        # The first axle, weighed by hand so far, by "mittlere 4 Messwerte".
+        self.axle_method_by_keys(1)
+        self.keys("alt+o")
+        gross, tare, net, mode, vehicles = self.wait_rows(self.WEIGHING, (self.axle_weighing,),
+                                                          lambda r: r and r[0] != before,
+                                                          what="Alt+O stored nothing of the weighing")[0]
+        self.wait_main("^Wiegungen$")
+        axles, points = self.axle_rows()
+        first = axles[0]
+        marks = [i + 1 for i, (status, _) in enumerate(points[first[0]]) if status]
+        weights = [v for status, v in points[first[0]] if status]
+        if first[2] != 1 or marks != [3, 4, 5, 6]:
+            self.fail("the first axle holds the method %r and the marked points %r, not \"mittlere 4 Messwerte\" "
+                      "with the middle four of its ten" % (first[2], marks))
+        if first[3] != round(sum(weights) / len(weights)) or first[4] != len(marks):
+            self.fail("the first axle's weight %r and count %r are not the mean and count of its marked points %r"
+                      % (first[3], first[4], weights))
+        total = sum(a[3] for a in axles)
+        if gross != (total + 50000) // 100000 * 100000 or gross == before[0]:
+            self.fail("the gross weight %r is not the axles' sum %r rounded to tens (it was %r)"
+                      % (gross, total, before[0]))
+        if mode != 1 or tare != vehicles or tare <= 0 or net != gross - tare:
+            self.fail("gross %r, tare %r (mode %r, the vehicles' %r) and net %r do not agree"
+                      % (gross, tare, mode, vehicles, net))
+
+        self.step = "an axle change of the weighing left by \"Abbrechen\""
+        stored = self.weighing_row(), self.axle_rows()
+        self.keys("alt+adiaeresis")
+        self.wait_main("^Wiegung ändern$")
+        # The first axle by "mittlere 6 Messwerte": weighed anew on the screen, then "Abbrechen".
+        self.axle_method_by_keys(1)
+        self.keys("alt+b")
+        self.wait_main("^Wiegungen$")
+        self.settle()
+        if (self.weighing_row(), self.axle_rows()) != stored:
+            self.fail("\"Abbrechen\" kept an axle change: %r, was %r" % ((self.weighing_row(), self.axle_rows()),
+                                                                          stored))
 
     def address_escape_asks(self):
         self.step = "a new address left by Escape"
@@ -490,13 +737,13 @@ class Walk:
         if not question.startswith("Ferovia-" + self.program_type):
             self.fail("the question is titled %r" % question)
         self.keys("alt+n")  # Nein
-        self.wait_main()
+        self.wait_main("^Adressen bearbeiten$")
         if self.rows("select count(*) from Kunden where \"kürzel\" = 'ZT1' collate binary")[0][0]:
             self.fail("\"Nein\" stored the address")
-        # Escape closes the address window, which still has the focus.
+        # Escape closes the address window, which still has the focus: the journal is in front.
         self.settle()
         self.keys("Escape")
-        self.settle()
+        self.wait_main("^Rechnungen$")
 
     def article_escape_asks(self):
         self.step = "a changed article left by Escape"
@@ -513,11 +760,71 @@ class Walk:
         self.keys("Escape")
         self.wait_active(r" - Frage$", what="Escape over a changed article asked nothing")
         self.keys("alt+n")  # Nein: the window closes and stores nothing
-        self.wait_main()
+        self.wait_main("^Rechnungen$")
         self.settle()
         changed = set(self.rows("select lnummer, bezeichnung from Artikel order by lnummer")) - set(stored)
         if changed:
             self.fail("\"Nein\" stored the change: %r" % sorted(changed))
+
+    def slowed(self, share):
+        """While it lasts the program gets `share` of the time, as on a loaded machine: it is
+        stopped and let go on in turns, and what a person types meanwhile waits for it in the
+        queue of the screen, as it waits for a busy program."""
+        walk = self
+
+        class Slowed:
+            def __enter__(self):
+                self.done = threading.Event()
+                self.thread = threading.Thread(target=self.run, daemon=True)
+                self.thread.start()
+
+            def run(self):
+                while not self.done.is_set() and walk.app.poll() is None:
+                    os.kill(walk.app.pid, signal.SIGSTOP)
+                    time.sleep(0.1 * (1 - share))
+                    os.kill(walk.app.pid, signal.SIGCONT)
+                    time.sleep(0.1 * share)
+
+            def __exit__(self, *_):
+                self.done.set()
+                self.thread.join()
+                if walk.app.poll() is None:
+                    os.kill(walk.app.pid, signal.SIGCONT)
+
+        return Slowed()
+
+    def list_print_stopped(self):
+        """The stock-movement list of the whole period and every store printed to a PDF, and the
+        print stopped by Alt+B ("Abbrechen") in its box: the box closes, no file is left, no
+        message says one was written, and the keys are back in the evaluation window. On the
+        demo plant the list takes half a second: the program runs slowed while it prints, so that
+        the box stands as long as on a plant of many years."""
+        self.step = "a list print stopped by Alt+B in its box"
+        exports = os.path.join(self.data, "Exporte")
+        before = set(os.listdir(exports)) if os.path.isdir(exports) else set()
+        # "Auswertung › Lagerbewegung", the entry after "Lagerbestand" (which has the letter).
+        self.keys("alt+a")
+        self.settle(0.3)
+        self.keys("Down", "Down", "Down", "Down", "Down", "Return")
+        window = "^ Auswertung Lagerbewegung$"
+        self.wait_main(window)
+        self.settle()
+        # From the first date along the dates' buttons to "Alle" (the whole period); on to the
+        # stores' "Alle"; back along the window to the drop-down beside "Vorschau".
+        self.keys(*["Tab"] * 5, "space", *["Tab"] * 3, "space", *["shift+Tab"] * 11, "space")
+        self.settle(0.3)
+        self.keys("End")
+        with self.slowed(0.1):
+            self.keys("Return")  # "Pdf"
+            self.wait_active(r"^Drucken$", 30, "the print showed no box")
+            self.keys("alt+b")
+            if not poll(lambda: "Drucken" not in self.windows(), 60):
+                self.fail("Alt+B did not close the box (on screen: %r)" % self.windows())
+        self.wait_main(window)
+        self.expect_no_window(r"^Ferovia-%s$" % re.escape(self.program_type))
+        made = [n for n in (os.listdir(exports) if os.path.isdir(exports) else []) if n not in before]
+        if made:
+            self.fail("the stopped print left %r in %s" % (made, exports))
 
     def backup(self):
         self.step = "backup to the preset destination"
@@ -529,7 +836,7 @@ class Walk:
         if not done.endswith(" - Information"):
             self.fail("the backup answered with %r" % done)
         self.keys("Return")
-        self.wait_main()
+        self.wait_main("^Betriebe$")
         today = datetime.date.today().strftime("%Y%m%d")
         self.wait_rows("select sicherungsdatum from Betrieb2", (), lambda r: r and r[0][0] == today,
                        what="no backup of today recorded")
@@ -559,7 +866,7 @@ class Walk:
         if not done.endswith(" - Information"):
             self.fail("the restore answered with %r" % done)
         self.keys("Return")
-        self.wait_main()
+        self.wait_main("^Betriebe$")
         typed = self.rows('select count(*) from "Vorgänge" where lnummer > ?', (after_backup,))[0][0]
         if typed:
             self.fail("the restored plant still holds the %d document(s) typed after the backup" % typed)
@@ -573,12 +880,13 @@ class Walk:
         self.menu("d")
         refused = self.wait_active(r" - Fehler$", what="\"Ende\" did not refuse with the plant window open")
         self.keys("Return")
-        self.wait_main()
+        self.wait_main("^Betriebe$")
         # Escape closes the plant window, which is in front since the restore; then "Ende" ends
         # the program without a word: the plant was backed up today.
         self.settle()
         self.keys("Escape")
-        self.settle()
+        # The restore opened the plant anew, with no other window: none is left in front.
+        self.wait_main(None)
         self.menu("d")
         if not poll(lambda: self.app.poll() is not None, 30):
             self.fail("the program did not end (in front: %r; on screen: %r; before: %r)"
@@ -620,7 +928,10 @@ def main():
         print("day walk %s: no program %s; scripts/test builds it (cmake -S . -B <folder> "
               "-DFERMO_PROGRAM_TYPE=%s, target fermo)" % (args.type, args.program, args.type))
         return SKIP
-    missing = [t for t in ("Xvfb", "openbox", "xdotool", "xprop", "pdftotext") if not shutil.which(t)]
+    missing = [t for t in ("Xvfb", "openbox", "xdotool", "xprop", "pdftotext", "dbus-daemon", "gdbus")
+               if not shutil.which(t)]
+    if not os.path.exists("/usr/share/dbus-1/services/org.a11y.Bus.service"):
+        missing.append("the accessibility bus (at-spi2-core)")
     if missing:
         print("day walk %s: %s missing; scripts/setup installs them" % (args.type, ", ".join(missing)))
         return 1
@@ -644,9 +955,12 @@ def main():
         walk.backup()
         after_backup = walk.rows('select max(lnummer) from "Vorgänge"')[0][0]
         walk.new_document_by_keys()
+        if args.type == "Biogas":
+            walk.weighing_with_axles()
         walk.delivery_invoice_cancel()
         walk.address_escape_asks()
         walk.article_escape_asks()
+        walk.list_print_stopped()
         walk.restore(after_backup)
         walk.end()
         print("day walk %s: passed in %.0f s" % (args.type, time.monotonic() - started))

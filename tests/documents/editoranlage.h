@@ -111,7 +111,11 @@ public:
         zeigen();
     }
     // The journal goes before the editor it may have opened.
-    ~Anlage() override { WindowFactory::close(WindowName::Journal); }
+    ~Anlage() override
+    {
+        editorenVerbergen();
+        WindowFactory::close(WindowName::Journal);
+    }
 
     // A document of n positions; positions i shows count i, quantity i,125, price 2, value 2*i.
     qint64 speichern(int art, double nummer, int positionen, int kommastellen)

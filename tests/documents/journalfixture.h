@@ -81,6 +81,7 @@ public:
     }
     ~JournalAnlage() override
     {
+        editorenVerbergen();
         WindowFactory::close(WindowName::Journal);
         QCoreApplication::processEvents();
         JournalDeviceHost::lineFactory() = [] { return std::make_unique<PortLine>(); };

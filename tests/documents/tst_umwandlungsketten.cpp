@@ -994,7 +994,10 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(a->env.dialogs().pending(), 0);
         QCOMPARE(Anderswo::belegZeilen(ls), vorher);
+        // The refused change goes with the window, as the user says.
+        a->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("Der Beleg wurde geändert"));
         WindowFactory::close(Editor);
+        QCOMPARE(a->env.dialogs().pending(), 0);
         // The first row keeps 6 after the invoice took 4, the second gave the invoice its 5.
         mengeGeaendert(4, ls, QStringLiteral("9"));
         QCOMPARE(menge(ls), Currency::fromInt(9));

@@ -446,8 +446,10 @@ void TestArtikelgruppen::enterChain_data()
     QTest::newRow("purchase rate to share") << 1 << 5 << false << "txtsteuergruppenzukaufverrechnen_1";
     QTest::newRow("purchase cost centre to account") << 1 << 7 << false << "txtsteuergruppenzukaufkonto_1";
     QTest::newRow("last field to the next row") << 2 << 9 << false << "cbosteuergruppenverkaufustsatz_3";
-    QTest::newRow("last row in use to the first") << 3 << 9 << false << "cbosteuergruppenverkaufustsatz_0";
-    QTest::newRow("last row in use to OK") << 3 << 9 << true << "cmdok";
+    // Ok stores the group shown as well as a new one once a field is typed into: the last row in
+    // use goes there.
+    QTest::newRow("last row in use to OK") << 3 << 9 << false << "cmdok";
+    QTest::newRow("last row in use to OK, new group") << 3 << 9 << true << "cmdok";
 }
 
 // Enter as Tab along a row and across the rows; never a page further.
@@ -628,7 +630,9 @@ void TestArtikelgruppen::tabDurchAlle()
     QCOMPARE(tabGehen(int(reihe.size()) - 1, Qt::NoModifier, name), reihe);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCoreApplication::processEvents();
+    // The fields entered on the way, Ok stores the row and stands among the buttons.
     QStringList rueckwaerts = reihe;
+    rueckwaerts.insert(rueckwaerts.indexOf(QStringLiteral("cmdschliessen")), QStringLiteral("cmdok"));
     std::reverse(rueckwaerts.begin(), rueckwaerts.end());
     rueckwaerts.prepend(rueckwaerts.takeLast());
     QCOMPARE(tabGehen(int(rueckwaerts.size()) - 1, Qt::ShiftModifier, name), rueckwaerts);

@@ -771,7 +771,8 @@ void TestFahrzeuge::enterChain()
         QCoreApplication::processEvents();
         return QApplication::focusWidget();
     };
-    QCOMPARE(enter(ed->chktanken), ed->grd);
+    // The shown vehicle entered is stored by Ok: the chain's last field goes there.
+    QCOMPARE(enter(ed->chktanken), ed->cmdok);
     QCOMPARE(enter(ed->chkZugmaschine), ed->txtbezeichnung);
     QCOMPARE(enter(ed->txtVariableKosten), ed->anhaenger1.cbo->lineEdit());
     ed->tab->setCurrentIndex(1);

@@ -42,6 +42,7 @@ private slots:
     void doppelteNummer();
     void eintragUndListe();
     void rahmenSchliessenImEintrag();
+    void okAendert();
     void aktivAusserhalb();
     void zeileVerlassen();
     void filterUndSortierung();
@@ -498,6 +499,51 @@ void TestKatalogformular::rahmenSchliessenImEintrag()
     QCOMPARE(a.env.dialogs().shown().size(), 0);
 }
 
+// Ok stands greyed until a field of the shown row is entered; then it stores the change, stamped,
+// shows the row as stored and stands greyed again. A row entered and left as it was is not
+// written again, by Ok or by closing, and closes without a question.
+void TestKatalogformular::okAendert()
+{
+    KatalogAnlage a;
+    a.fuellen("Kostenstellen", {"Büro", "Werk"});
+    a.exec("update Kostenstellen set LNrAenderung = 3, DatumAenderung = '20200101'");
+    auto *ed = a.editor<Katalogformular>("Kostenstellen");
+    const auto stand = [&a](int nummer) {
+        return a
+            .wert("select bezeichnung || '|' || LNrAenderung || '|' || DatumAenderung from Kostenstellen "
+                  "where nummer = ?",
+                  {nummer})
+            .toString();
+    };
+    QVERIFY(!ed->cmdok->isEnabled());
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    QVERIFY(ed->cmdok->isEnabled());
+    ed->cmdok->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(stand(1), QStringLiteral("Büro|3|20200101"));
+    QVERIFY(!ed->cmdok->isEnabled());
+    // Typed on in the field Ok left the focus in.
+    WindowFixture::tippen(
+        ed->txtbezeichnung, "Büros", nullptr,
+        {WindowFixture::Eingabe::Drin, WindowFixture::Eingabe::Ersetzen, WindowFixture::Eingabe::Zeichen, false});
+    QVERIFY(ed->cmdok->isEnabled());
+    ed->cmdok->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(stand(1).section(u'|', 0, 1), QStringLiteral("Büros|7"));
+    QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Büros"));
+    QCOMPARE(ed->dat->currentRow(), 0);
+    QVERIFY(!ed->cmdok->isEnabled());
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+    // The next row entered and closed as it was.
+    QVERIFY(ed->dat->moveTo(1));
+    WindowFixture::tippen(ed->txtbezeichnung, "Werk", nullptr, WindowFixture::ersetzt());
+    ed->cmdschliessen->click();
+    QCoreApplication::processEvents();
+    QVERIFY(!stamm::instanz());
+    QCOMPARE(stand(2), QStringLiteral("Werk|3|20200101"));
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+}
+
 // A stored activity other than 0 and 1 shows as it is and stays stored until the box is clicked.
 void TestKatalogformular::aktivAusserhalb()
 {
@@ -567,13 +613,16 @@ void TestKatalogformular::zeileVerlassen()
     QCOMPARE(a.env.dialogs().shown().size(), 2);
     QVERIFY(stamm::instanz());
     QCOMPARE(QApplication::focusWidget(), ed->txtbezeichnung);
-    // Closing the window with the row unchecked keeps it open too.
+    // Closing the window with the change to be stored checks the row: it stays open too.
+    a.env.dialogs().expectMessage(Dialogs::Answer::Yes, "Die Kundengruppe wurde geändert");
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "gültige Bezeichnung");
     ed->cmdschliessen->click();
     QCoreApplication::processEvents();
+    QCOMPARE(a.env.dialogs().pending(), 0);
     QVERIFY(stamm::instanz());
     // Corrected, closing saves it and closes both windows.
     ed->txtbezeichnung->setText("Großhändler");
+    a.env.dialogs().expectMessage(Dialogs::Answer::Yes, "Die Kundengruppe wurde geändert");
     ed->cmdschliessen->click();
     QCoreApplication::processEvents();
     QVERIFY(!stamm::instanz());
@@ -842,11 +891,12 @@ void TestKatalogformular::enterChain_data()
     QTest::addColumn<QString>("schluessel");
     QTest::addColumn<bool>("neu");
     QTest::addColumn<QStringList>("kette"); // from txtnummer, Enter after Enter
-    QTest::newRow("template, list mode") << "Gebinde" << false << QStringList{"txtbezeichnung", "grd"};
+    // A stored row entered can be stored by Ok: the chain's last field goes there.
+    QTest::newRow("template, list mode") << "Gebinde" << false << QStringList{"txtbezeichnung", "cmdok"};
     QTest::newRow("template, new row") << "Gebinde" << true << QStringList{"txtbezeichnung", "cmdok"};
     QTest::newRow("units") << "Einheiten" << true
                            << QStringList{"txtbezeichnung", "txtKurzbezeichnung", "txtfaktor", "cmdok"};
-    QTest::newRow("storage places") << "Lagerstellen" << false << QStringList{"txtbezeichnung", "cboart", "grd"};
+    QTest::newRow("storage places") << "Lagerstellen" << false << QStringList{"txtbezeichnung", "cboart", "cmdok"};
     QTest::newRow("bank") << "Bankverbindungen" << true
                           << QStringList{"txtbezeichnung",     "txtKontoinhaber", "txtKontoNr", "txtBLZ",
                                          "txtBankbezeichnung", "txtIBAN",         "txtBIC",     "cmdok"};
@@ -1158,7 +1208,8 @@ void TestKatalogformular::tabDurchAlle_data()
                                                              "txtKontoinhaber",    "txtKontoNr", "txtBLZ",
                                                              "txtBankbezeichnung", "txtIBAN",    "txtBIC",
                                                              "txtanmerkung"} +
-                                             knoepfe + QStringList{"tab"};
+                                             QStringList{"cmdneu", "cmdkopieren",   "cmdlöschen",
+                                                         "cmdok",  "cmdschliessen", "tab"};
 }
 
 void TestKatalogformular::tabDurchAlle()
@@ -1177,19 +1228,23 @@ void TestKatalogformular::tabDurchAlle()
         QWidget *f = QApplication::focusWidget();
         return f == ed->grd ? QStringLiteral("grd") : f == ed->tab->tabBar() ? QStringLiteral("tab") : f->objectName();
     };
-    auto gehen = [&](Qt::KeyboardModifiers mod) {
+    auto gehen = [&](Qt::KeyboardModifiers mod, qsizetype schritte) {
         QStringList gegangen{name()};
-        for (int i = 0; i < reihe.size(); ++i) {
+        for (int i = 0; i < schritte; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, mod);
             QCoreApplication::processEvents();
             gegangen << name();
         }
         return gegangen;
     };
-    QCOMPARE(gehen(Qt::NoModifier), reihe + QStringList{"grd"});
+    QCOMPARE(gehen(Qt::NoModifier, reihe.size()), reihe + QStringList{"grd"});
+    // The fields entered on the way, Ok stores the row and stands among the buttons (where the
+    // fields come first, on the way there too).
     QStringList rueckwaerts = reihe;
+    if (!rueckwaerts.contains(QStringLiteral("cmdok")))
+        rueckwaerts.insert(rueckwaerts.indexOf(QStringLiteral("cmdschliessen")), QStringLiteral("cmdok"));
     std::reverse(rueckwaerts.begin(), rueckwaerts.end());
-    QCOMPARE(gehen(Qt::ShiftModifier), QStringList{"grd"} + rueckwaerts);
+    QCOMPARE(gehen(Qt::ShiftModifier, rueckwaerts.size()), QStringList{"grd"} + rueckwaerts);
     QCOMPARE(ed->dat->currentRow(), 0);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
 }

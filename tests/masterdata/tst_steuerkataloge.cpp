@@ -395,8 +395,8 @@ void TestSteuerkataloge::tabUndEnter_data()
     QTest::newRow("Steuergruppen") << "Steuergruppen" << QStringList{};
 }
 
-// Tab walks every control and back; Enter walks the fields from the name on and ends on OK
-// during an entry, on the list otherwise.
+// Tab walks every control and back; Enter walks the fields from the name on and ends on OK,
+// which stores an entry as well as a change of the row shown.
 void TestSteuerkataloge::tabUndEnter()
 {
     QFETCH(QString, schluessel);
@@ -413,9 +413,11 @@ void TestSteuerkataloge::tabUndEnter()
     };
     WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     QCOMPARE(tabGehen(int(reihe.size()) - 1, Qt::NoModifier, name), reihe);
+    // The fields entered on the way, Ok stores the row and stands among the buttons.
     QStringList rueckwaerts = reihe;
+    rueckwaerts.insert(rueckwaerts.indexOf(QStringLiteral("cmdschliessen")), QStringLiteral("cmdok"));
     std::reverse(rueckwaerts.begin(), rueckwaerts.end());
-    QCOMPARE(tabGehen(int(reihe.size()) - 1, Qt::ShiftModifier, name), rueckwaerts);
+    QCOMPARE(tabGehen(int(rueckwaerts.size()) - 1, Qt::ShiftModifier, name), rueckwaerts);
 
     g().EnterAlsTab = 1;
     for (const bool eintrag : {false, true}) {
@@ -430,7 +432,8 @@ void TestSteuerkataloge::tabUndEnter()
             QCoreApplication::processEvents();
             gegangen << name();
         }
-        QCOMPARE(gegangen, felder + QStringList{eintrag ? "cmdok" : "grd"});
+        // A stored row entered is stored by Ok, as an entry is: the chain ends there either way.
+        QCOMPARE(gegangen, felder + QStringList{"cmdok"});
     }
     QCOMPARE(a.env.dialogs().shown().size(), 0);
 }

@@ -203,6 +203,8 @@ private slots:
     void hinUndZurueck_data();
     void hinUndZurueck();
     void sicherungWirdVermerkt();
+    void snapshotAfterTheCompaction_data();
+    void snapshotAfterTheCompaction();
     void fortschritt_data();
     void fortschritt();
     void abbruch_data();
@@ -624,6 +626,50 @@ void tst_sicherung::sicherungWirdVermerkt()
     QCOMPARE(frm.txtpfad->text(), w.ziel);
     QCOMPARE(frm.txtdatum1->text(), QStringLiteral("17.12.2026"));
     QCOMPARE(frm.txtzeit1->text(), QStringLiteral("09:30:05"));
+}
+
+void tst_sicherung::snapshotAfterTheCompaction_data()
+{
+    QTest::addColumn<QString>("since");
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("a row saved") << "a row saved";
+    QTest::newRow("pages damaged") << "pages damaged";
+}
+
+// The backup's snapshot right after its compaction: the plant's bytes while nothing touched it
+// since, else a copy through the engine, checked: a row saved since is in it, and pages damaged
+// since never reach the backup unchecked.
+void tst_sicherung::snapshotAfterTheCompaction()
+{
+    QFETCH(QString, since);
+    Welt w;
+    aendern(w.hof, QStringLiteral("CREATE TABLE Ballast (x BLOB)"));
+    aendern(w.hof, QStringLiteral("INSERT INTO Ballast SELECT randomblob(3000) FROM (WITH RECURSIVE n(i) AS "
+                                  "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) SELECT i FROM n)"));
+    CompactedPlant compacted;
+    QVERIFY(!DatenbankKompaktieren(nullptr, &compacted));
+    if (since == u"a row saved") {
+        aendern(w.hof, QStringLiteral("INSERT INTO Einheiten (Nummer, Bezeichnung, aktiv) VALUES (104, 'neu', 1)"));
+    } else if (since == u"pages damaged") {
+        // Written past the engine, a while after the compaction, so that the file's time moves.
+        QTest::qWait(20);
+        QFile f(w.hof);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(f.size() / 2));
+        QVERIFY(f.write(QByteArray(int(f.size() / 2), char(0xA5))) > 0);
+    }
+    const QString kopie = w.env.tempPath(QStringLiteral("abzug.0001"));
+    const DbError e = snapshotCopy(w.hof, kopie, compacted);
+    if (since == u"pages damaged") {
+        QVERIFY(e);
+        return;
+    }
+    QVERIFY2(!e, qPrintable(e.text));
+    QVERIFY(!Sicherung::datenbankPruefen(kopie));
+    QCOMPARE(wert(kopie, QStringLiteral("SELECT count(*) FROM Einheiten WHERE Nummer > 100")).toInt(),
+             since == u"a row saved" ? 4 : 3);
+    if (since == u"nothing")
+        QCOMPARE(w.inhalt(kopie), w.inhalt(w.hof));
 }
 
 void tst_sicherung::disketten()

@@ -40,9 +40,18 @@ struct Programm
     }
     ~Programm() { Start::zuruecksetzen(); }
 
-    void starten()
+    // `vorher` runs on the plant file before the program opens it.
+    void starten(const QStringList &vorher = {})
     {
-        QVERIFY(!programmvorlageAnlegen(env.programDir()).isEmpty());
+        const QString hof = programmvorlageAnlegen(env.programDir());
+        QVERIFY(!hof.isEmpty());
+        if (!vorher.isEmpty()) {
+            const QString c = QStringLiteral("vorher");
+            QVERIFY(!Db::openExisting(hof, c));
+            for (const QString &sql : vorher)
+                QVERIFY2(!Db::exec(Db::connection(c), sql), qPrintable(sql));
+            Db::close(c);
+        }
         Start::hooksInstallieren();
         QVERIFY(Start::Main());
         mdi = Start::hauptfenster();
@@ -157,24 +166,42 @@ private slots:
     void auswertungVorne_data()
     {
         QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("dahinter"); // the tool of the window open behind the evaluations
+        QTest::addColumn<QString>("dahinterFenster");
         QTest::addColumn<QString>("zweite");  // the tool chosen while the first evaluation is in front
         QTest::addColumn<QString>("fenster"); // its window
-        QTest::newRow("Biogas, from the tree") << "Biogas" << "Menü_Auswertung_Lagerbestand" << "AusLagerbestand";
-        QTest::newRow("Biogas, turnover") << "Biogas" << "Menü_Auswertung_Umsaetze" << "AusUmsaetze";
+        const QString betriebe = QStringLiteral("mnueingabebetrieb");
+        QTest::newRow("Biogas, from the tree")
+            << "Biogas" << betriebe << WindowName::Plants << "Menü_Auswertung_Lagerbestand"
+            << "AusLagerbestand";
+        QTest::newRow("Biogas, turnover") << "Biogas" << betriebe << WindowName::Plants << "Menü_Auswertung_Umsaetze"
+                                          << "AusUmsaetze";
         QTest::newRow("Warenwirtschaft, from the tree")
-            << "Warenwirtschaft" << "Menü_Auswertung_Lagerbestand" << "AusLagerbestand";
-        QTest::newRow("Warenwirtschaft, turnover") << "Warenwirtschaft" << "Menü_Auswertung_Umsaetze" << "AusUmsaetze";
+            << "Warenwirtschaft" << betriebe << WindowName::Plants << "Menü_Auswertung_Lagerbestand"
+            << "AusLagerbestand";
+        QTest::newRow("Warenwirtschaft, turnover")
+            << "Warenwirtschaft" << betriebe << WindowName::Plants << "Menü_Auswertung_Umsaetze"
+            << "AusUmsaetze";
+        // The chart is no window of the group: it stays behind it, and in front once it is gone.
+        QTest::newRow("Biogas, chart behind")
+            << "Biogas"
+            << "Menü_Auswertung_Grafik" << WindowName::Chart << "Menü_Auswertung_Vertraege"
+            << "AusVertraege";
     }
     // An evaluation chosen from the menu while another is in front opens in front, in place of
-    // the other; its Escape closes it and the tree it belongs to, and nothing of the group stays.
+    // the other, with the keys; its Escape closes it and the tree it belongs to, nothing of the
+    // group stays, and the window behind the group comes to the front.
     void auswertungVorne()
     {
         QFETCH(QString, typ);
+        QFETCH(QString, dahinter);
+        QFETCH(QString, dahinterFenster);
         QFETCH(QString, zweite);
         QFETCH(QString, fenster);
         Programm p(typ);
-        p.starten();
-        p.werkzeug(QStringLiteral("mnueingabebetrieb"));
+        p.starten({QStringLiteral("INSERT INTO Grafiken (nummer, bezeichnung, aktiv) VALUES (1, 'Gas', 1)")});
+        p.werkzeug(dahinter);
+        QTRY_COMPARE(Programm::vorneName(), dahinterFenster);
         p.werkzeug(QStringLiteral("Menü_Auswertung_Kunden"));
         QTRY_COMPARE(Programm::vorneName(), QStringLiteral("AusKunden"));
         p.werkzeug(zweite);
@@ -187,8 +214,8 @@ private slots:
         QVERIFY(!Programm::fenster(fenster));
         QVERIFY(!Programm::fenster(WindowName::EvaluationTree));
         QVERIFY(!EvaluationTree::shown());
-        // The plant window behind stays, and comes to the front.
-        QTRY_COMPARE(Programm::vorneName(), WindowName::Plants);
+        // The window behind stays, and comes to the front.
+        QTRY_COMPARE(Programm::vorneName(), dahinterFenster);
         QCOMPARE(p.env.dialogs().texts(), QStringList());
     }
 };

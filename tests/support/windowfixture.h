@@ -18,6 +18,7 @@
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -26,8 +27,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -93,6 +94,7 @@ public:
     }
     virtual ~WindowFixture()
     {
+        editorenVerbergen();
         if (m_programmfenster)
             buehne.schliessen();
         RecordEditor::unloadEditors(m_editoren);
@@ -106,6 +108,14 @@ public:
     WindowFixture(const WindowFixture &) = delete;
     WindowFixture &operator=(const WindowFixture &) = delete;
 
+    // What a case left in the record editors goes with the test: they hide before they are
+    // unloaded, so that no question of a change asks for an answer the case did not script.
+    static void editorenVerbergen()
+    {
+        for (QWidget *w : QApplication::allWidgets())
+            if (qobject_cast<RecordEditor *>(w) && w->isVisible())
+                w->hide();
+    }
     // Shows the main window; call it once the windows are registered.
     void zeigen() { buehne.zeigen(); }
     // Opens the editor as the journal does with the record kind, action and key.

@@ -413,24 +413,27 @@ private slots:
         QCOMPARE(gesamtGespeichert(), vorher);
     }
 
-    // The axle page's changes belong to the weighing: OK stores them with it, its gross weight
-    // and the net weight that follows from it; the cancel command drops them with the rest.
+    // The axle page's changes belong to the weighing: OK stores them with it, its gross weight,
+    // the net weight that follows from it and the figures the axle's curve showed with them; the
+    // cancel command drops them with the rest.
     void okOderAbbrechen_data()
     {
         QTest::addColumn<int>("eingriff"); // 1 a point ticked, 2 the method changed
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("marken");
+        QTest::addColumn<int>("anzahl"); // of the marked points, as the curve's figures count them
         QTest::addColumn<QString>("gesamt");
-        QTest::newRow("tick, OK") << 1 << true << "1-3" << "1670,00";
-        QTest::newRow("tick, Abbrechen") << 1 << false << "1-3" << "1670,00";
-        QTest::newRow("method, OK") << 2 << true << "1,3" << "1000,00";
-        QTest::newRow("method, Abbrechen") << 2 << false << "1,3" << "1000,00";
+        QTest::newRow("tick, OK") << 1 << true << "1-3" << 3 << "1670,00";
+        QTest::newRow("tick, Abbrechen") << 1 << false << "1-3" << 3 << "1670,00";
+        QTest::newRow("method, OK") << 2 << true << "1,3" << 2 << "1000,00";
+        QTest::newRow("method, Abbrechen") << 2 << false << "1,3" << 2 << "1000,00";
     }
     void okOderAbbrechen()
     {
         QFETCH(int, eingriff);
         QFETCH(bool, ok);
         QFETCH(QString, marken);
+        QFETCH(int, anzahl);
         QFETCH(QString, gesamt);
         // Tared by the vehicle: the net weight follows the gross weight.
         anlage->exec(QStringLiteral("UPDATE Wiegungen SET Gesamtgewicht = ?, Leergewicht = ?, Nettogewicht = ?, "
@@ -448,8 +451,27 @@ private slots:
         };
         const QString vorher = gespeichert();
         const QString punkte = status(a);
+        // The count of marked points and the spread, as stored and as the axle grid shows them.
+        const auto figuren = [&] {
+            return anlage
+                ->wert(QStringLiteral("SELECT anzahlmesspunkte || '/' || Standardabweichung FROM Gewichte "
+                                      "WHERE Lnummer = ?"),
+                       {a})
+                .toString();
+        };
+        const auto gezeigteFiguren = [&](Wiegungen *w) {
+            const int r = zeileMitAchse(w, 1);
+            return QStringLiteral("%1/%2")
+                .arg(w->datgewichte->value(r, QStringLiteral("anzahlmesspunkte")).toInt())
+                .arg(Currency::fromSql(w->datgewichte->value(r, QStringLiteral("Standardabweichung")))
+                         .toSql()
+                         .toLongLong());
+        };
         Wiegungen *w = oeffnen();
         QVERIFY(w);
+        // Drawing the loaded axle stores its figures.
+        const QString geladen = figuren();
+        QCOMPARE(geladen, gezeigteFiguren(w));
         if (eingriff == 1) {
             DataControl *m = w->datMesswerte;
             QVERIFY(m->setData(m->index(1, m->fieldIndex(QStringLiteral("status"))), Qt::Checked, Qt::CheckStateRole));
@@ -461,6 +483,10 @@ private slots:
         QCOMPARE(gezeigt(w), marken);
         QCOMPARE(w->txtgewicht1->value()->toString(2), gesamt);
         QCOMPARE(gespeichert(), vorher);
+        // The grid shows the figures of the marks as changed; the plant keeps those of the load.
+        const QString gezeigtVorOk = gezeigteFiguren(w);
+        QCOMPARE(gezeigtVorOk.section(u'/', 0, 0).toInt(), anzahl);
+        QCOMPARE(figuren(), geladen);
         if (ok)
             w->cmdok_Click();
         else
@@ -472,9 +498,11 @@ private slots:
             QCOMPARE(status(a), punkte);
             QCOMPARE(anlage->wert(QStringLiteral("SELECT Messverfahren FROM Gewichte WHERE Lnummer = ?"), {a}).toInt(),
                      0);
+            QCOMPARE(figuren(), geladen);
             return;
         }
         QCOMPARE(status(a), marken);
+        QCOMPARE(figuren(), gezeigtVorOk);
         QCOMPARE(anlage->wert(QStringLiteral("SELECT Messverfahren FROM Gewichte WHERE Lnummer = ?"), {a}).toInt(),
                  eingriff == 2 ? 1 : 0);
         QCOMPARE(gesamtGespeichert(), gesamt);

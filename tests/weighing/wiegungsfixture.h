@@ -31,6 +31,7 @@ inline std::unique_ptr<JournalAnlage> wiegungsAnlage()
 
 inline void wiegungsAnlageSchliessen(std::unique_ptr<JournalAnlage> &anlage)
 {
+    WindowFixture::editorenVerbergen();
     WindowFactory::unload(QStringLiteral("Wiegungen"));
     QCoreApplication::processEvents();
     anlage.reset();
