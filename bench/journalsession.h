@@ -184,7 +184,7 @@ public:
                 gespeichert = SortierungLaden(grd->objectName(), g().SortierungVorgaenge)] {
             SortierungSpeichern(name, gespeichert);
             g().SortierungVorgaenge = ordnung;
-            w->Anzeige(vorgaenge::Behalten::ObenImBlick);
+            w->Anzeige();
         };
     }
 

@@ -846,7 +846,7 @@ FilterGrid *vorgaenge::JournalGridHolen() const
     return findChild<FilterGrid *>(Journalliste::art(art).grid);
 }
 
-void vorgaenge::Anzeige(Behalten behalten)
+void vorgaenge::Anzeige()
 {
     m_shown = false;
     if (cbomonat->currentIndex() < 0 || cboTag->currentIndex() < 0)
@@ -878,17 +878,10 @@ void vorgaenge::Anzeige(Behalten behalten)
             setWindowTitle(windowTitle() + u' ' + QString::number(jahr));
 
         datvorgaenge->setDatabase(PlantDb::databaseOrError());
-        // The record that stood first: the list's first row, or the record at the top of the
-        // list on show.
         QVariant erster;
         if (art.erstenSuchen && gl.JournalArt != 0 && !datvorgaenge->isEmpty() &&
-            datvorgaenge->hasField(QStringLiteral("lnummer"))) {
-            int oben = 0;
-            if (const FilterGrid *grd = JournalGridHolen();
-                behalten == Behalten::ObenImBlick && grd && grd->isVisible() && !m_nodeChanging)
-                oben = std::clamp(grd->rowAt(0), 0, datvorgaenge->rowCount() - 1);
-            erster = datvorgaenge->value(oben, QStringLiteral("lnummer"));
-        }
+            datvorgaenge->hasField(QStringLiteral("lnummer")))
+            erster = datvorgaenge->value(0, QStringLiteral("lnummer"));
         // The list reads its rows through the period's range of numbers where that serves its
         // order; the condition the user chose is what its sums and prints take.
         SqlFilter liste = gl.JournalFilter;
@@ -1766,7 +1759,7 @@ void vorgaenge::grd_HeadClick(FilterGrid *grd, int ColIndex)
         sort = g->spalten[ColIndex].sortierung;
     if (g->sortierungSpeichern)
         SortierungSpeichern(grd->objectName(), sort);
-    Anzeige(Behalten::ObenImBlick);
+    Anzeige();
 }
 
 void vorgaenge::grd_RowColChange(FilterGrid *grd)

@@ -51,11 +51,8 @@ public:
     // Public procedures.
     // The list query of the current kind `JournalArt`: its condition `JournalFilter` (kind,
     // period, active state), the kind's grid and caption, the query of `datvorgänge`. A failure
-    // is reported and leaves the list and its condition as they were. The list read anew stands
-    // on the record that was its first row, or, for a header sort, on the record at the top of
-    // its view.
-    enum class Behalten { ErsteZeile, ObenImBlick };
-    void Anzeige(Behalten behalten = Behalten::ErsteZeile);
+    // is reported and leaves the list and its condition as they were.
+    void Anzeige();
     // The grid of the current kind (kinds 1-4, 7, 13, 14, 17, 20, 25, 40-47), or null.
     FilterGrid *JournalGridHolen() const;
     // Chooses the node with that key (JournalKnoten), the kind it stands for (JournalArt) and

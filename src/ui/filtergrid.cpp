@@ -819,11 +819,11 @@ void FilterGrid::aktuelleZeileGeaendert(const QModelIndex &neu)
     emit rowPicked(neu.row());
 }
 
-void FilterGrid::onSelectionChanged(const QItemSelection &neu, const QItemSelection &alt)
+void FilterGrid::onSelectionChanged(const QItemSelection &neu, const QItemSelection &)
 {
-    for (const QModelIndex &i : alt.indexes())
-        if (!selectionModel()->isRowSelected(i.row(), {}))
-            m_sequence.removeAll(i.row());
+    // Every row no longer selected leaves the sequence, also one a view's reset deselected
+    // without a word (a reset of a header clears the shared selection silently).
+    m_sequence.removeIf([this](int zeile) { return !selectionModel()->isRowSelected(zeile, {}); });
     for (const QModelIndex &i : neu.indexes())
         if (!m_sequence.contains(i.row()))
             m_sequence << i.row();
@@ -835,7 +835,8 @@ QList<qint64> FilterGrid::selectedKeys(const QString &feld) const
     if (!m_dat)
         return out;
     for (const int zeile : m_sequence)
-        out << m_dat->value(zeile, feld).toLongLong();
+        if (selectionModel()->isRowSelected(zeile, {}))
+            out << m_dat->value(zeile, feld).toLongLong();
     return out;
 }
 

@@ -1022,8 +1022,8 @@ private slots:
 
     // A list reads the columns its grid shows, sorts and hands on, not every column of its table,
     // and gives the rows and order of the list of every column; a header click keeps the record
-    // at the top of the view current and at the top, as the list read whole and searched for it
-    // has it, with the rows around it those of the whole list, also when sorted back and again.
+    // that stood first current and at the top of the view, as the list read whole and searched for
+    // it has it, with the rows around it those of the whole list, also when sorted back and again.
     // A step that needs another column of the current record reads it by the record's key.
     void listenspaltenWieGanz_data()
     {
@@ -1077,13 +1077,13 @@ private slots:
         QVERIFY2(d->recordCount() > 80, qPrintable(QString::number(d->recordCount())));
         QCOMPARE(Listenvergleich::schluessel(*d), ganz());
         const bool inVorgaengen = Journalliste::art(g().JournalArt).inVorgaengen();
-        // A header click: the record at the top of the view (mostly far down in the new order)
-        // stays current and at the top, unless the view shows the end of the list; the rows
-        // around it are those of the whole list. A long list is not counted for it.
+        // A header click: the record that stood first (mostly far down in the new order) becomes
+        // current and stands at the top of the view, unless the view shows the end of the list;
+        // the rows around it are those of the whole list. A long list is not counted for it.
         QList<qint64> soll;
         int stelle = -1;
         const auto sortieren = [&](const QString &spaltenfeld) {
-            const qint64 oben = d->value(std::max(0, grd->rowAt(0)), QStringLiteral("lnummer")).toLongLong();
+            const qint64 oben = d->value(0, QStringLiteral("lnummer")).toLongLong();
             w->grd_HeadClick(grd, JournalAnlage::spalte(grd, spaltenfeld));
             QCoreApplication::processEvents();
             QVERIFY(d->recordSource().contains(
@@ -1105,7 +1105,8 @@ private slots:
                 QCOMPARE(d->value(r, QStringLiteral("lnummer")).toLongLong(), soll[r]);
         };
         sortieren(feld);
-        // Sorted back by number: the record on top now, not the list's first row, stays.
+        // Sorted back by number and again: the list's first row of each order is kept, wherever
+        // the view stood.
         for (const QString &weiter : {QStringLiteral("Nummer"), feld})
             if (inVorgaengen && !QTest::currentTestFailed())
                 sortieren(weiter);
