@@ -110,6 +110,10 @@ struct Figur
     double bareMs = -1;
     int zeilen = -1;
     const char *einheit = "ms"; // "MB" for a peak of memory
+    // A second figure to read the first against, that is no floor (the floor before a
+    // correction, say), with its name.
+    double yardstickMs = -1;
+    QString yardstick;
 };
 
 using Messung = std::function<QList<Figur>(const QString &folder, const QString &datei)>;
@@ -199,6 +203,8 @@ int vergleichen(const QString &folder, const Messung &messung)
         QList<Comparison> gegen{{QStringLiteral("demo"), e.ms, Against::Yardstick}};
         if (d.bareMs > 0)
             gegen << Comparison{QStringLiteral("bare"), d.bareMs};
+        if (d.yardstickMs > 0)
+            gegen << Comparison{d.yardstick, d.yardstickMs, Against::Yardstick};
         ratioLine(QStringLiteral("decade ") + d.was, d.ms, gegen,
                   d.zeilen >= 0 ? QStringLiteral("(%1 rows, demo %2)").arg(d.zeilen).arg(e.zeilen) : QString(),
                   d.einheit);
@@ -547,10 +553,15 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
     }
     // A header click shows the same list sorted anew from the record that stood first on: those
     // rows and the heading's sort mark are what is painted again, the rest of the grid stays.
+    // The list shows the record's place in it (its rows before it counted): the floor counts
+    // them by the same range its first order term gives. The floor without the count is printed
+    // as a yardstick.
     const double sortBar = s->sortFloor(3, Gemalt::Zeilen);
+    const double sortOhneZaehlen = s->sortFloor(3, Gemalt::Zeilen, false);
     const int sortZeilen = w->datvorgaenge->recordCount();
     zurueck();
-    f << Figur{QStringLiteral("journal header sort"), sortMs, sortBar, sortZeilen};
+    f << Figur{QStringLiteral("journal header sort"), sortMs, sortBar, sortZeilen, "ms", sortOhneZaehlen,
+               QStringLiteral("uncounted")};
     if (zeitraum != Period::AlleJahre)
         for (Figur &x : f)
             x.was += zeitraum == Period::Jahr ? QStringLiteral(", a year") : QStringLiteral(", a month");

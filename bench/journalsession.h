@@ -122,12 +122,13 @@ public:
 
     // The floor of a header sort: the rows the list shows after it, those from the record it
     // keeps on top (its current record) on in the new order, read bare: that record's values of
-    // the order looked up by its key, and a first screen of rows from those values on by the
-    // engine's comparison of row values, painted as firstScreenFloor paints. A short list (four
+    // the order looked up by its key, the rows before it counted (the list shows the record's
+    // place; `countBefore` false leaves that out), and a first screen of rows from those values
+    // on by the engine's comparison of row values, painted as firstScreenFloor paints. A short list (four
     // blocks of rows at most, which the list reads from its top), a list without a current
     // record, or one in an order with a descending term or a Null value of the record, has the
     // floor of its first screen.
-    double sortFloor(int runs = 3, Gemalt was = Gemalt::Zeilen) const
+    double sortFloor(int runs = 3, Gemalt was = Gemalt::Zeilen, bool countBefore = true) const
     {
         const DataControl *d = w->datvorgaenge;
         const FilterGrid *grd = w->JournalGridHolen();
@@ -149,6 +150,17 @@ public:
         const QString abSql = QStringLiteral("SELECT * FROM (%1) WHERE (%2) >= (%3) ORDER BY %2 LIMIT %4")
                                   .arg(basis, glieder, QStringList(spalten.size(), QStringLiteral("?")).join(u','))
                                   .arg(DataControl::FirstRows);
+        // The rows before the record, counted by the range of the first term and, among the
+        // rows of its value, by a comparison of the other terms' row values.
+        const QString erster = spalten.first();
+        const QString restGlieder = QStringList(spalten.mid(1)).join(u',');
+        const QString restWerte = QStringList(spalten.size() - 1, QStringLiteral("?")).join(u',');
+        const QString zaehlSql =
+            spalten.size() > 1
+                ? QStringLiteral("SELECT (SELECT count(*) FROM (%1) WHERE %2 < ?) + "
+                                 "(SELECT count(*) FROM (%1) WHERE %2 = ? AND (%3) < (%4))")
+                      .arg(basis, erster, restGlieder, restWerte)
+                : QStringLiteral("SELECT count(*) FROM (%1) WHERE %2 < ?").arg(basis, erster);
         const QVariantList binds = d->binds();
         const auto werteLesen = [&](QSqlQuery &q, QVariantList &werte) {
             if (Db::query(q, werteSql, binds + QVariantList{schluessel}) || !q.next())
@@ -171,7 +183,17 @@ public:
             grd,
             [&](QSqlQuery &q) {
                 QVariantList werte;
-                return werteLesen(q, werte) && !Db::query(q, abSql, binds + werte);
+                if (!werteLesen(q, werte))
+                    return false;
+                if (countBefore) {
+                    QVariantList zaehlBinds = binds + QVariantList{werte.first()};
+                    if (spalten.size() > 1)
+                        zaehlBinds += binds + QVariantList{werte.first()} + werte.mid(1);
+                    if (Db::query(q, zaehlSql, zaehlBinds) || !q.next())
+                        return false;
+                    q.finish();
+                }
+                return !Db::query(q, abSql, binds + werte);
             },
             runs, was);
     }

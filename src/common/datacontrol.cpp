@@ -1206,6 +1206,20 @@ QVariant DataControl::value(int row, const QString &name) const
     return value(row, indexOrThrow(name));
 }
 
+QVariant DataControl::firstValue(const QString &name) const
+{
+    const int i = indexOrThrow(name);
+    if (m_rows.isEmpty() || m_read.isEmpty() || m_read[0])
+        return value(0, i);
+    // The statement the list's first rows are read by, for its first row alone: rows of equal
+    // order come in the same sequence.
+    QSqlQuery &q = keptStatement(m_sql + QStringLiteral(" LIMIT ? OFFSET ?"), m_binds + QVariantList{1, 0});
+    const auto fertig = qScopeGuard([&q] { q.finish(); });
+    if (!q.next())
+        return {};
+    return m_currency.value(i) ? currencyOf(q.value(i)) : q.value(i);
+}
+
 QVariant DataControl::value(int row, int i) const
 {
     if (i < 0 || i >= m_fields.count())

@@ -202,6 +202,9 @@ public:
     // A CURRENCY column gives a Currency (Null stays Null).
     QVariant field(const QString &field) const;
     QVariant value(int row, const QString &field) const;
+    // The first row's value of a field the list reads; where its first rows are not read (a list
+    // read from a row's place on), that row is read alone, not its chunk.
+    QVariant firstValue(const QString &field) const;
     // The same by the field's place (`fieldIndex`), for a pass over many rows.
     QVariant value(int row, int column) const;
     // Reads a field into `out` unless it is Null; true when it did.

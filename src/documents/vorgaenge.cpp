@@ -881,7 +881,7 @@ void vorgaenge::Anzeige()
         QVariant erster;
         if (art.erstenSuchen && gl.JournalArt != 0 && !datvorgaenge->isEmpty() &&
             datvorgaenge->hasField(QStringLiteral("lnummer")))
-            erster = datvorgaenge->value(0, QStringLiteral("lnummer"));
+            erster = datvorgaenge->firstValue(QStringLiteral("lnummer"));
         // The list reads its rows through the period's range of numbers where that serves its
         // order; the condition the user chose is what its sums and prints take.
         SqlFilter liste = gl.JournalFilter;

@@ -550,6 +550,8 @@ private slots:
                 sqlite3_trace_v2(handle, 0, nullptr, nullptr);
                 const int soll = int(alle.indexOf(key));
                 QCOMPARE(stuecke.currentRow(), std::max(soll, 0));
+                // The list's first row, also where the list was read from the row's place on.
+                QCOMPARE(stuecke.firstValue("lnummer").toLongLong(), alle[0]);
                 if (wenigeZeilen && soll >= 0)
                     QVERIFY2(zeilen < n / 4, qPrintable(QString::number(zeilen)));
                 // The rows around it as a view shows them, then all of them in their order.
