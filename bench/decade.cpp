@@ -110,6 +110,10 @@ struct Figur
     double bareMs = -1;
     int zeilen = -1;
     const char *einheit = "ms"; // "MB" for a peak of memory
+    // A figure printed beside the floor for comparison, counted in no ratio (a floor's earlier
+    // form, which did less than the step).
+    QString yardstick = {};
+    double yardstickMs = -1;
 };
 
 using Messung = std::function<QList<Figur>(const QString &folder, const QString &datei)>;
@@ -199,6 +203,8 @@ int vergleichen(const QString &folder, const Messung &messung)
         QList<Comparison> gegen{{QStringLiteral("demo"), e.ms, Against::Yardstick}};
         if (d.bareMs > 0)
             gegen << Comparison{QStringLiteral("bare"), d.bareMs};
+        if (d.yardstickMs > 0)
+            gegen << Comparison{d.yardstick, d.yardstickMs, Against::Yardstick};
         ratioLine(QStringLiteral("decade ") + d.was, d.ms, gegen,
                   d.zeilen >= 0 ? QStringLiteral("(%1 rows, demo %2)").arg(d.zeilen).arg(e.zeilen) : QString(),
                   d.einheit);
@@ -2063,12 +2069,20 @@ QList<Figur> journalCpuMessung(const QString &folder, const QString &datei)
                     w->repaint();
             },
             7, [&] { w->ArtAusKnoten(von); });
-        // The floor of a node with a list: its first screen read bare and painted, by the same
-        // clock; a node without a list has none here.
-        double bar = -1;
+        // The floor of a node with a list: its first screen read bare and painted with the
+        // scroll bars the grid shows, and the entries the switch writes to the activity log (its
+        // title logged at each showing) written bare, by the same clock; a node without a list
+        // has none here. The floor without those bars and entries is printed beside it.
+        double bar = -1, vorher = -1;
         if (w->JournalGridHolen()) {
+            w->ArtAusKnoten(von);
+            const int zeilen = protokollZeilen();
+            w->ArtAusKnoten(k);
+            const int eintraege = protokollZeilen() - zeilen;
+            s.gemalt();
             const ThreadCpuClock uhr;
-            bar = s.firstScreenFloor(7);
+            bar = s.firstScreenFloor(7, Gemalt::GanzMitLeisten, [eintraege] { protokollEintraegeBar(eintraege); });
+            vorher = s.firstScreenFloor(7);
         }
         if (qEnvironmentVariableIsSet("FERMO_BENCH_STATEMENTS")) {
             w->ArtAusKnoten(von);
@@ -2077,7 +2091,8 @@ QList<Figur> journalCpuMessung(const QString &folder, const QString &datei)
             s.gemalt();
             profile.print(QStringLiteral("journal node ") + k);
         }
-        f << Figur{QStringLiteral("journal node %1, CPU").arg(k), ms, bar, w->datvorgaenge->recordCount()};
+        f << Figur{QStringLiteral("journal node %1, CPU").arg(k), ms, bar, w->datvorgaenge->recordCount(), "ms",
+                   QStringLiteral("bare without log, bars"), vorher};
     }
     w->ArtAusKnoten(QStringLiteral("Lieferscheine"));
     FilterGrid *grd = w->JournalGridHolen();
