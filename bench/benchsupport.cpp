@@ -38,6 +38,7 @@
 #include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
@@ -624,6 +625,8 @@ struct Raster
     int kopfHoehe = -1;
     int zeilenHoehe = -1;
     bool zeilenkopf = true;
+    bool senkrechteLeiste = false;
+    bool waagrechteLeiste = false;
     QList<QRect> filterZellen;
     QRect fuss;
     QString fussText;
@@ -649,6 +652,8 @@ Raster rasterVon(const QAbstractItemView *raster)
         r.kopfHoehe = kopf->isHidden() ? 0 : kopf->height();
         r.zeilenHoehe = tabelle->verticalHeader()->defaultSectionSize();
         r.zeilenkopf = !tabelle->verticalHeader()->isHidden();
+        r.senkrechteLeiste = tabelle->verticalScrollBar()->isVisible();
+        r.waagrechteLeiste = tabelle->horizontalScrollBar()->isVisible();
     }
     if (grd) {
         for (int c = 0; c < r.spalten; ++c)
@@ -747,6 +752,12 @@ double tafelGemalt(const QAbstractItemView *raster, int runs,
     if (r.zeilenHoehe > 0)
         tafel.verticalHeader()->setDefaultSectionSize(r.zeilenHoehe);
     tafel.verticalHeader()->setVisible(r.zeilenkopf);
+    if (was == Gemalt::GanzMitLeisten) {
+        if (r.senkrechteLeiste)
+            tafel.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        if (r.waagrechteLeiste)
+            tafel.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
     for (const QRect &g : r.filterZellen)
         (new QLineEdit(kopf))->setGeometry(g);
     if (r.fuss.isValid())
@@ -758,7 +769,7 @@ double tafelGemalt(const QAbstractItemView *raster, int runs,
             fuellen(modell, r);
             // The rows' area painted brings what else the new rows made stale along (the
             // headings), as on the grid.
-            if (was == Gemalt::Ganz)
+            if (was != Gemalt::Zeilen)
                 tafel.repaint();
             else
                 tafel.viewport()->repaint();

@@ -269,9 +269,11 @@ void listeBarLesen(const DataControl *d);
 // are read once, and so once by their floor.
 QList<const DataControl *> distinctLists(const QList<const DataControl *> &lists);
 
-// What of a list's plain table a floor paints: all of it (a list coming on show), or its rows'
-// area with what the new rows made stale (the headings; a list on show read anew).
-enum class Gemalt { Ganz, Zeilen };
+// What of a list's plain table a floor paints: all of it (a list coming on show), all of it with
+// the scroll bars its grid shows (which a plain table only lays out at its next event loop
+// pass, after the timed paint), or its rows' area with what the new rows made stale (the
+// headings; a list on show read anew).
+enum class Gemalt { Ganz, GanzMitLeisten, Zeilen };
 
 // The same rows shown in a plain table the size of the list's grid `raster`, with the columns it
 // shows (their fields, captions and widths), its header's filter cells and its footer, and

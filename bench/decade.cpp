@@ -110,10 +110,10 @@ struct Figur
     double bareMs = -1;
     int zeilen = -1;
     const char *einheit = "ms"; // "MB" for a peak of memory
-    // A second figure to read the first against, that is no floor (the floor before a
-    // correction, say), with its name.
+    // A figure printed beside the floor for comparison, counted in no ratio (a floor's earlier
+    // form, which did less than the step).
+    QString yardstick = {};
     double yardstickMs = -1;
-    QString yardstick;
 };
 
 using Messung = std::function<QList<Figur>(const QString &folder, const QString &datei)>;
@@ -560,8 +560,8 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
     const double sortOhneZaehlen = s->sortFloor(3, Gemalt::Zeilen, false);
     const int sortZeilen = w->datvorgaenge->recordCount();
     zurueck();
-    f << Figur{QStringLiteral("journal header sort"), sortMs, sortBar, sortZeilen, "ms", sortOhneZaehlen,
-               QStringLiteral("uncounted")};
+    f << Figur{QStringLiteral("journal header sort"), sortMs, sortBar, sortZeilen, "ms",
+               QStringLiteral("uncounted"), sortOhneZaehlen};
     if (zeitraum != Period::AlleJahre)
         for (Figur &x : f)
             x.was += zeitraum == Period::Jahr ? QStringLiteral(", a year") : QStringLiteral(", a month");
@@ -2074,12 +2074,20 @@ QList<Figur> journalCpuMessung(const QString &folder, const QString &datei)
                     w->repaint();
             },
             7, [&] { w->ArtAusKnoten(von); });
-        // The floor of a node with a list: its first screen read bare and painted, by the same
-        // clock; a node without a list has none here.
-        double bar = -1;
+        // The floor of a node with a list: its first screen read bare and painted with the
+        // scroll bars the grid shows, and the entries the switch writes to the activity log (its
+        // title logged at each showing) written bare, by the same clock; a node without a list
+        // has none here. The floor without those bars and entries is printed beside it.
+        double bar = -1, vorher = -1;
         if (w->JournalGridHolen()) {
+            w->ArtAusKnoten(von);
+            const int zeilen = protokollZeilen();
+            w->ArtAusKnoten(k);
+            const int eintraege = protokollZeilen() - zeilen;
+            s.gemalt();
             const ThreadCpuClock uhr;
-            bar = s.firstScreenFloor(7);
+            bar = s.firstScreenFloor(7, Gemalt::GanzMitLeisten, [eintraege] { protokollEintraegeBar(eintraege); });
+            vorher = s.firstScreenFloor(7);
         }
         if (qEnvironmentVariableIsSet("FERMO_BENCH_STATEMENTS")) {
             w->ArtAusKnoten(von);
@@ -2088,7 +2096,8 @@ QList<Figur> journalCpuMessung(const QString &folder, const QString &datei)
             s.gemalt();
             profile.print(QStringLiteral("journal node ") + k);
         }
-        f << Figur{QStringLiteral("journal node %1, CPU").arg(k), ms, bar, w->datvorgaenge->recordCount()};
+        f << Figur{QStringLiteral("journal node %1, CPU").arg(k), ms, bar, w->datvorgaenge->recordCount(), "ms",
+                   QStringLiteral("bare without log, bars"), vorher};
     }
     w->ArtAusKnoten(QStringLiteral("Lieferscheine"));
     FilterGrid *grd = w->JournalGridHolen();

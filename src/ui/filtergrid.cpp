@@ -982,7 +982,9 @@ void FilterGrid::arrangeFixedColumns()
         m_fixedView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_fixedView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_fixedView->setFrameShape(QFrame::NoFrame);
-        // Opaque: the main view's columns beneath the pane are left unpainted.
+        // The pane covers the main view's fixed columns whole (its header and rows fill it): as
+        // an opaque widget it keeps the main view from painting those columns' rows, headings
+        // and filter cells beneath it at each paint.
         m_fixedView->setAutoFillBackground(true);
         connect(m_festHeader, &FilterHeader::filterChange, this, [this] {
             m_filterEditing = true;
