@@ -140,6 +140,7 @@ private slots:
     void pruefungen();
     void ohneAdresszeile();
     void ladenUnvollstaendig();
+    void unbekannterSchluessel();
     void nurLesen();
     void f5();
     void f5WieFenster();
@@ -858,13 +859,24 @@ void TestKunden::ohneAdresszeile()
 void TestKunden::ladenUnvollstaendig()
 {
     kunden *k = a->oeffnen();
+    // The address before shows a name and a state, which the failed load must not leave behind:
+    // neither while its failure is reported nor after.
+    QVERIFY(!k->txtkundenname->text().isEmpty());
+    QVERIFY(!k->cbo[kunden::Staat]->text().isEmpty());
     a->exec("alter table Adressen rename to AdressenWeg");
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "laden", "fehler"));
+    QStringList waehrend;
+    a->env.dialogs().whileMessageShown([&] {
+        waehrend = {k->txtkundenname->text(), k->cbo[kunden::Staat]->text(), k->txtkundenkuerzel->text()};
+    });
     zeile(k, zeileVon(k, "1"));
+    a->env.dialogs().whileMessageShown({});
     QCOMPARE(a->env.dialogs().pending(), 0);
+    QCOMPARE(waehrend, (QStringList{QString(), QString(), QStringLiteral("1")}));
     // Nothing of the address before shows, and what is typed into the half-loaded address is
     // not stored.
     QCOMPARE(k->txtkundenname->text(), QString());
+    QCOMPARE(k->cbo[kunden::Staat]->text(), QString());
     QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("1"));
     WindowFixture::tippen(k->txtkundenname, "Fremd", nullptr, WindowFixture::ersetzt());
     WindowFixture::tippen(k->txtkundenplz, "1", nullptr, WindowFixture::ersetzt());
@@ -872,6 +884,22 @@ void TestKunden::ladenUnvollstaendig()
     zeile(k, zeileVon(k, "2"));
     QCOMPARE(a->wert("select Name from Kunden where Lnummer = ?", {a1}).toString(), QStringLiteral("Müller"));
     QCOMPARE(k->txtkundenname->text(), QStringLiteral("Mueller"));
+}
+
+// A stored key that its list lacks shows nothing, whatever the address before showed there.
+void TestKunden::unbekannterSchluessel()
+{
+    a->exec("update Adressen set Staat = 999 where Kunde = ?", {a1});
+    a->exec("update Kunden set Tour = 999 where Lnummer = ?", {a1});
+    kunden *k = a->oeffnen();
+    for (int f : {kunden::Staat, kunden::Tour})
+        QVERIFY(!k->cbo[f]->text().isEmpty());
+    zeile(k, zeileVon(k, "1"));
+    QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("1"));
+    for (int f : {kunden::Staat, kunden::Tour}) {
+        QCOMPARE(k->cbo[f]->text(), QString());
+        QCOMPARE(k->cbo[f]->tag(), QString());
+    }
 }
 
 void TestKunden::nurLesen()
