@@ -110,6 +110,9 @@ struct Figur
     double bareMs = -1;
     int zeilen = -1;
     const char *einheit = "ms"; // "MB" for a peak of memory
+    // A yardstick printed beside the floor (a floor as it was before it was corrected).
+    QString messlatte = {};
+    double messlatteMs = -1;
 };
 
 using Messung = std::function<QList<Figur>(const QString &folder, const QString &datei)>;
@@ -199,6 +202,8 @@ int vergleichen(const QString &folder, const Messung &messung)
         QList<Comparison> gegen{{QStringLiteral("demo"), e.ms, Against::Yardstick}};
         if (d.bareMs > 0)
             gegen << Comparison{QStringLiteral("bare"), d.bareMs};
+        if (d.messlatteMs > 0)
+            gegen << Comparison{d.messlatte, d.messlatteMs, Against::Yardstick};
         ratioLine(QStringLiteral("decade ") + d.was, d.ms, gegen,
                   d.zeilen >= 0 ? QStringLiteral("(%1 rows, demo %2)").arg(d.zeilen).arg(e.zeilen) : QString(),
                   d.einheit);
@@ -1932,13 +1937,21 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
     kunden k;
     k.show();
     QCoreApplication::processEvents();
+    // The list's new order starts from its top, and the window shows the address that stands
+    // there: a plain window of the same controls (built untimed) shows it as the window's fields
+    // show it, painting what changed.
+    const PlainWindow schlicht(&k);
+    schlicht.buildMs();
     QList<Figur> f;
     QElapsedTimer t;
     for (const int spalte : {1, 2, 4, 5}) {
         double ms = 1e100;
+        PlainWindow::Stand vorher;
         for (int i = 0; i < 3; ++i) {
             k.grdKunden_HeadClick(0);
             k.grdKunden->viewport()->repaint();
+            if (i == 2)
+                vorher = schlicht.stand();
             const QString was = QStringLiteral("address list, header sort column %1").arg(spalte);
             std::optional<StatementProfile> profile;
             if (i == 2)
@@ -1950,21 +1963,32 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
             if (profile)
                 profile->print(was);
         }
+        const PlainWindow::Stand nachher = schlicht.stand();
         // The floor: the list's statement in its new order read bare and its rows in view painted
         // anew in a plain table of the grid's size, with the address the list now stands on and
-        // its delivery addresses read bare by key, as the window shows them.
+        // its delivery addresses read bare by key, and the plain window turning from the address
+        // before the click to that one (each run the other way: each shows another address).
         const QVariant erste = k.datkunden->field(QStringLiteral("Lnummer"));
         const QSqlDatabase db = PlantDb::plantDatabase();
-        f << Figur{QStringLiteral("address list, header sort column %1").arg(spalte), ms,
-                   listeGemalt(k.datkunden, k.grdKunden, 3, Gemalt::Zeilen,
-                               [&] {
-                                   drain(db, QStringLiteral("SELECT * FROM Kunden WHERE Lnummer = ?"), {erste});
-                                   drain(db,
-                                         QStringLiteral("SELECT * FROM Adressen WHERE Kunde = ? ORDER BY nummer, "
-                                                        "Lnummer"),
-                                         {erste});
-                               }),
-                   k.datkunden->recordCount()};
+        const auto adresse = [&] {
+            drain(db, QStringLiteral("SELECT * FROM Kunden WHERE Lnummer = ?"), {erste});
+            drain(db, QStringLiteral("SELECT * FROM Adressen WHERE Kunde = ? ORDER BY nummer, Lnummer"), {erste});
+        };
+        const double ohneFelder = listeGemalt(k.datkunden, k.grdKunden, 3, Gemalt::Zeilen, adresse);
+        schlicht.shownMs(vorher);
+        bool zurueck = false;
+        const double bar = listeGemalt(k.datkunden, k.grdKunden, 3, Gemalt::Zeilen, [&] {
+            adresse();
+            schlicht.shownMs(zurueck ? vorher : nachher);
+            zurueck = !zurueck;
+        });
+        f << Figur{QStringLiteral("address list, header sort column %1").arg(spalte),
+                   ms,
+                   bar,
+                   k.datkunden->recordCount(),
+                   "ms",
+                   QStringLiteral("no fields"),
+                   ohneFelder};
     }
     k.grdKunden_HeadClick(0);
     return f;
