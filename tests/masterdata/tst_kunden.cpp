@@ -131,6 +131,7 @@ private slots:
     void nachschlagen_data();
     void nachschlagen();
     void nachschlagenListen();
+    void nachschlagenNachAenderung();
     void seiteBeiFehler();
     void rundreise();
     void doppeltesKuerzel();
@@ -546,6 +547,24 @@ void TestKunden::nachschlagenListen()
     ma->chooseRow(0);
     WindowFixture::betreten(k->cboLLFilter[0], WindowFixture::Eingabe::Maus);
     QCOMPARE(ma->text(), QStringLiteral("07 Meier Hans"));
+}
+
+// The addresses shown in turn share their look-up lists while the plant is unchanged; a
+// catalogue row renamed in between shows with its new name at the next address.
+void TestKunden::nachschlagenNachAenderung()
+{
+    const qint64 nord = m_katalog.value("Touren").at(0);
+    a->exec("update Kunden set Tour = ? where Lnummer in (?, ?)", {nord, a1, a8});
+    kunden *k = a->oeffnen();
+    LookupCombo *tour = k->cbo[kunden::Tour];
+    zeile(k, zeileVon(k, "1"));
+    QCOMPARE(tour->text(), QStringLiteral(" 11 Nord"));
+    zeile(k, zeileVon(k, "07"));
+    QCOMPARE(tour->text(), QStringLiteral(" 11 Nord"));
+    a->exec("update Touren set Bezeichnung = 'Nordost' where lnummer = ?", {nord});
+    zeile(k, zeileVon(k, "1"));
+    QCOMPARE(tour->text(), QStringLiteral(" 11 Nordost"));
+    QCOMPARE(tour->tag(), QString::number(nord));
 }
 
 void TestKunden::seiteBeiFehler()
