@@ -1943,13 +1943,21 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
     kunden k;
     k.show();
     QCoreApplication::processEvents();
+    // The list's new order starts from its top, and the window shows the address that stands
+    // there: a plain window of the same controls (built untimed) shows it as the window's fields
+    // show it, painting what changed.
+    const PlainWindow schlicht(&k);
+    schlicht.buildMs();
     QList<Figur> f;
     QElapsedTimer t;
     for (const int spalte : {1, 2, 4, 5}) {
         double ms = 1e100;
+        PlainWindow::Stand vorher;
         for (int i = 0; i < 3; ++i) {
             k.grdKunden_HeadClick(0);
             k.grdKunden->viewport()->repaint();
+            if (i == 2)
+                vorher = schlicht.stand();
             const QString was = QStringLiteral("address list, header sort column %1").arg(spalte);
             std::optional<StatementProfile> profile;
             if (i == 2)
@@ -1961,21 +1969,32 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
             if (profile)
                 profile->print(was);
         }
+        const PlainWindow::Stand nachher = schlicht.stand();
         // The floor: the list's statement in its new order read bare and its rows in view painted
         // anew in a plain table of the grid's size, with the address the list now stands on and
-        // its delivery addresses read bare by key, as the window shows them.
+        // its delivery addresses read bare by key, and the plain window turning from the address
+        // before the click to that one (each run the other way: each shows another address).
         const QVariant erste = k.datkunden->field(QStringLiteral("Lnummer"));
         const QSqlDatabase db = PlantDb::plantDatabase();
-        f << Figur{QStringLiteral("address list, header sort column %1").arg(spalte), ms,
-                   listeGemalt(k.datkunden, k.grdKunden, 3, Gemalt::Zeilen,
-                               [&] {
-                                   drain(db, QStringLiteral("SELECT * FROM Kunden WHERE Lnummer = ?"), {erste});
-                                   drain(db,
-                                         QStringLiteral("SELECT * FROM Adressen WHERE Kunde = ? ORDER BY nummer, "
-                                                        "Lnummer"),
-                                         {erste});
-                               }),
-                   k.datkunden->recordCount()};
+        const auto adresse = [&] {
+            drain(db, QStringLiteral("SELECT * FROM Kunden WHERE Lnummer = ?"), {erste});
+            drain(db, QStringLiteral("SELECT * FROM Adressen WHERE Kunde = ? ORDER BY nummer, Lnummer"), {erste});
+        };
+        const double ohneFelder = listeGemalt(k.datkunden, k.grdKunden, 3, Gemalt::Zeilen, adresse);
+        schlicht.shownMs(vorher);
+        bool zurueck = false;
+        const double bar = listeGemalt(k.datkunden, k.grdKunden, 3, Gemalt::Zeilen, [&] {
+            adresse();
+            schlicht.shownMs(zurueck ? vorher : nachher);
+            zurueck = !zurueck;
+        });
+        f << Figur{QStringLiteral("address list, header sort column %1").arg(spalte),
+                   ms,
+                   bar,
+                   k.datkunden->recordCount(),
+                   "ms",
+                   QStringLiteral("no fields"),
+                   ohneFelder};
     }
     k.grdKunden_HeadClick(0);
     return f;

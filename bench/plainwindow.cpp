@@ -58,6 +58,8 @@ struct PlainWindow::Steuer
     QList<bool> offen;
     bool kopfVersteckt = false;
     std::vector<Steuer> kinder;
+    // The program's control it was noted from.
+    const QWidget *quelle = nullptr;
 
     Steuer() = default;
     Steuer(Steuer &&) = default;
@@ -74,6 +76,7 @@ void kinderNotieren(const QWidget *w, Steuer &s);
 Steuer notieren(const QWidget *w)
 {
     Steuer s;
+    s.quelle = w;
     s.ort = w->geometry();
     s.sichtbar = !w->isHidden();
     s.aktiv = w->parentWidget() ? w->isEnabledTo(w->parentWidget()) : w->isEnabled();
@@ -179,12 +182,34 @@ void kinderNotieren(const QWidget *w, Steuer &s)
             s.kinder.push_back(notieren(c));
 }
 
-using Raster = QList<std::pair<QTableView *, const DataControl *>>;
+// What a build made of note: the grids whose rows were read, and the controls that show a record.
+struct Gebaut
+{
+    QList<std::pair<QTableView *, const DataControl *>> raster;
+    QList<QWidget *> felder;
+};
 
-void kinderBauen(const Steuer &s, QWidget *eltern, Raster &raster);
+// Whether the control shows a record: a text, a tick, a choice, a label.
+bool zeigtSatz(Steuer::Art art)
+{
+    switch (art) {
+    case Steuer::Haken:
+    case Steuer::Option:
+    case Steuer::Auswahl:
+    case Steuer::Feld:
+    case Steuer::Zahl:
+    case Steuer::Textfeld:
+    case Steuer::Beschriftung:
+        return true;
+    default:
+        return false;
+    }
+}
 
-// The plain control of `s` in `eltern`; grids whose rows were read go to `raster`.
-QWidget *bauen(const Steuer &s, QWidget *eltern, Raster &raster)
+void kinderBauen(const Steuer &s, QWidget *eltern, Gebaut &gebaut);
+
+// The plain control of `s` in `eltern`, noted in `gebaut`.
+QWidget *bauen(const Steuer &s, QWidget *eltern, Gebaut &gebaut)
 {
     QWidget *w = nullptr;
     switch (s.art) {
@@ -192,7 +217,7 @@ QWidget *bauen(const Steuer &s, QWidget *eltern, Raster &raster)
         auto *t = new QTabWidget(eltern);
         for (std::size_t i = 0; i < s.kinder.size(); ++i) {
             auto *seite = new QWidget;
-            kinderBauen(s.kinder[i], seite, raster);
+            kinderBauen(s.kinder[i], seite, gebaut);
             t->addTab(seite, s.eintraege.value(qsizetype(i)));
         }
         t->setCurrentIndex(s.aktuell);
@@ -203,7 +228,7 @@ QWidget *bauen(const Steuer &s, QWidget *eltern, Raster &raster)
         auto *st = new QStackedWidget(eltern);
         for (const Steuer &k : s.kinder) {
             auto *seite = new QWidget;
-            kinderBauen(k, seite, raster);
+            kinderBauen(k, seite, gebaut);
             st->addWidget(seite);
         }
         st->setCurrentIndex(s.aktuell);
@@ -228,7 +253,7 @@ QWidget *bauen(const Steuer &s, QWidget *eltern, Raster &raster)
             x += s.breiten[c];
         }
         if (s.liste && s.sichtbar)
-            raster.append({t, s.liste});
+            gebaut.raster.append({t, s.liste});
         w = t;
         break;
     }
@@ -296,28 +321,84 @@ QWidget *bauen(const Steuer &s, QWidget *eltern, Raster &raster)
         break;
     case Steuer::Gruppe:
         w = new QGroupBox(s.text, eltern);
-        kinderBauen(s, w, raster);
+        kinderBauen(s, w, gebaut);
         break;
     case Steuer::Rahmen:
         w = new QFrame(eltern);
-        kinderBauen(s, w, raster);
+        kinderBauen(s, w, gebaut);
         break;
     case Steuer::Flaeche:
         w = new QWidget(eltern);
-        kinderBauen(s, w, raster);
+        kinderBauen(s, w, gebaut);
         break;
     }
     w->setGeometry(s.ort);
     w->setEnabled(s.aktiv);
     if (!s.sichtbar)
         w->setVisible(false);
+    if (zeigtSatz(s.art))
+        gebaut.felder << w;
     return w;
 }
 
-void kinderBauen(const Steuer &s, QWidget *eltern, Raster &raster)
+void kinderBauen(const Steuer &s, QWidget *eltern, Gebaut &gebaut)
 {
     for (const Steuer &k : s.kinder)
-        bauen(k, eltern, raster);
+        bauen(k, eltern, gebaut);
+}
+
+// What the program's control of `s` shows now, and the controls below it, in the build's order.
+void standLesen(const Steuer &s, QList<QVariant> &werte)
+{
+    if (zeigtSatz(s.art)) {
+        const QWidget *w = s.quelle;
+        if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+            werte << b->isChecked();
+        else if (const auto *cb = qobject_cast<const QComboBox *>(w))
+            werte << (cb->isEditable() ? QVariant(cb->currentText()) : QVariant(cb->currentIndex()));
+        else if (const auto *e = qobject_cast<const QLineEdit *>(w))
+            werte << e->text();
+        else if (const auto *z = qobject_cast<const QAbstractSpinBox *>(w))
+            werte << z->text();
+        else if (const auto *p = qobject_cast<const QPlainTextEdit *>(w))
+            werte << p->toPlainText();
+        else if (const auto *te = qobject_cast<const QTextEdit *>(w))
+            werte << te->toPlainText();
+        else if (const auto *l = qobject_cast<const QLabel *>(w))
+            werte << l->text();
+        else
+            werte << QVariant();
+    }
+    for (const Steuer &k : s.kinder)
+        standLesen(k, werte);
+}
+
+// A plain control set to show `wert`; whether that changed it.
+bool zeigen(QWidget *w, const QVariant &wert)
+{
+    const auto setzen = [&wert](const QVariant &jetzt, const auto &setzer) {
+        if (jetzt == wert)
+            return false;
+        setzer();
+        return true;
+    };
+    const QString text = wert.toString();
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return setzen(b->isChecked(), [&] { b->setChecked(wert.toBool()); });
+    if (auto *cb = qobject_cast<QComboBox *>(w)) {
+        if (cb->isEditable())
+            return setzen(cb->currentText(), [&] { cb->setEditText(text); });
+        return setzen(cb->currentIndex(), [&] { cb->setCurrentIndex(wert.toInt()); });
+    }
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return setzen(e->text(), [&] { e->setText(text); });
+    if (auto *z = qobject_cast<QSpinBox *>(w))
+        return setzen(z->specialValueText(), [&] { z->setSpecialValueText(text); });
+    if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+        return setzen(p->toPlainText(), [&] { p->setPlainText(text); });
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return setzen(l->text(), [&] { l->setText(text); });
+    return false;
 }
 
 } // namespace
@@ -353,8 +434,8 @@ double PlainWindow::buildMs() const
     t.start();
     auto *fenster = new QWidget;
     fenster->setWindowTitle(m_wurzel->text);
-    Raster raster;
-    kinderBauen(*m_wurzel, fenster, raster);
+    Gebaut gebaut;
+    kinderBauen(*m_wurzel, fenster, gebaut);
     fenster->resize(m_wurzel->ort.size());
     if (m_flaeche) {
         QMdiSubWindow *rahmen = m_flaeche->addSubWindow(fenster);
@@ -365,10 +446,11 @@ double PlainWindow::buildMs() const
     }
     m_fenster->show();
     QCoreApplication::processEvents();
-    for (const auto &r : std::as_const(raster))
+    for (const auto &r : std::as_const(gebaut.raster))
         r.first->viewport()->repaint();
     const double ms = t.nsecsElapsed() / 1e6;
-    m_raster = raster;
+    m_raster = gebaut.raster;
+    m_felder = gebaut.felder;
     return ms;
 }
 
@@ -402,6 +484,31 @@ double PlainWindow::uncoveredShownMs(const QRect &oben) const
     t.start();
     if (!teil.isEmpty())
         m_fenster->repaint(teil);
+    return t.nsecsElapsed() / 1e6;
+}
+
+PlainWindow::Stand PlainWindow::stand() const
+{
+    Stand s;
+    for (const Steuer &k : m_wurzel->kinder)
+        standLesen(k, s.werte);
+    return s;
+}
+
+double PlainWindow::shownMs(const Stand &stand) const
+{
+    if (!m_fenster)
+        buildMs();
+    QElapsedTimer t;
+    t.start();
+    // The controls it changed are painted as the window next paints: one of them painted now
+    // brings the others along.
+    QWidget *geaendert = nullptr;
+    for (qsizetype i = 0; i < m_felder.size() && i < stand.werte.size(); ++i)
+        if (zeigen(m_felder[i], stand.werte[i]) && !geaendert)
+            geaendert = m_felder[i];
+    if (geaendert)
+        geaendert->repaint();
     return t.nsecsElapsed() / 1e6;
 }
 

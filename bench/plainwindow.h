@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 
@@ -47,6 +48,18 @@ public:
     // other leaves uncovered painted again, as a window does that turns inactive; in ms.
     double uncoveredShownMs(const QRect &oben) const;
 
+    // What the window's text fields, boxes, choice fields and labels show now, read from the
+    // program's window the plain one was noted from (which must still be open): one record as
+    // the window shows it.
+    struct Stand
+    {
+        QList<QVariant> werte;
+    };
+    Stand stand() const;
+    // The plain window (built untimed when none is on show) showing `stand`: each of those
+    // controls set as it shows there, and what that changed painted; in ms.
+    double shownMs(const Stand &stand) const;
+
     struct Steuer;
 
 private:
@@ -57,4 +70,7 @@ private:
     mutable std::unique_ptr<QWidget> m_fenster;
     // The plain window's grids on show with their lists.
     mutable QList<std::pair<QTableView *, const DataControl *>> m_raster;
+    // The plain window's controls that show a record (text fields, boxes, choices, labels), in
+    // the order of the noted ones.
+    mutable QList<QWidget *> m_felder;
 };

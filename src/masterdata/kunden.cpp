@@ -43,6 +43,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,6 +61,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -256,11 +258,21 @@ void kunden::setUpLookups()
         {cbokundenstandort, "datkundenstandort", "Standorte", "Standort", SeiteZuordnung},
         {cbokundenkostenstelle, "datkundenkostenstelle", "Kostenstellen", "kostenstelle", SeiteZuordnung},
     };
+    // The look-ups of one catalogue share the lists they read: the three customer groups of an
+    // address, or the addresses shown in turn, read a list of the same keys once while nothing in
+    // the plant changed.
+    QHash<QString, std::shared_ptr<ListShare>> listen;
     for (int f = 0; f < NachschlagAnzahl; ++f) {
         const auto &n = nachschlag[f];
         cbo[f] = n.combo;
         dat[f] = new DataControl(QString::fromUtf8(n.liste), this);
         cbo[f]->setDataControl(dat[f]);
+        if (n.tabelle) {
+            std::shared_ptr<ListShare> &liste = listen[QString::fromUtf8(n.tabelle)];
+            if (!liste)
+                liste = std::make_shared<ListShare>();
+            dat[f]->setShare(liste);
+        }
         const LookupFamily &fam =
             n.tabelle ? Families::KundenKatalog(QString::fromUtf8(n.tabelle)) : Families::KundenMitarbeiter();
         cbo[f]->setColumns({fam.numberColumnName, fam.nameColumnName});
@@ -1430,10 +1442,14 @@ void kunden::KeyLookup::clearKey()
     window->cbo[feld]->setTag(QString());
 }
 
-void kunden::emptyFields()
+void kunden::emptyFields(QList<const RecordField *> *spaeter)
 {
-    for (const RecordField &f : std::as_const(m_fields))
-        RecordFields::clear(f);
+    for (const RecordField &f : std::as_const(m_fields)) {
+        if (spaeter && fillsInPlace(f))
+            *spaeter << &f;
+        else
+            RecordFields::clear(f);
+    }
     m_kostenAbgelehnt = false;
     Adresssaetze = {Adresssatz()};
     Adressanzahl = 0;
@@ -1442,14 +1458,47 @@ void kunden::emptyFields()
     rechteLeeren();
 }
 
+bool kunden::fillsInPlace(const RecordField &f)
+{
+    using K = RecordField::Kind;
+    if (f.kind == K::Key)
+        return true;
+    return (f.kind == K::Trimmed || f.kind == K::Text || f.kind == K::Line || f.kind == K::Verbatim) &&
+           qobject_cast<const QLineEdit *>(f.control);
+}
+
+void kunden::showLoaded(const RecordField &f, const QVariant &v)
+{
+    // A look-up is filled only when its list holds the key: it takes the key's number then.
+    if (f.kind == RecordField::Kind::Key)
+        cbo[f.index]->setTag(QString());
+    RecordFields::show(f, v);
+    if (f.kind != RecordField::Kind::Key || !cbo[f.index]->tag().isEmpty())
+        m_gefuellt.insert(f.control);
+}
+
 void kunden::ladenkunden()
 {
     // Every field is emptied first, so that a value the address does not have never shows what
-    // the address before held; a load that ends early blocks the next save.
+    // the address before held; a load that ends early blocks the next save. A text line and a
+    // look-up keep their text until the load fills them (a line that shows the same text for
+    // this address is neither blanked nor painted anew); what the load leaves unfilled is emptied
+    // at its end, or before a failed step is reported.
     LoadComplete = false;
     m_loadedState.clear();
-    emptyFields();
-    Steps s(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); });
+    QList<const RecordField *> spaeter;
+    m_gefuellt.clear();
+    emptyFields(&spaeter);
+    const auto leeren = [&] {
+        for (const RecordField *f : std::as_const(spaeter))
+            if (!m_gefuellt.contains(f->control))
+                RecordFields::clear(*f);
+        spaeter.clear();
+    };
+    Steps s(Steps::Then::End, [this, &leeren](const StepError &e) {
+        leeren();
+        reportError(QStringLiteral("laden"), e);
+    });
     // The list holds only what it shows: the address's whole row is read on its own.
     s([&] {
         m_zeile->setRecordSource(QStringLiteral("select * from Kunden where Lnummer = ?"),
@@ -1472,7 +1521,7 @@ void kunden::ladenkunden()
                 throw NumberedError::nullValue();
             if (f.kind == K::Flag && v.toInt() != 0 && v.toInt() != 1)
                 throw NumberedError(380, QStringLiteral("Unzulässiger Eigenschaftswert"));
-            RecordFields::show(f, v);
+            showLoaded(f, v);
         });
     }
     s([&] {
@@ -1499,6 +1548,7 @@ void kunden::ladenkunden()
         Adressanzahl = int(zeilen.size());
     });
     s([&] { anzeigekundenadressen(); });
+    leeren();
     if (!s.ended())
         endLoad();
 }
@@ -1518,9 +1568,9 @@ void kunden::anzeigekundenadressen()
             if (f.kind == K::OptionGroup && a.Geschlecht >= 1 && a.Geschlecht <= 3)
                 RecordFields::show(f, a.Geschlecht);
             else if (f.kind == K::Trimmed)
-                RecordFields::show(f, a.*rowColumn(f).text);
+                showLoaded(f, a.*rowColumn(f).text);
             else if (f.kind == K::Key)
-                RecordFields::show(f, a.*rowColumn(f).schluessel);
+                showLoaded(f, a.*rowColumn(f).schluessel);
         }
     }
     AdresseAktuell = 1;
@@ -2123,12 +2173,17 @@ void kunden::kontoPruefen()
 
 void kunden::BenutzerverwaltungAktivieren(int anzeigen, qint64 benutzer)
 {
-    auto aus = [this] {
+    // The tab bar paints itself anew on every call, changed or not: each address shown sets it.
+    const auto seite = [this](bool an) {
+        if (tabKunden->isTabEnabled(SeiteBenutzer) != an)
+            tabKunden->setTabEnabled(SeiteBenutzer, an);
+    };
+    auto aus = [this, seite] {
         if (tabKunden->currentIndex() == SeiteBenutzer) {
             tabKunden->setCurrentIndex(SeiteAdressen);
             tabBenutzerrechte->setCurrentIndex(0);
         }
-        tabKunden->setTabEnabled(SeiteBenutzer, false);
+        seite(false);
     };
     m_rechteGesperrt = false;
     if (anzeigen == 0) {
@@ -2145,7 +2200,7 @@ void kunden::BenutzerverwaltungAktivieren(int anzeigen, qint64 benutzer)
     }
     const bool bearbeiten = txtkundenkuerzel->isEnabled();
     if (!eigenes.exists || eigenes.admin) {
-        tabKunden->setTabEnabled(SeiteBenutzer, true);
+        seite(true);
         chkAdministrator->setEnabled(true);
         tabBenutzerrechte->setEnabled(true);
         txtbenutzername->setEnabled(bearbeiten);
@@ -2154,7 +2209,7 @@ void kunden::BenutzerverwaltungAktivieren(int anzeigen, qint64 benutzer)
     }
     if (benutzer == g().BenutzerNr) {
         m_rechteGesperrt = true;
-        tabKunden->setTabEnabled(SeiteBenutzer, true);
+        seite(true);
         txtbenutzername->setEnabled(false);
         cmdBenutzerLoeschen->setEnabled(false);
         chkAdministrator->setEnabled(false);

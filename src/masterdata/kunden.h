@@ -10,6 +10,7 @@
 #include "ui/windowbase.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -240,8 +241,13 @@ private:
     // Before the close button takes the focus (a click or Escape): disarms the pending check
     // while an edit is cancelled.
     void defuseCancel();
-    // Every field emptied, so that nothing of the address shown before stays.
-    void emptyFields();
+    // Every field emptied, so that nothing of the address shown before stays; given `spaeter`,
+    // the text lines and look-ups (fillsInPlace) are listed there instead, for a load that fills
+    // them to empty those it left unfilled.
+    void emptyFields(QList<const RecordField *> *spaeter = nullptr);
+    static bool fillsInPlace(const RecordField &f);
+    // A loaded value shown, its field noted as filled (m_gefuellt).
+    void showLoaded(const RecordField &f, const QVariant &v);
     void showCosts();
     // The check of a field that must not be empty.
     void pflichtfeldPruefen(QLineEdit *feld);
@@ -312,6 +318,8 @@ private:
     QList<RecordField> m_fields;
     // The first address row's column of each of its fields.
     QHash<const QWidget *, const AdressSpalte *> m_rowColumns;
+    // The fields the load under way has filled.
+    QSet<const QWidget *> m_gefuellt;
     // A new address's keys from the settings, by look-up field, while it is made.
     QHash<int, qint64> m_presetKeys;
     QHash<QWidget *, QWidget *> m_enterLinks;

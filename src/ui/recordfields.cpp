@@ -79,6 +79,9 @@ void setBox(const RecordField &f, Qt::CheckState state)
 {
     auto *c = static_cast<QCheckBox *>(f.control);
     const Qt::CheckState before = c->checkState();
+    // A two-state box already showing the state is left alone: setting it repaints it all the same.
+    if (!c->isTristate() && state != Qt::PartiallyChecked && before == state)
+        return;
     c->setTristate(state == Qt::PartiallyChecked);
     c->setCheckState(state);
     if (f.reaction && c->checkState() != before)

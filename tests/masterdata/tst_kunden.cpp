@@ -131,6 +131,7 @@ private slots:
     void nachschlagen_data();
     void nachschlagen();
     void nachschlagenListen();
+    void nachschlagenNachAenderung();
     void seiteBeiFehler();
     void rundreise();
     void doppeltesKuerzel();
@@ -140,6 +141,7 @@ private slots:
     void pruefungen();
     void ohneAdresszeile();
     void ladenUnvollstaendig();
+    void unbekannterSchluessel();
     void nurLesen();
     void f5();
     void f5WieFenster();
@@ -547,6 +549,24 @@ void TestKunden::nachschlagenListen()
     QCOMPARE(ma->text(), QStringLiteral("07 Meier Hans"));
 }
 
+// The addresses shown in turn share their look-up lists while the plant is unchanged; a
+// catalogue row renamed in between shows with its new name at the next address.
+void TestKunden::nachschlagenNachAenderung()
+{
+    const qint64 nord = m_katalog.value("Touren").at(0);
+    a->exec("update Kunden set Tour = ? where Lnummer in (?, ?)", {nord, a1, a8});
+    kunden *k = a->oeffnen();
+    LookupCombo *tour = k->cbo[kunden::Tour];
+    zeile(k, zeileVon(k, "1"));
+    QCOMPARE(tour->text(), QStringLiteral(" 11 Nord"));
+    zeile(k, zeileVon(k, "07"));
+    QCOMPARE(tour->text(), QStringLiteral(" 11 Nord"));
+    a->exec("update Touren set Bezeichnung = 'Nordost' where lnummer = ?", {nord});
+    zeile(k, zeileVon(k, "1"));
+    QCOMPARE(tour->text(), QStringLiteral(" 11 Nordost"));
+    QCOMPARE(tour->tag(), QString::number(nord));
+}
+
 void TestKunden::seiteBeiFehler()
 {
     kunden *k = a->oeffnen();
@@ -858,13 +878,24 @@ void TestKunden::ohneAdresszeile()
 void TestKunden::ladenUnvollstaendig()
 {
     kunden *k = a->oeffnen();
+    // The address before shows a name and a state, which the failed load must not leave behind:
+    // neither while its failure is reported nor after.
+    QVERIFY(!k->txtkundenname->text().isEmpty());
+    QVERIFY(!k->cbo[kunden::Staat]->text().isEmpty());
     a->exec("alter table Adressen rename to AdressenWeg");
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "laden", "fehler"));
+    QStringList waehrend;
+    a->env.dialogs().whileMessageShown([&] {
+        waehrend = {k->txtkundenname->text(), k->cbo[kunden::Staat]->text(), k->txtkundenkuerzel->text()};
+    });
     zeile(k, zeileVon(k, "1"));
+    a->env.dialogs().whileMessageShown({});
     QCOMPARE(a->env.dialogs().pending(), 0);
+    QCOMPARE(waehrend, (QStringList{QString(), QString(), QStringLiteral("1")}));
     // Nothing of the address before shows, and what is typed into the half-loaded address is
     // not stored.
     QCOMPARE(k->txtkundenname->text(), QString());
+    QCOMPARE(k->cbo[kunden::Staat]->text(), QString());
     QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("1"));
     WindowFixture::tippen(k->txtkundenname, "Fremd", nullptr, WindowFixture::ersetzt());
     WindowFixture::tippen(k->txtkundenplz, "1", nullptr, WindowFixture::ersetzt());
@@ -872,6 +903,22 @@ void TestKunden::ladenUnvollstaendig()
     zeile(k, zeileVon(k, "2"));
     QCOMPARE(a->wert("select Name from Kunden where Lnummer = ?", {a1}).toString(), QStringLiteral("Müller"));
     QCOMPARE(k->txtkundenname->text(), QStringLiteral("Mueller"));
+}
+
+// A stored key that its list lacks shows nothing, whatever the address before showed there.
+void TestKunden::unbekannterSchluessel()
+{
+    a->exec("update Adressen set Staat = 999 where Kunde = ?", {a1});
+    a->exec("update Kunden set Tour = 999 where Lnummer = ?", {a1});
+    kunden *k = a->oeffnen();
+    for (int f : {kunden::Staat, kunden::Tour})
+        QVERIFY(!k->cbo[f]->text().isEmpty());
+    zeile(k, zeileVon(k, "1"));
+    QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("1"));
+    for (int f : {kunden::Staat, kunden::Tour}) {
+        QCOMPARE(k->cbo[f]->text(), QString());
+        QCOMPARE(k->cbo[f]->tag(), QString());
+    }
 }
 
 void TestKunden::nurLesen()
