@@ -1474,7 +1474,7 @@ void kunden::showLoaded(const RecordField &f, const QVariant &v)
         cbo[f.index]->setTag(QString());
     RecordFields::show(f, v);
     if (f.kind != RecordField::Kind::Key || !cbo[f.index]->tag().isEmpty())
-        m_gefuellt.insert(f.control);
+        m_filledFields.insert(f.control);
 }
 
 void kunden::ladenkunden()
@@ -1487,11 +1487,11 @@ void kunden::ladenkunden()
     LoadComplete = false;
     m_loadedState.clear();
     QList<const RecordField *> spaeter;
-    m_gefuellt.clear();
+    m_filledFields.clear();
     emptyFields(&spaeter);
     const auto leeren = [&] {
         for (const RecordField *f : std::as_const(spaeter))
-            if (!m_gefuellt.contains(f->control))
+            if (!m_filledFields.contains(f->control))
                 RecordFields::clear(*f);
         spaeter.clear();
     };

@@ -246,7 +246,7 @@ private:
     // them to empty those it left unfilled.
     void emptyFields(QList<const RecordField *> *spaeter = nullptr);
     static bool fillsInPlace(const RecordField &f);
-    // A loaded value shown, its field noted as filled (m_gefuellt).
+    // A loaded value shown, its field noted as filled (m_filledFields).
     void showLoaded(const RecordField &f, const QVariant &v);
     void showCosts();
     // The check of a field that must not be empty.
@@ -319,7 +319,7 @@ private:
     // The first address row's column of each of its fields.
     QHash<const QWidget *, const AdressSpalte *> m_rowColumns;
     // The fields the load under way has filled.
-    QSet<const QWidget *> m_gefuellt;
+    QSet<const QWidget *> m_filledFields;
     // A new address's keys from the settings, by look-up field, while it is made.
     QHash<int, qint64> m_presetKeys;
     QHash<QWidget *, QWidget *> m_enterLinks;
