@@ -55,10 +55,10 @@
 namespace {
 
 // 200,000 weighings on a plant made from a template. A new weighing in the window (next number,
-// date and time, the look-ups' built-in rows, the ticket) against the bare SELECTs of the next
-// number and of the last weighing; a weighing opened by key and saved changed (its load with the
-// look-up lists, the save with price, costs and stamps) against the bare SELECT by key and one
-// UPDATE in a transaction.
+// date and time, the look-ups' built-in rows, the ticket) against the bare SELECTs of the last
+// weighing's number, the look-ups' first rows and the ticket's settings; a weighing opened by key
+// and saved changed (its load with the look-up lists, the save with price, costs and stamps)
+// against the bare SELECT by key and one UPDATE in a transaction.
 // A template plant with `count` weighings on the built-in rows, opened with the texts, the
 // ticket template and silent dialogs the weighing window needs.
 bool wiegungsanlage(const QString &folder, const QString &name, int count)
@@ -118,7 +118,31 @@ int weighingBench(const QString &folder)
     {
         Wiegungen w;
         const double neuMs = timeMs([&] { w.Neu(); }, 5);
+        // The floor: what a new weighing must read, each a bare statement: the last weighing's
+        // number and contract mark, the first row of each look-up's list (the row it shows; a list
+        // several look-ups share read once) and the ticket's printer and copies.
+        QStringList neuQuellen{
+            QStringLiteral("SELECT nummer, Vertragslieferung FROM Wiegungen ORDER BY nummer DESC LIMIT 1")};
+        QList<const DataControl *> neuListen;
+        for (const LookupCombo *c : {w.cboadresse, w.cboFahrer, w.cboSchlag, w.cbolagerstelle, w.cbozuordnung,
+                                     w.cboArtikel, w.cbofahrzeug1, w.cbofahrzeug2, w.cbofahrzeug3})
+            neuListen << c->dataControl();
+        for (const DataControl *d : distinctLists(neuListen))
+            neuQuellen << d->recordSource() + QStringLiteral(" LIMIT 1");
+        neuQuellen << QStringLiteral("SELECT Drucker, Kopien FROM Einstellungformulare WHERE nummer = 26");
         const double neuBareMs = timeMs(
+            [&] {
+                for (const QString &sql : std::as_const(neuQuellen)) {
+                    QSqlQuery q(db);
+                    q.setForwardOnly(true);
+                    Db::query(q, sql);
+                    readAll(q);
+                }
+            },
+            5);
+        // The floor this line had before, kept to compare with: the highest number and the whole
+        // last weighing, without the look-ups' rows and the ticket's settings.
+        const double neuAltMs = timeMs(
             [&] {
                 QSqlQuery q(db);
                 q.setForwardOnly(true);
@@ -161,8 +185,10 @@ int weighingBench(const QString &folder)
             }
             saveBareMs = std::min(saveBareMs, timeMs(bar, 1));
         }
-        ratioLine(QStringLiteral("new weighing (Neu)"), neuMs, {{QStringLiteral("bare SELECT"), neuBareMs}},
-                  QString::asprintf("(%d weighings)", count));
+        ratioLine(
+            QStringLiteral("new weighing (Neu)"), neuMs,
+            {{QStringLiteral("bare SELECT"), neuBareMs}, {QStringLiteral("old floor"), neuAltMs, Against::Yardstick}},
+            QString::asprintf("(%d weighings, %d statements)", count, int(neuQuellen.size())));
         ratioLine(QStringLiteral("weighing opened by key and saved"), saveMs,
                   {{QStringLiteral("bare SELECTs+UPDATE"), saveBareMs}});
     }

@@ -54,10 +54,18 @@ constexpr int BlockRows = 64;
 constexpr int ChunkRows = 4 * BlockRows;
 
 // A query that limits its rows itself is read whole.
+// The word LIMIT in any case, not within a longer word (of ASCII letters, digits and _). Asked
+// at every refresh of a list read in pieces: scanned, not matched by an expression.
 bool hasLimit(const QString &sql)
 {
-    static const QRegularExpression limit(QStringLiteral("\\blimit\\b"), QRegularExpression::CaseInsensitiveOption);
-    return limit.match(sql).hasMatch();
+    const auto wortzeichen = [](QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_'); };
+    const QLatin1StringView wort("limit");
+    for (qsizetype i = sql.indexOf(wort, 0, Qt::CaseInsensitive); i >= 0;
+         i = sql.indexOf(wort, i + 1, Qt::CaseInsensitive))
+        if ((i == 0 || !wortzeichen(sql[i - 1])) &&
+            (i + wort.size() >= sql.size() || !wortzeichen(sql[i + wort.size()])))
+            return true;
+    return false;
 }
 
 // Where the statement's own ORDER BY begins (outside brackets, quotes and names), or -1.
@@ -328,7 +336,8 @@ void DataControl::readAnew()
             freeLater(std::exchange(m_rows, QVector<QVector<QVariant>>(Erste + 1)));
             m_read = QVector<bool>(chunks(Erste + 1), false);
             m_unread = int(m_read.size());
-            const int gelesen = readPiece(0, Erste + 1);
+            // No count promised these rows: those the statement did not give are cut off below.
+            const int gelesen = readPiece(0, Erste + 1, Gone::CutOff);
             m_countOpen = false;
             m_lastRefresh = Read::FirstRows;
             if (gelesen <= Erste) {
@@ -404,6 +413,7 @@ void DataControl::readAnew()
                 return DbError();
         }
         m_statementSql.clear();
+        m_statementCurrency.reset();
         q = QSqlQuery(m_db);
         q.setForwardOnly(true);
         const DbError e = Db::query(q, m_sql, m_binds);
@@ -419,7 +429,9 @@ void DataControl::readAnew()
     const auto fertig = qScopeGuard([&q] { q.finish(); });
     const QSqlRecord fields = q.record();
     const int n = fields.count();
-    const QVector<bool> currency = currencyColumns(q, n);
+    if (!m_statementCurrency || m_statementCurrency->size() != n)
+        m_statementCurrency = currencyColumns(q, n);
+    const QVector<bool> currency = *m_statementCurrency;
     QVector<QVector<QVariant>> rows;
     while (q.next()) {
         QVector<QVariant> row(n);
@@ -1404,7 +1416,7 @@ QSqlQuery &DataControl::keptStatement(const QString &sql, const QVariantList &bi
     return m_pieces.front().q;
 }
 
-int DataControl::readPiece(int ab, int anzahl) const
+int DataControl::readPiece(int ab, int anzahl, Gone gone) const
 {
     // The rows up to the end of a long list are read from its end: an offset would walk every
     // row before them.
@@ -1416,11 +1428,14 @@ int DataControl::readPiece(int ab, int anzahl) const
     QVariantList binds = m_binds;
     binds << anzahl << ab;
     QSqlQuery &q = keptStatement(m_sql + QStringLiteral(" LIMIT ? OFFSET ?"), binds);
+    Piece &stueck = m_pieces.front();
     const auto fertig = qScopeGuard([&q] { q.finish(); });
     auto *self = const_cast<DataControl *>(this);
     if (m_fields.isEmpty() || ab == 0) {
         self->m_fields = q.record();
-        self->m_currency = currencyColumns(q, m_fields.count());
+        if (!stueck.currency || stueck.currency->size() != m_fields.count())
+            stueck.currency = currencyColumns(q, m_fields.count());
+        self->m_currency = *stueck.currency;
     }
     const int n = m_fields.count();
     int r = ab;
@@ -1442,9 +1457,10 @@ int DataControl::readPiece(int ab, int anzahl) const
             m_read[k] = true;
             --m_unread;
         }
-    for (int x = r; x < bis; ++x)
-        if (m_rows[x].isEmpty())
-            m_rows[x] = QVector<QVariant>(n);
+    if (gone == Gone::Empty)
+        for (int x = r; x < bis; ++x)
+            if (m_rows[x].isEmpty())
+                m_rows[x] = QVector<QVariant>(n);
     return r - ab;
 }
 

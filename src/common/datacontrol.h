@@ -319,8 +319,10 @@ private:
     // Reads the rows of the chunks not read yet, in one pass. Throws DbError.
     void readRest() const;
     // Reads `anzahl` rows from row `ab` into the rows not read yet (-1: to the end); the rows
-    // the statement gave, from `ab` on. Throws DbError.
-    int readPiece(int ab, int anzahl) const;
+    // the statement gave, from `ab` on. Rows the count promised that the statement no longer
+    // gave are left empty rows unless `gone` says the caller cuts them off. Throws DbError.
+    enum class Gone { Empty, CutOff };
+    int readPiece(int ab, int anzahl, Gone gone = Gone::Empty) const;
     // Of a list whose order is plain columns and which holds its key: the statement that reads
     // its last rows (as many as bound last), from the end. Nothing for any other list.
     std::optional<QString> fromBack() const;
@@ -340,6 +342,8 @@ private:
     QSqlQuery m_statement;
     QString m_statementSql;
     int m_statementSchema = -1;
+    // Its columns declared CURRENCY, taken once per preparing.
+    std::optional<QVector<bool>> m_statementCurrency;
     QString m_table;
     QSqlRecord m_fields;
     QVector<bool> m_currency; // per column: declared CURRENCY
@@ -361,6 +365,8 @@ private:
         QString sql;
         QSqlQuery q;
         int schema = -1;
+        // Its columns declared CURRENCY, taken at its first read.
+        std::optional<QVector<bool>> currency;
     };
     // Their counts and the searches of a row's place in their order are kept the same way, and
     // the half dozen statements of a read from a row's place in each of two orders (a header

@@ -962,6 +962,8 @@ struct KeptQueries
     QHash<QString, QSqlQuery> runQuery;
     // The statement that reads the file's data version, asked before most reads of a list.
     std::optional<QSqlQuery> dataVersionOf;
+    // The statement that reads the schema's version, asked before every read of a kept statement.
+    std::optional<QSqlQuery> schemaVersionOf;
     // While a read scope holds it: stepped and not reset, with the version it read.
     bool held = false;
     qint64 heldVersion = 0;
@@ -1087,11 +1089,29 @@ int schemaVersion(const QSqlDatabase &db)
     sqlite3 *h = rawHandle(db);
     if (!h)
         return -1;
-    sqlite3_stmt *st = nullptr;
+    // Kept on a connection of ours like the data version's statement: preparing it cost more
+    // than reading it.
+    const quint64 nummer = connectionNumber(h);
+    std::optional<QSqlQuery> q;
+    if (nummer != 0) {
+        const QMutexLocker l(&keptQueriesMutex);
+        if (auto b = keptQueries().find(h); b != keptQueries().end() && b->ownerNumber == nummer)
+            q = std::exchange(b->schemaVersionOf, std::nullopt);
+    }
+    sqlite3_stmt *st = q && q->driver() == db.driver() ? statementOf(*q) : nullptr;
+    if (!st) {
+        q.emplace(db);
+        if (!q->prepare(QStringLiteral("PRAGMA schema_version")) || !(st = statementOf(*q)))
+            return -1;
+    }
     int v = -1;
-    if (sqlite3_prepare_v2(h, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_step(st) == SQLITE_ROW)
         v = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
+    if (nummer != 0) {
+        const QMutexLocker l(&keptQueriesMutex);
+        keptQueriesOf(h, nummer).schemaVersionOf = std::move(q);
+    }
     return v;
 }
 

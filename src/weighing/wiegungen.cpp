@@ -122,6 +122,8 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent)
     datMesswert = daten("datMesswert");
     dattemp = daten("dattemp");
     datwiegung = daten("datwiegung");
+    datletzte = daten("datletzte");
+    datformular = daten("datformular");
     const QList<std::pair<LookupCombo *, DataControl *>> lookups{{cboleerverwiegung, datleerverwiegung},
                                                                  {cboArtikel, datArtikel},
                                                                  {cboadresse, datadresse},
@@ -525,18 +527,18 @@ void Wiegungen::Neu()
     // The last weighing by number gives the next number and its contract-delivery mark.
     bool vertragslieferung = false;
     s([this] {
-        dattemp->setRecordSource(
+        datletzte->setRecordSource(
             QStringLiteral("SELECT nummer, Vertragslieferung FROM Wiegungen ORDER BY nummer DESC LIMIT 1"));
-        dattemp->refresh();
+        datletzte->refresh();
     });
     showDirection();
     s([&] {
-        if (dattemp->isEmpty()) {
+        if (datletzte->isEmpty()) {
             txtnummer->setValue(Currency::fromInt(1));
             return;
         }
-        txtnummer->setValue(Currency::fromInt(wert(*dattemp, QStringLiteral("nummer")).toLongLong() + 1));
-        vertragslieferung = wert(*dattemp, QStringLiteral("Vertragslieferung")).toInt() != 0;
+        txtnummer->setValue(Currency::fromInt(wert(*datletzte, QStringLiteral("nummer")).toLongLong() + 1));
+        vertragslieferung = wert(*datletzte, QStringLiteral("Vertragslieferung")).toInt() != 0;
     });
     // Each field shows its preset; each look-up the first row of its list (the built-in row
     // where the list is by number), the curve and the reading the settings' defaults.
@@ -556,9 +558,9 @@ void Wiegungen::Neu()
     for (NumberField *f : {txtFeuchtigkeit, txtTrockenmasse})
         f->setValue(Currency());
     s([this] {
-        ersteZeile(*dattemp, QStringLiteral("SELECT * FROM Einstellungformulare WHERE nummer = 26"));
-        cboLLFilter->setEditText(wert(*dattemp, QStringLiteral("Drucker")).toString());
-        txtkopien->setValue(zahl(wert(*dattemp, QStringLiteral("Kopien"))));
+        ersteZeile(*datformular, QStringLiteral("SELECT * FROM Einstellungformulare WHERE nummer = 26"));
+        cboLLFilter->setEditText(wert(*datformular, QStringLiteral("Drucker")).toString());
+        txtkopien->setValue(zahl(wert(*datformular, QStringLiteral("Kopien"))));
     });
     optw1->setChecked(true);
     leerverwiegunganzeigen();

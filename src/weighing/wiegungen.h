@@ -307,6 +307,10 @@ private:
     // Reads that row; kept with its prepared statement, since the wide row made preparing the
     // read anew a good part of opening a weighing.
     DataControl *datwiegung = nullptr;
+    // The reads of every new weighing (the last number, the ticket's printer and copies), each
+    // kept with its prepared statement: on the shared scratch list they prepared anew each time.
+    DataControl *datletzte = nullptr;
+    DataControl *datformular = nullptr;
 };
 
 // Registers the weighing window with the journal's editors.

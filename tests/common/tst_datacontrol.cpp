@@ -155,6 +155,50 @@ private slots:
         Db::close("chunks");
     }
 
+    // A list read in chunks reads a statement with a LIMIT of its own whole, and one that only
+    // holds the word in a longer name in chunks; a list shorter than its first chunk holds its
+    // rows alone. Read again through its kept statement, an amount column stays an amount.
+    void limitInStatement_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("ganz");
+        QTest::addColumn<int>("zeilen");
+        QTest::newRow("name") << "SELECT lnummer, limitwert FROM t ORDER BY lnummer" << false << 300;
+        QTest::newRow("alias") << "SELECT lnummer, limitwert AS unlimitiert FROM t ORDER BY lnummer" << false << 300;
+        QTest::newRow("text") << "SELECT * FROM t WHERE name <> 'x_limit' ORDER BY lnummer" << false << 300;
+        QTest::newRow("LIMIT") << "SELECT * FROM t ORDER BY lnummer LIMIT 100" << true << 100;
+        QTest::newRow("limit") << "select * from t order by lnummer\nlimit\t100" << true << 100;
+        QTest::newRow("short") << "SELECT * FROM t WHERE lnummer <= 3 ORDER BY lnummer" << true << 3;
+    }
+    void limitInStatement()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, ganz);
+        QFETCH(int, zeilen);
+        PlatformEnvironment env;
+        QVERIFY(!Db::create(env.tempPath("limit.0001"), "limit"));
+        const auto schliessen = qScopeGuard([] { Db::close("limit"); });
+        QSqlDatabase db = Db::connection("limit");
+        QVERIFY(!Db::exec(db, "CREATE TABLE t (lnummer INTEGER PRIMARY KEY, limitwert CURRENCY, name TEXT)"));
+        QVERIFY(!Db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                              "INSERT INTO t SELECT i, i * 10000, 'Zeile ' || i FROM n"));
+        {
+            DataControl d;
+            d.setDatabase(db);
+            d.setChunked(true);
+            d.setRecordSource(sql);
+            for (int lauf = 0; lauf < 2; ++lauf) {
+                QVERIFY(d.refresh());
+                QCOMPARE(d.lastRead() == DataControl::Read::Whole, ganz);
+                QCOMPARE(d.recordCount(), zeilen);
+                QCOMPARE(d.value(zeilen - 1, "lnummer").toInt(), zeilen);
+                const QVariant betrag = d.value(zeilen - 1, 1);
+                QCOMPARE(betrag.metaType(), QMetaType::fromType<Currency>());
+                QCOMPARE(betrag.value<Currency>(), Currency::fromInt(zeilen));
+            }
+        }
+    }
+
     void endeVonHinten_data()
     {
         QTest::addColumn<QString>("sql");
