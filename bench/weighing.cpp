@@ -38,6 +38,7 @@
 #include "weighing/sourcedatabase.h"
 #include "weighing/wiegungen.h"
 
+#include <vector>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -276,8 +277,27 @@ int weighingLookupBench(const QString &folder)
                 readAll(q);
             }
         };
-        const double ladenBareMs = timeMs(quellenLesen, 9);
-        ratioLine(QStringLiteral("weighing loaded (Laden)"), ladenMs, {{QStringLiteral("bare SELECTs"), ladenBareMs}},
+        // The same statements prepared once and run again, as a program that keeps its statements
+        // runs them; prepared anew each run they are a yardstick.
+        std::vector<QSqlQuery> bereit;
+        for (const QString &sql : quellen) {
+            QSqlQuery &q = bereit.emplace_back(db);
+            q.setForwardOnly(true);
+            q.prepare(sql);
+        }
+        const double ladenBareMs = timeMs(
+            [&] {
+                for (QSqlQuery &q : bereit) {
+                    q.exec();
+                    readAll(q);
+                    q.finish();
+                }
+            },
+            9);
+        const double ladenNeuMs = timeMs(quellenLesen, 9);
+        ratioLine(QStringLiteral("weighing loaded (Laden)"), ladenMs,
+                  {{QStringLiteral("bare SELECTs"), ladenBareMs},
+                   {QStringLiteral("prepared each time"), ladenNeuMs, Against::Yardstick}},
                   QString::asprintf("(%d weighings)", wiegungen));
         // The lists a load leaves unread are read by the check before a save.
         const double pruefenMs = timeMs(
