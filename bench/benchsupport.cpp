@@ -816,7 +816,13 @@ template <class F> auto mitProtokoll(F arbeit) -> decltype(arbeit(std::declval<Q
     const QString pfad = Protokoll::pfad();
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    if (db.databaseName() != pfad || !QFileInfo::exists(pfad)) {
+    // No log yet: opening one here would leave an empty file, which the program's first entry
+    // removes and makes anew, past a connection that stays on the removed one.
+    if (!QFileInfo::exists(pfad)) {
+        db.close();
+        return decltype(arbeit(db)){};
+    }
+    if (db.databaseName() != pfad) {
         db.close();
         db.setDatabaseName(pfad);
     }

@@ -11,6 +11,7 @@
 #include "common/journalkinds.h"
 #include "common/journallink.h"
 #include "common/plantdb.h"
+#include "platform/rowchanges.h"
 #include "common/texte.h"
 #include "documents/vorgaenge1.h"
 #include "evaluations/ausarbeitszeit.h"
@@ -635,8 +636,11 @@ Figur auswertung(const char *was)
     double ms = 1e100;
     QElapsedTimer t;
     const QString name = QStringLiteral("evaluation %1 opened").arg(QString::fromLatin1(was));
-    double bar = -1;
+    double fenster = -1;
+    // The activity-log entries an opening writes (the window's title, logged as it loads).
+    int eintraege = 0;
     for (int i = 0; i < 3; ++i) {
+        const int vorher = protokollZeilen();
         std::optional<StatementProfile> profile;
         if (i == 2)
             profile.emplace();
@@ -646,16 +650,24 @@ Figur auswertung(const char *was)
             w.show();
             QCoreApplication::processEvents();
             ms = std::min(ms, t.nsecsElapsed() / 1e6);
-            // The floor: a plain window of the same controls holding the same entries, built,
-            // shown and painted (its grids' rows read bare).
+            // A log not made yet holds no entries.
+            eintraege = std::max(0, protokollZeilen()) - std::max(0, vorher);
+            // The plain window: one of the same controls holding the same entries, built, shown
+            // and painted (its grids' rows read bare).
             if (i == 0)
-                bar = PlainWindow(&w).floorMs();
+                fenster = PlainWindow(&w).floorMs();
         }
         if (profile)
             profile->print(name);
         QCoreApplication::processEvents();
     }
-    return {name, ms, bar};
+    // The floor is the plain window with the opening's activity-log entries written bare, each
+    // committed on its own as the program commits it; the plain window alone stays on the line.
+    const double protokoll = eintraege > 0 ? timeMs([&] { protokollEintraegeBar(eintraege); }) : 0;
+    Figur f{name, ms, fenster < 0 ? -1 : fenster + protokoll};
+    f.yardstickMs = fenster;
+    f.yardstick = QStringLiteral("plain window without the log entry");
+    return f;
 }
 
 // The report folders and the shared values an evaluation prints with, and no progress box.
@@ -1870,6 +1882,49 @@ void vollstesJahrDesKnotens(vorgaenge *w)
     }
 }
 
+// The rows a save wrote through the plant's connection, written once more bare in one
+// transaction and committed as the save commits: each row that is there after the save (written
+// or inserted) gets one of its columns set to the value it holds. What the save deleted is left
+// out, and so is what it computed: the least a save of those rows writes. In ms; -1 when the
+// rows are not known or a statement failed.
+double zeilenBarSchreiben(const QList<Db::RowChange> &geschrieben)
+{
+    QSqlDatabase db = PlantDb::plantDatabase();
+    // The statement of each table, its column found untimed.
+    QHash<QByteArray, QString> saetze;
+    QList<std::pair<QByteArray, qint64>> zeilen;
+    for (const Db::RowChange &c : geschrieben) {
+        if (c.art == Db::RowChange::Delete || zeilen.contains(std::pair{c.table, c.rowid}))
+            continue;
+        zeilen.append({c.table, c.rowid});
+        if (saetze.contains(c.table))
+            continue;
+        const QString tabelle = QString::fromUtf8(c.table);
+        QSqlQuery q(db);
+        if (Db::query(q, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid LIMIT 1"), {tabelle}) ||
+            !q.next())
+            return -1;
+        const QString spalte = q.value(0).toString();
+        saetze.insert(c.table, QStringLiteral("UPDATE \"%1\" SET \"%2\" = \"%2\" WHERE rowid = ?").arg(tabelle, spalte));
+    }
+    if (zeilen.isEmpty())
+        return 0;
+    QElapsedTimer t;
+    t.start();
+    if (!db.transaction())
+        return -1;
+    for (const auto &[tabelle, rowid] : std::as_const(zeilen)) {
+        QSqlQuery q(db);
+        if (Db::query(q, saetze.value(tabelle), {rowid})) {
+            db.rollback();
+            return -1;
+        }
+    }
+    if (!db.commit())
+        return -1;
+    return t.nsecsElapsed() / 1e6;
+}
+
 // A record of a journal node, the eleventh of the list on show (all years or the year the node's
 // list fills most), opened with the journal's "change" as the user opens it and saved unchanged
 // with OK, up to the journal on show again with its list painted (best of three).
@@ -1895,7 +1950,7 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
         return {{was, -1}};
     auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
     const int zeile = std::min(10, s.w->datvorgaenge->recordCount() - 1);
-    double ms = 1e100, bar = 1e100;
+    double ms = 1e100, ohneSchreiben = 1e100, zeilenBar = 1e100, protokollBar = 1e100;
     for (int i = 0; i < 3; ++i) {
         if (!s.w->datvorgaenge->moveTo(zeile))
             return {{was, -1}};
@@ -1909,6 +1964,8 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
         if (editor->aktion() != JournalLink::Aendern)
             return {{was, -1}};
         g().FehlerGlobal = 0;
+        const Db::RowChangeMark marke = Db::rowChangeMark(PlantDb::plantDatabase());
+        const int eintraegeVorher = protokollZeilen();
         std::optional<StatementProfile> profile;
         if (i == 2)
             profile.emplace();
@@ -1917,6 +1974,10 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
             profile->print(was);
         if (g().FehlerGlobal != 0)
             return {{was, -1}};
+        // What the save wrote: the record's rows, and the entries of the activity log (the
+        // journal's title logged as it comes to the front again).
+        const std::optional<QList<Db::RowChange>> geschrieben = Db::rowChangesSince(PlantDb::plantDatabase(), marke);
+        const int eintraege = std::max(0, protokollZeilen()) - std::max(0, eintraegeVorher);
         // As for a weighing: the part of the record window that the journal leaves uncovered, and
         // the journal's first screen shown again, the rows read bare.
         const PlainWindow satz(editor);
@@ -1927,12 +1988,24 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
         leserAbwarten(PlantDb::plantDatabase());
         const double liste = PlainWindow(s.w).shownAgainMs(DataControl::FirstRows);
         QCoreApplication::processEvents();
-        bar = std::min(bar, liste + satz.uncoveredShownMs(oben));
+        const double gemalt = liste + satz.uncoveredShownMs(oben);
         QCoreApplication::processEvents();
+        // The writes bare: the rows the save wrote, written once more and committed, and the
+        // log's entries, each committed on its own as the program commits it.
+        for (int j = 0; j < 3; ++j) {
+            const double zeilen = geschrieben ? zeilenBarSchreiben(*geschrieben) : -1;
+            if (zeilen < 0)
+                return {{was, -1}};
+            zeilenBar = std::min(zeilenBar, zeilen);
+        }
+        protokollBar = std::min(protokollBar, eintraege > 0 ? timeMs([&] { protokollEintraegeBar(eintraege); }) : 0);
+        ohneSchreiben = std::min(ohneSchreiben, gemalt);
     }
-    // The floor leaves out the record's write: an unchanged record is written with its change
-    // stamps, which no bare statement here knows for every kind.
-    return {{was, ms, bar}};
+    // The floor of before, without the writes, stays on the line.
+    Figur f{was, ms, ohneSchreiben + zeilenBar + protokollBar};
+    f.yardstickMs = ohneSchreiben;
+    f.yardstick = QStringLiteral("without the writes");
+    return {f};
 }
 
 // The address window's list sorted by a click on each header that sorts (best of three each),

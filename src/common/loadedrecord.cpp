@@ -57,8 +57,6 @@ void LoadedRecord::clear()
 
 LoadedRecord::Rows LoadedRecord::rowsOf(const QSqlDatabase &db, const Part &part, QHash<QString, int> *spalten) const
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
     QString sql;
     const QString bedingung = part.wholeTable         ? QStringLiteral("1")
                               : part.keysOf.isEmpty() ? QStringLiteral("%2 = ?")
@@ -78,19 +76,24 @@ LoadedRecord::Rows LoadedRecord::rowsOf(const QSqlDatabase &db, const Part &part
               bedingung;
     }
     sql = part.wholeTable ? sql.arg(quoted(part.table)) : sql.arg(quoted(part.table), quoted(part.keyColumn));
-    if (const DbError e = Db::query(q, sql, part.wholeTable ? QVariantList() : QVariantList{m_key}))
-        throw e;
-    if (spalten && part.sumFields.isEmpty()) {
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            spalten->insert(r.fieldName(i).toLower(), i);
-    }
+    // The same rows are read on loading, before the save and after it: the statement is kept.
     Rows rows;
-    if (const DbError e = Db::readRows(q, [&rows](QVector<QVariant> &&zeile) {
-            rows.append(std::move(zeile));
-            return true;
-        }))
+    DbError gelesen;
+    if (const DbError e =
+            Db::queryKept(db, sql, part.wholeTable ? QVariantList() : QVariantList{m_key}, [&](QSqlQuery &q) {
+                if (spalten && part.sumFields.isEmpty()) {
+                    const QSqlRecord r = q.record();
+                    for (int i = 0; i < r.count(); ++i)
+                        spalten->insert(r.fieldName(i).toLower(), i);
+                }
+                gelesen = Db::readRows(q, [&rows](QVector<QVariant> &&zeile) {
+                    rows.append(std::move(zeile));
+                    return true;
+                });
+            }))
         throw e;
+    if (gelesen)
+        throw gelesen;
     return rows;
 }
 

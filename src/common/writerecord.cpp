@@ -8,20 +8,22 @@
 bool WriteRecord(const QSqlDatabase &db, const QString &tabelle, int aktion, qint64 &lnummer, const QStringList &namen,
                  QVariantList werte)
 {
-    QSqlQuery q(db);
+    // A window writes the same columns save after save: the statement is kept.
     if (aktion == 3) {
         AenderungStempeln(db, tabelle, lnummer, 3);
         werte << lnummer;
-        if (DbError e = Db::query(
-                q, QStringLiteral("update %1 set %2 = ? where Lnummer = ?").arg(tabelle, namen.join(" = ?, ")), werte))
+        int geschrieben = 0;
+        if (DbError e = Db::queryKept(
+                db, QStringLiteral("update %1 set %2 = ? where Lnummer = ?").arg(tabelle, namen.join(" = ?, ")), werte,
+                [&](QSqlQuery &q) { geschrieben = q.numRowsAffected(); }))
             throw e;
-        return q.numRowsAffected() == 1;
+        return geschrieben == 1;
     }
     const QString marken = QStringList(namen.size(), QStringLiteral("?")).join(", ");
-    if (DbError e = Db::query(
-            q, QStringLiteral("insert into %1 (%2) values (%3)").arg(tabelle, namen.join(", "), marken), werte))
+    if (DbError e =
+            Db::queryKept(db, QStringLiteral("insert into %1 (%2) values (%3)").arg(tabelle, namen.join(", "), marken),
+                          werte, [&](QSqlQuery &q) { lnummer = q.lastInsertId().toLongLong(); }))
         throw e;
-    lnummer = q.lastInsertId().toLongLong();
     AenderungStempeln(db, tabelle, lnummer, aktion);
     return true;
 }

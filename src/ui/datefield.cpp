@@ -4,18 +4,33 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QStyle>
 
 namespace {
 const QDate Earliest(1000, 1, 1);
 const QDate Latest(9999, 12, 31);
+
+// The calendar button's arrow. The style reads its image files anew for each icon it is asked
+// for, which every date field of a window paid for again; the icon is kept with the style that
+// made it, for the date fields after it, and goes with that style.
+QIcon calendarArrow(QStyle *style)
+{
+    static const char *const keptAs = "fermoCalendarArrow";
+    const QVariant kept = style->property(keptAs);
+    if (kept.canConvert<QIcon>())
+        return kept.value<QIcon>();
+    const QIcon arrow = style->standardIcon(QStyle::SP_ArrowDown);
+    style->setProperty(keptAs, QVariant::fromValue(arrow));
+    return arrow;
+}
 } // namespace
 
 DateField::DateField(QWidget *parent) : EntryField(parent), m_minimum(Earliest), m_maximum(Latest)
 {
     setInputMask(QStringLiteral("99.99.9999;_"));
-    QAction *kalender = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction *kalender = addAction(calendarArrow(style()), QLineEdit::TrailingPosition);
     connect(kalender, &QAction::triggered, this, &DateField::showCalendar);
 }
 
