@@ -1608,7 +1608,8 @@ QList<Figur> neuerBelegMessung(const QString &folder, const QString &datei)
     const QString fehlt[] = {QStringLiteral("new document of a customer kind opened"),
                              QStringLiteral("its customer list dropped down"),
                              QStringLiteral("a customer chosen from it and the field left")};
-    double ms = 1e100, listeMs = 1e100, verlassen = 1e100, bar = 1e100, listBar = 1e100, leaveBar = 1e100;
+    double ms = 1e100, listeMs = 1e100, verlassen = 1e100, bar = 1e100, listBar = 1e100, leaveBar = 1e100,
+           fensterBar = -1;
     int zeilen = -1;
     QString listeSql;
     QVariantList listeBinds;
@@ -1619,6 +1620,15 @@ QList<Figur> neuerBelegMessung(const QString &folder, const QString &datei)
         if (!w)
             return {{fehlt[0], -1}, {fehlt[1], -1}, {fehlt[2], -1}};
         ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        // The opening's floor: a plain window of the editor's controls, created, shown and
+        // painted, with the first rows of the customer list (what the window reads of it before
+        // the list is dropped down) read bare.
+        if (i == 0)
+            fensterBar = PlainWindow(w).floorMs() +
+                         timeMs([&] {
+                             drain(db, w->datKunde->recordSource() + QStringLiteral(" LIMIT %1").arg(DataControl::FirstRows),
+                                   w->datKunde->binds());
+                         });
         // The list on show with its rows in view painted. Its rows were read when the window
         // opened (that opening's floor reads them): the floor is a plain table of the list's size
         // holding the rows in view, read bare beforehand, shown and painted.
@@ -1679,8 +1689,10 @@ QList<Figur> neuerBelegMessung(const QString &folder, const QString &datei)
         RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
         QCoreApplication::processEvents();
     }
+    // The customer list read whole, which the opening no longer does: a yardstick.
     bar = timeMs([&] { drain(db, listeSql, listeBinds); });
-    return {{fehlt[0], ms, bar, zeilen}, {fehlt[1], listeMs, listBar, zeilen},
+    return {{fehlt[0], ms, fensterBar, zeilen, "ms", QStringLiteral("the list read whole"), bar},
+            {fehlt[1], listeMs, listBar, zeilen},
             {fehlt[2], verlassen, leaveBar, zeilen}};
 }
 

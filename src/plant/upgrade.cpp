@@ -492,6 +492,13 @@ const QList<std::pair<QString, Schema::Index>> &speedIndexes()
           false,
           false,
           QStringLiteral("Ursprung IS NOT NULL")}},
+        // The credit notes that reverse a document, found from it: a delete asks whether one does.
+        {QStringLiteral("Vorgänge"),
+         {QStringLiteral("StornoZu"),
+          {QString::fromLatin1(DocumentStore::ReversalColumn)},
+          false,
+          false,
+          QStringLiteral("%1 IS NOT NULL").arg(QLatin1String(DocumentStore::ReversalColumn))}},
         {QStringLiteral("Vorgänge"),
          {QStringLiteral("TankungenZapfsäule"),
           {QStringLiteral("Art"), QStringLiteral("Zapfsäule")},
