@@ -1026,6 +1026,19 @@ void putQueryBack(sqlite3 *h, quint64 nummer, const QString &sql, QSqlQuery &&q)
 } // namespace
 
 namespace {
+// The engine's statement of `q`, a statement taken from those kept on the connection of `db`, or
+// of `sql` prepared anew in `q` where none was kept (or it was kept for another driver); null
+// where it cannot be prepared.
+sqlite3_stmt *keptOrPrepared(const QSqlDatabase &db, std::optional<QSqlQuery> &q, const char *sql)
+{
+    if (sqlite3_stmt *st = q && q->driver() == db.driver() ? statementOf(*q) : nullptr)
+        return st;
+    q.emplace(db);
+    if (!q->prepare(QString::fromLatin1(sql)))
+        return nullptr;
+    return statementOf(*q);
+}
+
 // The file's data version through the statement kept on the connection: preparing it would cost
 // more than reading it. A query of the driver holds the statement, so that the driver finalises it
 // when the connection closes; it is stepped on the engine itself, which is all it needs. Reset at
@@ -1041,12 +1054,9 @@ std::optional<qint64> dataVersionOf(const QSqlDatabase &db, sqlite3 *h, quint64 
             q = std::exchange(b->dataVersionOf, std::nullopt);
         }
     }
-    sqlite3_stmt *st = q && q->driver() == db.driver() ? statementOf(*q) : nullptr;
-    if (!st) {
-        q.emplace(db);
-        if (!q->prepare(QStringLiteral("PRAGMA data_version")) || !(st = statementOf(*q)))
-            return std::nullopt;
-    }
+    sqlite3_stmt *st = keptOrPrepared(db, q, "PRAGMA data_version");
+    if (!st)
+        return std::nullopt;
     std::optional<qint64> v;
     if (sqlite3_step(st) == SQLITE_ROW)
         v = sqlite3_column_int64(st, 0);
@@ -1098,12 +1108,9 @@ int schemaVersion(const QSqlDatabase &db)
         if (auto b = keptQueries().find(h); b != keptQueries().end() && b->ownerNumber == nummer)
             q = std::exchange(b->schemaVersionOf, std::nullopt);
     }
-    sqlite3_stmt *st = q && q->driver() == db.driver() ? statementOf(*q) : nullptr;
-    if (!st) {
-        q.emplace(db);
-        if (!q->prepare(QStringLiteral("PRAGMA schema_version")) || !(st = statementOf(*q)))
-            return -1;
-    }
+    sqlite3_stmt *st = keptOrPrepared(db, q, "PRAGMA schema_version");
+    if (!st)
+        return -1;
     int v = -1;
     if (sqlite3_step(st) == SQLITE_ROW)
         v = sqlite3_column_int(st, 0);
