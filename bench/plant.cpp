@@ -508,8 +508,9 @@ int upgradeBench(const QString &folder, int rows)
     }
     Db::close(conn);
 
-    // The chain works on a copy; it is measured against one online copy of the file it produces
-    // (the larger of the two) and against that of the user's version-0 file it starts from.
+    // The chain works on a copy. Its floor is the rows of its three big tables written once in their
+    // upgraded shape; an online copy of the file it produces and one of the user's version-0 file
+    // are printed beside it as yardsticks only: a copy moves pages and changes no row.
     const QString copy = folder + QStringLiteral("/copy.0001");
     const auto vacuumInto = [&](const QString &from, const QString &to) {
         Db::openExisting(from, conn);
@@ -640,9 +641,9 @@ int upgradeBench(const QString &folder, int rows)
     }
     ratioLine(
         QStringLiteral("upgrade from version 0"), upgradeMs,
-        {{QStringLiteral("VACUUM INTO of the upgraded file"), vacuumMs},
-         {QStringLiteral("of the version-0 file"), v0Ms},
-         {QStringLiteral("its 3 tables rewritten once"), rewriteMs, Against::Yardstick}},
+        {{QStringLiteral("its 3 tables rewritten once"), rewriteMs},
+         {QStringLiteral("VACUUM INTO of the upgraded file"), vacuumMs, Against::Yardstick},
+         {QStringLiteral("of the version-0 file"), v0Ms, Against::Yardstick}},
         QString::asprintf("(version %d, %d rows in 3 tables, %.0f MB)", reached, rows, QFileInfo(copy).size() / 1e6));
     if (phases) {
         printPhases(times);
