@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -359,9 +360,130 @@ int compactionItem(const QString &folder)
     return 0;
 }
 
+// The rows the generator wrote into `base` to make `made`: per table those of `made` that `base`
+// does not hold as they are (new rows and rows it changed), with their columns. Read before the
+// floor runs, as a generator knows its values before it writes them.
+struct WrittenTable
+{
+    QString name;
+    QStringList columns;
+    QList<QVariantList> rows;    // new rows: their values
+    QList<QVariantList> changed; // rows of the base changed: their values, then their rowid
+};
+
+std::optional<QList<WrittenTable>> writtenRows(const QString &base, const QString &made)
+{
+    const QString conn = QStringLiteral("demo_plants_rows");
+    std::optional<QList<WrittenTable>> tables;
+    if (const DbError e = Db::openExisting(base, conn, Db::Options{true})) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        return tables;
+    }
+    {
+        const QSqlDatabase db = Db::connection(conn);
+        QSqlQuery q(db);
+        if (!Db::exec(db, QStringLiteral("ATTACH DATABASE ? AS made"), {made}) &&
+            q.exec(QStringLiteral("SELECT name FROM made.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                                  "ORDER BY rowid"))) {
+            tables.emplace();
+            while (q.next())
+                tables->append({q.value(0).toString(), {}, {}});
+            for (WrittenTable &t : *tables) {
+                QSqlQuery r(db);
+                r.setForwardOnly(true);
+                if (!r.exec(QStringLiteral("SELECT m.*, m.rowid IN (SELECT rowid FROM main.\"%1\"), m.rowid FROM "
+                                           "made.\"%1\" m WHERE m.rowid IN (SELECT rowid FROM (SELECT rowid, * FROM "
+                                           "made.\"%1\" EXCEPT SELECT rowid, * FROM main.\"%1\"))")
+                                .arg(t.name))) {
+                    std::fprintf(stderr, "%s: %s\n", qPrintable(t.name), qPrintable(r.lastError().text()));
+                    tables.reset();
+                    break;
+                }
+                const QSqlRecord rec = r.record();
+                const int n = rec.count() - 2;
+                for (int i = 0; i < n; ++i)
+                    t.columns << rec.fieldName(i);
+                while (r.next()) {
+                    QVariantList row;
+                    for (int i = 0; i < n; ++i)
+                        row << r.value(i);
+                    if (r.value(n).toInt() == 1) {
+                        row << r.value(n + 1);
+                        t.changed << row;
+                    } else {
+                        t.rows << row;
+                    }
+                }
+            }
+        }
+    }
+    Db::close(conn);
+    return tables;
+}
+
+// What making a demo plant must do at least, in ms: start a process of the generator's kind (the
+// generator itself, asked without arguments), copy its base and open the copy, and write each row
+// the generator wrote with a statement prepared once per table and the row's values bound, all in
+// one transaction. `rows` gets the number of rows written.
+double demoPlantFloor(const QString &base, const QList<WrittenTable> &tables, const QString &bare, qint64 *rows)
+{
+    QElapsedTimer t;
+    t.start();
+    {
+        QProcess p;
+        p.start(QStringLiteral(FERMO_MAKE_PLANT), {});
+        p.waitForFinished(-1);
+    }
+    QFile::remove(bare);
+    if (!QFile::copy(base, bare))
+        return -1;
+    QFile::setPermissions(bare, QFile::permissions(bare) | QFile::WriteOwner);
+    const QString conn = QStringLiteral("demo_plants_floor");
+    if (const DbError e = Db::openExisting(bare, conn)) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        return -1;
+    }
+    *rows = 0;
+    bool ok = true;
+    {
+        const QSqlDatabase db = Db::connection(conn);
+        // The generator writes a row after those it names; the tables here come in another order.
+        ok = !Db::exec(db, QStringLiteral("BEGIN")) && !Db::exec(db, QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+        const auto write = [&](const WrittenTable &w, const QList<QVariantList> &values, const QString &sql) {
+            if (values.isEmpty() || !ok)
+                return;
+            QSqlQuery q(db);
+            ok = q.prepare(sql);
+            for (const QVariantList &row : values) {
+                for (int i = 0; i < row.size(); ++i)
+                    q.bindValue(i, row[i]);
+                ok = ok && q.exec();
+                ++*rows;
+            }
+            if (!ok)
+                std::fprintf(stderr, "%s: %s\n", qPrintable(w.name), qPrintable(q.lastError().text()));
+        };
+        for (const WrittenTable &w : tables) {
+            QStringList names;
+            for (const QString &c : w.columns)
+                names << Db::quotedName(c);
+            write(w, w.changed,
+                  QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(Db::quotedName(w.name), names.join(" = ?, ")));
+            write(w, w.rows,
+                  QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(Db::quotedName(w.name), names.join(u','),
+                           QStringLiteral("?,").repeated(w.columns.size()).chopped(1)));
+        }
+        ok = !Db::exec(db, QStringLiteral("COMMIT")) && ok;
+    }
+    Db::close(conn);
+    return ok ? t.nsecsElapsed() / 1e6 : -1;
+}
+
 // The two demo plants made as the build makes them (the median of three runs of the generator)
-// against the bare copy of the rows each holds into its base: one INSERT ... SELECT per table in
-// one transaction.
+// against what making them must do at least (demoPlantFloor, the median of three runs). The bare
+// copy of their rows into the base (one INSERT ... SELECT per table in one transaction) is printed
+// as a yardstick: it starts no process, reads no template and binds no value.
 int demoPlantsItem(const QString &folder)
 {
     const QDir install(QStringLiteral(FERMO_TEMPLATE_FOLDER));
@@ -384,6 +506,17 @@ int demoPlantsItem(const QString &folder)
             runs << t.nsecsElapsed() / 1e6;
         }
         const QString bare = QDir(folder).filePath(scale + QStringLiteral("-bare.0001"));
+        const std::optional<QList<WrittenTable>> written = writtenRows(base, made);
+        if (!written)
+            return 1;
+        QList<double> floors;
+        qint64 writtenCount = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double ms = demoPlantFloor(base, *written, bare, &writtenCount);
+            if (ms < 0)
+                return 1;
+            floors << ms;
+        }
         QFile::remove(bare);
         if (!QFile::copy(base, bare))
             return 1;
@@ -419,7 +552,9 @@ int demoPlantsItem(const QString &folder)
         }
         Db::close(conn);
         ratioLine(scale + QStringLiteral(" plant made by the generator"), median(runs),
-                  {{QStringLiteral("bare copy of its rows"), bareMs}}, QStringLiteral("(%1 rows)").arg(rows));
+                  {{QStringLiteral("start, copy, rows bound"), median(floors)},
+                   {QStringLiteral("bare copy of its rows"), bareMs, Against::Yardstick}},
+                  QStringLiteral("(%1 rows written, %2 in the plant)").arg(writtenCount).arg(rows));
     }
     return 0;
 }

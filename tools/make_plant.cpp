@@ -233,7 +233,7 @@ public:
             zeit.start();
             try {
                 (this->*step)();
-                std::printf("make_plant: %s %.1f s\n", name, zeit.nsecsElapsed() / 1e9);
+                std::printf("make_plant: %s %.3f s\n", name, zeit.nsecsElapsed() / 1e9);
                 std::fflush(stdout);
             } catch (const DbError &e) {
                 throw Failure(QString::fromUtf8(name) + QStringLiteral(": ") + e.text);
@@ -1205,8 +1205,9 @@ private:
         static const char *spalten[] = {"Messwert1", "Messwert2", "Messwert3", "Messwert4", "Messwert5", "Messwert6"};
         for (int h = 0; h < m_s.hours; ++h) {
             const QDate d = first().addDays(h / 24);
-            // An hour is stored once it has passed.
-            if (QDateTime(d, QTime(h % 24, 0)).addSecs(3600) > m_now)
+            // An hour is stored once it has passed; only those of the last two days can be later
+            // than now (the local time of every other is not reckoned for each hour).
+            if (d >= m_last.addDays(-1) && QDateTime(d, QTime(h % 24, 0)).addSecs(3600) > m_now)
                 break;
             const double jahr = std::sin(2 * M_PI * d.dayOfYear() / 365.0);
             const double tag = std::sin(2 * M_PI * (h % 24) / 24.0);
@@ -2485,9 +2486,12 @@ int main(int argc, char *argv[])
             return abandon(QStringLiteral("a plant at structure version %1, not at the current %2").arg(*stored).arg(current));
         try {
             StandardwerteLaden();
+            std::printf("make_plant: opening %.3f s\n", timer.nsecsElapsed() / 1e9);
             TransactionGuard tx(db);
             Plant(db, *scale, now).fill();
             Clock::reset();
+            QElapsedTimer closing;
+            closing.start();
             // A broken reference would only show as a failed commit; name the first one.
             QSqlQuery check(db);
             if (Db::query(check, QStringLiteral("PRAGMA foreign_key_check")) || check.next())
@@ -2497,6 +2501,7 @@ int main(int argc, char *argv[])
             check.finish();
             if (DbError e = tx.commit())
                 throw Failure(e.text);
+            std::printf("make_plant: key check and commit %.3f s\n", closing.nsecsElapsed() / 1e9);
         } catch (const Failure &f) {
             return abandon(f.text);
         } catch (const DbError &e) {

@@ -10,20 +10,25 @@
 #include <QDateTime>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace {
 
 // The stored name of a table of the database; a name the database does not hold is refused,
 // so that no text from elsewhere ever becomes part of a statement.
 QString storedTableName(const QSqlDatabase &db, const QString &tabelle)
 {
-    QSqlQuery q(db);
-    if (const DbError e = Db::query(
-            q, QStringLiteral("select name from sqlite_master where type = 'table' and name = ? collate nocase"),
-            {tabelle.trimmed()}))
+    std::optional<QString> name;
+    if (const DbError e = Db::queryKept(
+            db, QStringLiteral("select name from sqlite_master where type = 'table' and name = ? collate nocase"),
+            {tabelle.trimmed()}, [&](QSqlQuery &q) {
+                if (q.next())
+                    name = q.value(0).toString();
+            }))
         throw e;
-    if (!q.next())
+    if (!name)
         throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Die Tabelle '%1' gibt es nicht").arg(tabelle));
-    return quoted(q.value(0).toString());
+    return quoted(*name);
 }
 
 void stampRow(const QSqlDatabase &db, const QString &tabelle, qint64 key, int modus)
@@ -42,7 +47,8 @@ void stampRow(const QSqlDatabase &db, const QString &tabelle, qint64 key, int mo
     TransactionGuard guard(db);
     if (guard.beginError())
         throw guard.beginError();
-    if (const DbError e = Db::exec(db, sql.arg(tabelle), werte))
+    // Every save stamps its row: the statement of each table is kept, only the values bound anew.
+    if (const DbError e = Db::queryKept(db, sql.arg(tabelle), werte, [](QSqlQuery &) {}))
         throw e;
     if (const DbError e = guard.commit())
         throw e;

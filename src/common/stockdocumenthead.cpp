@@ -20,17 +20,20 @@ using StoreSave::run;
 
 ColumnValues columns(const QSqlDatabase &db, const Werte &w, const BuiltInRows &gl)
 {
-    QSqlQuery q(db);
-    run(q, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"), {gl.StdLNrKunden});
     QString kuerzel, name;
-    if (q.next()) {
-        kuerzel = q.value(0).toString().trimmed();
-        QStringList teile;
-        for (int i = 1; i <= 3; ++i)
-            if (const QString t = q.value(i).toString().trimmed(); !t.isEmpty())
-                teile << t;
-        name = teile.join(u' ').left(60).trimmed();
-    }
+    if (const DbError e = Db::queryKept(
+            db, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"),
+            {gl.StdLNrKunden}, [&](QSqlQuery &q) {
+                if (!q.next())
+                    return;
+                kuerzel = q.value(0).toString().trimmed();
+                QStringList teile;
+                for (int i = 1; i <= 3; ++i)
+                    if (const QString t = q.value(i).toString().trimmed(); !t.isEmpty())
+                        teile << t;
+                name = teile.join(u' ').left(60).trimmed();
+            }))
+        throw e;
     ColumnValues f{
         {"status", 0},
         {"Aktiv", 1},
@@ -136,8 +139,12 @@ std::optional<qint64> writeHead(const QSqlDatabase &db, int aktion, qint64 lnumm
             return std::nullopt;
         return lnummer;
     }
-    run(q, QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(namen.join(", "), marken.join(", ")), werte);
-    const qint64 schluessel = q.lastInsertId().toLongLong();
+    // A store writes its heads with the same columns again and again: the statement is kept.
+    qint64 schluessel = 0;
+    if (const DbError e = Db::queryKept(
+            db, QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(namen.join(", "), marken.join(", ")),
+            werte, [&](QSqlQuery &eingefuegt) { schluessel = eingefuegt.lastInsertId().toLongLong(); }))
+        throw e;
     if (stempeln)
         AenderungStempeln(db, QStringLiteral("Vorgänge"), schluessel, aktion);
     return schluessel;

@@ -13,19 +13,31 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <optional>
+
 namespace WeighingStore {
 
 namespace {
 
 // The row of a key, or error 3021 when the table has none.
+// Each save asks the same few reads for other keys: their statements are kept.
+std::optional<QSqlRecord> ersteZeile(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    std::optional<QSqlRecord> r;
+    if (const DbError e = Db::queryKept(db, sql, binds, [&](QSqlQuery &q) {
+            if (q.next())
+                r = q.record();
+        }))
+        throw e;
+    return r;
+}
+
 QSqlRecord zeile(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery q(db);
-    if (const DbError e = Db::query(q, sql, binds))
-        throw e;
-    if (!q.next())
+    std::optional<QSqlRecord> r = ersteZeile(db, sql, binds);
+    if (!r)
         throw NumberedError(Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
-    return q.record();
+    return *std::move(r);
 }
 
 QVariant gebunden(const QVariant &v)
@@ -43,16 +55,16 @@ void setzen(QList<std::pair<QString, QVariant>> &felder, const QString &name, co
 
 bool nummerVorhanden(const QSqlDatabase &db, const SaveRequest &a)
 {
-    QSqlQuery q(db);
     QString sql = QStringLiteral("SELECT 1 FROM Wiegungen WHERE nummer = ?");
     QVariantList binds{a.nummer};
     if (a.aktion == 3) {
         sql += QStringLiteral(" AND lnummer <> ?");
         binds << a.schluessel;
     }
-    if (const DbError e = Db::query(q, sql + QStringLiteral(" LIMIT 1"), binds))
+    bool vorhanden = false;
+    if (const DbError e = Db::rowExistsKept(db, sql + QStringLiteral(" LIMIT 1"), binds, &vorhanden))
         throw e;
-    return q.next();
+    return vorhanden;
 }
 
 // The figures the save adds to the window's values, in the order they are written.
@@ -86,17 +98,15 @@ QList<std::pair<QString, QVariant>> berechnet(const QSqlDatabase &db, const Save
     // The base price of the article in the address's price list; its quantity tiers do not count.
     // An address without a price list (the built-in one) has no price; a price list it names must exist.
     const QSqlRecord kunde = zeile(db, QStringLiteral("SELECT preisliste FROM Kunden WHERE lnummer = ?"), {a.adresse});
-    QSqlQuery preis(db);
+    std::optional<QSqlRecord> preis;
     if (!kunde.isNull(0)) {
         const QSqlRecord liste =
             zeile(db, QStringLiteral("SELECT lnummer FROM Preislisten WHERE lnummer = ?"), {kunde.value(0)});
-        if (const DbError err = Db::query(
-                preis, QStringLiteral("SELECT preis FROM Preise WHERE Preisliste = ? AND Artikel = ? LIMIT 1"),
-                {liste.value(0), a.artikel}))
-            throw err;
+        preis = ersteZeile(db, QStringLiteral("SELECT preis FROM Preise WHERE Preisliste = ? AND Artikel = ? LIMIT 1"),
+                           {liste.value(0), a.artikel});
     }
-    if (preis.isActive() && preis.next()) {
-        const Currency p = Currency::fromSql(preis.value(0));
+    if (preis) {
+        const Currency p = Currency::fromSql(preis->value(0));
         const QSqlRecord einheit =
             zeile(db, QStringLiteral("SELECT faktor FROM Einheiten WHERE lnummer = ?"), {artikel.value(1)});
         f.append({QStringLiteral("Preis"), QVariant::fromValue(p)});
@@ -147,12 +157,13 @@ qint64 schreiben(const QSqlDatabase &db, const SaveRequest &a, const QList<std::
             throw e;
         return q.numRowsAffected() > 0 ? a.schluessel : 0;
     }
-    if (const DbError e = Db::query(q,
-                                    QStringLiteral("INSERT INTO Wiegungen (%1) VALUES (%2)")
-                                        .arg(namen.join(u','), QStringLiteral("?,").repeated(namen.size()).chopped(1)),
-                                    werte))
+    // New weighings mostly fill the same columns: the statement of each column set is kept.
+    qint64 key = 0;
+    if (const DbError e = Db::queryKept(db,
+                                        QStringLiteral("INSERT INTO Wiegungen (%1) VALUES (%2)")
+                                            .arg(namen.join(u','), QStringLiteral("?,").repeated(namen.size()).chopped(1)),
+                                        werte, [&](QSqlQuery &eingefuegt) { key = eingefuegt.lastInsertId().toLongLong(); }))
         throw e;
-    const qint64 key = q.lastInsertId().toLongLong();
     AenderungStempeln(db, QStringLiteral("Wiegungen"), key, a.aktion);
     return key;
 }
