@@ -37,6 +37,7 @@
 #include "weighing/axlediagram.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -332,9 +333,14 @@ int editorBench(const QString &folder)
     return 0;
 }
 
-// The document editor's OK on a stored document of 2,000 positions, open for a change: the totals,
-// the check and the save in one transaction, against a bare transaction inserting the same head
-// and rows with one prepared statement each.
+// The document editor's OK on a stored document of 2,000 positions, open for a change with a text
+// of its head changed: the totals, the check and the save in one transaction. Its floor does by
+// bare statements in one transaction what that save must: the check that no other workstation
+// changed the document (its head and the sums of its rows), the customer whose name lines the
+// head stores, the stored rows with their article's containers and unit as they are now (to know
+// which rows the save must write: none here, so no stock movement changes), the totals over the
+// rows and the head written with the changed text, its totals and its change stamp. The bare
+// insertion of the same head and rows, once the floor, is printed as a yardstick.
 int editorOkBench(const QString &folder)
 {
     if (!editorAnlage(folder, QStringLiteral("editorok")))
@@ -371,7 +377,51 @@ int editorOkBench(const QString &folder)
     double nummer = 1000;
     const BareInsert plan = bareInsertOf(db, gelesen);
     const double bareMs = timeMs([&] { belegBarEinfuegen(db, plan, ++nummer); }, 5);
-    ratioLine(QStringLiteral("document editor OK"), okMs, {{QStringLiteral("bare INSERT"), bareMs}},
+
+    const QVariant kunde = gelesen.headRecord.value(QStringLiteral("Kunde"));
+    const QString info = w->txtInfo->text();
+    const double bodenMs = timeMs(
+        [&] {
+            TransactionGuard tx(db);
+            QSqlQuery q(db);
+            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {*beleg});
+            readAll(q);
+            Db::query(q,
+                      QStringLiteral("select count(*), total(rowid), total(position), total(artikel), "
+                                     "total(lagerstelle), total(ustsatz), total(Einheit), total(Anzahl), "
+                                     "total(mengesoll), total(mengeist), total(preis), total(wert), total(TM) "
+                                     "from Bewegungen where Vorgang = ?"),
+                      {*beleg});
+            readAll(q);
+            Db::query(q, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"),
+                      {kunde});
+            readAll(q);
+            Db::query(q,
+                      QStringLiteral("select b.*, a.gebinde1, a.gebinde2, a.gebinde3, a.Einheit from Bewegungen b "
+                                     "left join Artikel a on a.Lnummer = b.artikel where b.Vorgang = ? "
+                                     "order by b.laufnummer"),
+                      {*beleg});
+            readAll(q);
+            Db::query(q,
+                      QStringLiteral("select ustsatz, total(wert), total(mengeist), total(mengeist * TM) "
+                                     "from Bewegungen where Vorgang = ? group by ustsatz"),
+                      {*beleg});
+            double netto = 0;
+            while (q.next())
+                netto += q.value(1).toDouble();
+            const QDateTime jetzt = QDateTime::currentDateTime();
+            Db::exec(db,
+                     QStringLiteral("update \"Vorgänge\" set info = ?, Zeit = ?, Nettosumme = ?, "
+                                    "LNrAenderung = ?, DatumAenderung = ?, UhrzeitAenderung = ? where Lnummer = ?"),
+                     {info, jetzt.toString(QStringLiteral("HHmmss")), netto, g().BenutzerNr,
+                      jetzt.toString(QStringLiteral("yyyyMMdd")), jetzt.toString(QStringLiteral("HHmmss")),
+                      *beleg});
+            tx.commit();
+        },
+        5);
+    ratioLine(QStringLiteral("document editor OK"), okMs,
+              {{QStringLiteral("bare SELECT and UPDATE"), bodenMs},
+               {QStringLiteral("bare INSERT"), bareMs, Against::Yardstick}},
               QString::asprintf("(%d positions)", anzahl));
     RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
     QCoreApplication::processEvents();

@@ -18,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -322,6 +323,43 @@ constexpr RowColumn RowColumns[] = {
     {"UrsprungVerarbeitet", "?"},
 };
 constexpr int RecordColumns = 7;
+
+// What each of the row columns is written from, as its source says: a bound value, the article's
+// key, one of the article's columns (gebinde1-3, Einheit: 0-3) or a constant.
+struct RowSource
+{
+    enum Kind { Bound, Article, ArticleColumn, Constant } kind = Constant;
+    int articleColumn = 0;
+    QVariant constant;
+};
+
+const std::array<RowSource, std::size(RowColumns)> &rowSources()
+{
+    static const std::array<RowSource, std::size(RowColumns)> quellen = [] {
+        std::array<RowSource, std::size(RowColumns)> out;
+        for (size_t c = 0; c < std::size(RowColumns); ++c) {
+            const char *quelle = RowColumns[c].source;
+            RowSource &q = out[c];
+            if (qstrcmp(quelle, "?") == 0) {
+                q.kind = RowSource::Bound;
+            } else if (qstrcmp(quelle, "a.Lnummer") == 0) {
+                q.kind = RowSource::Article;
+            } else if (qstrncmp(quelle, "a.gebinde", 9) == 0) {
+                q.kind = RowSource::ArticleColumn;
+                q.articleColumn = quelle[9] - '1';
+            } else if (qstrcmp(quelle, "a.Einheit") == 0) {
+                q.kind = RowSource::ArticleColumn;
+                q.articleColumn = 3;
+            } else if (qstrcmp(quelle, "''") == 0) {
+                q.constant = QStringLiteral("");
+            } else {
+                q.constant = QString::fromLatin1(quelle).toInt();
+            }
+        }
+        return out;
+    }();
+    return quellen;
+}
 
 // The columns written: all, or all but the conversion record.
 int rowColumnCount(bool aufzeichnen)
@@ -644,14 +682,11 @@ QList<StoredRow> storedRows(const QSqlDatabase &db, qint64 vorgang, bool aufzeic
     QStringList spalten;
     for (int i = 0; i < rowColumnCount(aufzeichnen); ++i)
         spalten << QStringLiteral("b.") + rowColumnName(i);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    run(q,
+    const QString sql =
         QStringLiteral("select b.Lnummer, %1, a.gebinde1, a.gebinde2, a.gebinde3, a.Einheit%2 from Bewegungen b "
                        "left join Artikel a on a.Lnummer = b.artikel%3 where b.Vorgang = ? order by b.laufnummer")
             .arg(spalten.join(u','), aufzeichnen ? QStringLiteral(", s.Vorgang") : QString(),
-                 aufzeichnen ? QStringLiteral(" left join Bewegungen s on s.Lnummer = b.Ursprung") : QString()),
-        {vorgang});
+                 aufzeichnen ? QStringLiteral(" left join Bewegungen s on s.Lnummer = b.Ursprung") : QString());
     const int n = rowColumnCount(aufzeichnen);
     const auto spalte = [](const char *name) {
         for (int i = 0; i < int(std::size(RowColumns)); ++i)
@@ -663,13 +698,17 @@ QList<StoredRow> storedRows(const QSqlDatabase &db, qint64 vorgang, bool aufzeic
                      lagerstelle = spalte("lagerstelle"), datum = spalte("Datum"), zeit = spalte("Zeit"),
                      lagerbewegung = spalte("Lagerbewegung"), ursprung = spalte("Ursprung");
     QList<StoredRow> out;
-    while (q.next()) {
+    // Every save of a change reads its rows so: the statement is kept, the rows read from the
+    // engine itself.
+    const auto zeile = [&](QVector<QVariant> &&werte) {
         StoredRow r;
-        r.key = q.value(0).toLongLong();
-        for (int i = 0; i < n; ++i)
-            r.values << q.value(1 + i);
+        r.key = werte[0].toLongLong();
         for (int i = 0; i < 4; ++i)
-            r.article[i] = q.value(1 + n + i);
+            r.article[i] = std::move(werte[1 + n + i]);
+        const qint64 quellVorgang = aufzeichnen ? werte[1 + n + 4].toLongLong() : 0;
+        werte.resize(1 + n);
+        werte.removeFirst();
+        r.values = std::move(werte);
         r.artikel = r.values[artikel].toLongLong();
         r.menge = Currency::fromSql(r.values[menge]);
         r.anzahl = Currency::fromSql(r.values[anzahl]);
@@ -681,7 +720,7 @@ QList<StoredRow> storedRows(const QSqlDatabase &db, qint64 vorgang, bool aufzeic
             const auto v = [&](int k) { return r.values[ursprung + k]; };
             Taken t;
             t.sourceRow = v(0).toLongLong();
-            t.sourceDocument = q.value(1 + n + 4).toLongLong();
+            t.sourceDocument = quellVorgang;
             if (!v(1).isNull())
                 t.amounts =
                     std::array<Currency, 3>{Currency::fromSql(v(1)), Currency::fromSql(v(2)), Currency::fromSql(v(3))};
@@ -693,8 +732,12 @@ QList<StoredRow> storedRows(const QSqlDatabase &db, qint64 vorgang, bool aufzeic
             t.lagerbewegung = r.lagerbewegung;
             r.link = t;
         }
-        out << r;
-    }
+        out << std::move(r);
+        return true;
+    };
+    DbError gelesen;
+    check(Db::queryKept(db, sql, {vorgang}, [&](QSqlQuery &q) { gelesen = Db::readRows(q, zeile); }));
+    check(gelesen);
     return out;
 }
 
@@ -702,8 +745,27 @@ QList<StoredRow> storedRows(const QSqlDatabase &db, qint64 vorgang, bool aufzeic
 // texts, null only as null.
 bool sameValue(const QVariant &stored, const QVariant &written)
 {
-    if (stored.isNull() || written.isNull())
-        return stored.isNull() == written.isNull();
+    const bool leerGespeichert = stored.isNull(), leerGeschrieben = written.isNull();
+    if (leerGespeichert || leerGeschrieben)
+        return leerGespeichert == leerGeschrieben;
+    // Both of the same type, as most columns are: compared as that type, without a conversion.
+    if (const int t = stored.typeId(); t == written.typeId()) {
+        const auto gleich = [&]<typename T>(T *) {
+            return *static_cast<const T *>(stored.constData()) == *static_cast<const T *>(written.constData());
+        };
+        switch (t) {
+        case QMetaType::LongLong:
+            return gleich(static_cast<qint64 *>(nullptr));
+        case QMetaType::Int:
+            return gleich(static_cast<int *>(nullptr));
+        case QMetaType::Double:
+            return gleich(static_cast<double *>(nullptr));
+        case QMetaType::QString:
+            return gleich(static_cast<QString *>(nullptr));
+        default:
+            break;
+        }
+    }
     const auto ganz = [](const QVariant &v) {
         switch (v.typeId()) {
         case QMetaType::Int:
@@ -915,23 +977,18 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
         }
         if (alt) {
             // The row as it would be written, its article's columns as the article is now.
+            const QVariant artikel = p.artikel;
             bool gleich = true;
             for (int c = 0, v = 0; c < n && gleich; ++c) {
-                const char *quelle = RowColumns[c].source;
-                QVariant soll;
-                if (qstrcmp(quelle, "?") == 0)
-                    soll = values[v++];
-                else if (qstrcmp(quelle, "a.Lnummer") == 0)
-                    soll = p.artikel;
-                else if (qstrncmp(quelle, "a.gebinde", 9) == 0)
-                    soll = alt->article[quelle[9] - '1'];
-                else if (qstrcmp(quelle, "a.Einheit") == 0)
-                    soll = alt->article[3];
-                else if (qstrcmp(quelle, "''") == 0)
-                    soll = QStringLiteral("");
-                else
-                    soll = QString::fromLatin1(quelle).toInt();
-                gleich = sameValue(alt->values[c], soll);
+                const RowSource &quelle = rowSources()[c];
+                const QVariant *soll = &quelle.constant;
+                if (quelle.kind == RowSource::Bound)
+                    soll = &values[v++];
+                else if (quelle.kind == RowSource::Article)
+                    soll = &artikel;
+                else if (quelle.kind == RowSource::ArticleColumn)
+                    soll = &alt->article[quelle.articleColumn];
+                gleich = sameValue(alt->values[c], *soll);
             }
             if (gleich && alt->artikel == p.artikel && !alt->article[3].isNull())
                 continue;

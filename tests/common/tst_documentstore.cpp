@@ -1133,6 +1133,70 @@ private slots:
         }
         Db::close(name);
     }
+
+    // A change writes in place the rows that differ from what it would write, by a field of the
+    // position or by the containers or unit its article has now; the others are not written.
+    void changeWritesTheRowsThatDiffer_data()
+    {
+        QTest::addColumn<QString>("stammdaten");
+        QTest::addColumn<int>("aenderung");
+        QTest::addColumn<QList<int>>("geschrieben");
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<QVariant>("gespeichert");
+        QTest::newRow("nothing changed") << QString() << 0 << QList<int>{} << "mengeist" << c("5").toSql();
+        QTest::newRow("a quantity") << QString() << 1 << QList<int>{1} << "mengeist" << c("9").toSql();
+        QTest::newRow("a text") << QString() << 2 << QList<int>{2} << "Text" << QVariant("anders");
+        QTest::newRow("the article's container")
+            << "update Artikel set gebinde2 = 6 where Lnummer = 2" << 0 << QList<int>{0} << "gebinde2" << QVariant(6);
+        QTest::newRow("the article's unit")
+            << "update Artikel set Einheit = 3 where Lnummer = 3" << 0 << QList<int>{1} << "Einheit" << QVariant(3);
+    }
+    void changeWritesTheRowsThatDiffer()
+    {
+        QFETCH(QString, stammdaten);
+        QFETCH(int, aenderung);
+        QFETCH(QList<int>, geschrieben);
+        QFETCH(QString, spalte);
+        QFETCH(QVariant, gespeichert);
+        const qint64 key = saveNew(4, 1);
+        const QStringList zeilen = column("select Lnummer from Bewegungen where Vorgang = ? order by laufnummer", {key});
+        const std::optional<DocumentHead> h = DocumentStore::readHead(db(), key);
+        QVERIFY(h);
+        PositionArray a;
+        a.neu(g().StdLNrEinheiten);
+        QVERIFY(!DocumentStore::readPositions(db(), *h, 3, a));
+        if (!stammdaten.isEmpty())
+            exec(stammdaten);
+        exec("create temp table geschrieben (Lnummer)");
+        exec("create temp trigger schreiben after update on main.Bewegungen begin insert into geschrieben "
+             "values (new.Lnummer); end");
+        if (aenderung == 1)
+            a[2].mengeist = c("9");
+        else if (aenderung == 2)
+            a[3].text = QStringLiteral("anders");
+        SaveRequest r;
+        r.aktion = 3;
+        r.head = *h;
+        r.loadedNumber = h->nummer;
+        Clock::set(Spaeter);
+        const SaveResult s = DocumentStore::save(db(), r, a);
+        QVERIFY2(s.ok(), qPrintable(s.fehler.text));
+        QCOMPARE(column("select Lnummer from Bewegungen where Vorgang = ? order by laufnummer", {key}), zeilen);
+        QStringList erwartet;
+        for (const int i : geschrieben)
+            erwartet << zeilen[i];
+        QCOMPARE(column("select Lnummer from geschrieben order by Lnummer"), erwartet);
+        // A row left as it was keeps its moment.
+        for (int i = 0; i < zeilen.size(); ++i)
+            if (!geschrieben.contains(i))
+                QCOMPARE(wert("select Zeit from Bewegungen where Lnummer = ?", {zeilen[i]}).toString(),
+                         Erstellt.toString("HHmmss"));
+        const int zeile = geschrieben.value(0, 1);
+        QCOMPARE(wert(QStringLiteral("select \"%1\" from Bewegungen where Lnummer = ?").arg(spalte), {zeilen[zeile]})
+                     .toString()
+                     .trimmed(),
+                 gespeichert.toString());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_documentstore)
