@@ -532,17 +532,21 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
     {
         // Counted by the range of the first term alone, which the index answers without testing
         // the other terms row by row; only the rows of the record's own first value are tested on
-        // the others.
+        // the others. The rows of one value of the first term are told to the engine as few of
+        // the list: without statistics of the file it would take a range of another column of the
+        // list's condition (a period) for narrower, and test every row of it in the table rather
+        // than count the rows of the value in an index of the order that holds the condition's
+        // columns as well.
         QString zaehlen;
         QVariantList zaehlWerte;
         if (bereich) {
-            zaehlen = QStringLiteral("SELECT (SELECT count(*) FROM (%1) AS fermo_b WHERE %2 IS NULL) + "
+            zaehlen = QStringLiteral("SELECT (SELECT count(*) FROM (%1) AS fermo_b WHERE likelihood(%2 IS NULL, 0.01)) + "
                                      "(SELECT count(*) FROM (%1) AS fermo_b WHERE %2 < ?)")
                           .arg(basis, erster);
             zaehlWerte = m_binds + m_binds + QVariantList{werte.first()};
             if (glieder->size() > 1) {
                 const Before rest = before(glieder->mid(1), werte.mid(1));
-                zaehlen += QStringLiteral(" + (SELECT count(*) FROM (%1) AS fermo_b WHERE %2 = ? AND %3)")
+                zaehlen += QStringLiteral(" + (SELECT count(*) FROM (%1) AS fermo_b WHERE likelihood(%2 = ?, 0.01) AND %3)")
                                .arg(basis, erster, rest.condition);
                 zaehlWerte += m_binds + QVariantList{werte.first()} + rest.binds;
             }
