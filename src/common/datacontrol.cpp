@@ -340,13 +340,8 @@ void DataControl::readAnew()
             freeLater(std::exchange(m_rows, QVector<QVector<QVariant>>(Erste + 1)));
             m_read = QVector<bool>(chunks(Erste + 1), false);
             m_unread = int(m_read.size());
-            // The pass of a read at a place that did not find its row gave the first rows and the
-            // count of this very list, where nothing was written since.
-            std::optional<Pass> pass = std::exchange(m_pass, std::nullopt);
-            if (pass && (pass->sql != m_sql || pass->binds != m_binds || pass->stand != m_stand))
-                pass.reset();
             // No count promised these rows: those the statement did not give are cut off below.
-            const int gelesen = pass ? firstRowsOf(std::move(*pass)) : readPiece(0, Erste + 1, Gone::CutOff);
+            const int gelesen = readPiece(0, Erste + 1, Gone::CutOff);
             m_countOpen = false;
             m_lastRefresh = Read::FirstRows;
             if (gelesen <= Erste) {
@@ -363,7 +358,7 @@ void DataControl::readAnew()
                 m_countOpen = true;
             } else {
                 m_lastRefresh = Read::FirstRowsCounted;
-                const int anzahl = pass ? pass->count : countRows();
+                const int anzahl = countRows();
                 m_rows.resize(anzahl);
                 m_read = QVector<bool>(chunks(anzahl), false);
                 for (int k = 0; k < Erste / BlockRows && k < m_read.size(); ++k)
@@ -514,8 +509,21 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
         if (!q.next() || q.value(0).toInt() <= ChunkRows)
             return false;
     }
-    if (sortsWholeList())
+    if (sortsWholeList()) {
+        // A row the list does not hold (another node's, a period's before) is known by its key
+        // alone: the list is read from the top without sorting it whole twice.
+        try {
+            QSqlQuery &q = keptStatement(
+                QStringLiteral("SELECT 1 FROM (%1) AS fermo_b WHERE fermo_b.%2 = ? LIMIT 1").arg(basis, quoted(feld)),
+                m_binds + QVariantList{key});
+            const auto fertig = qScopeGuard([&q] { q.finish(); });
+            if (!q.next())
+                return false;
+        } catch (const DbError &) {
+            return false;
+        }
         return readPlaceInOnePass(feld, key);
+    }
     // The row's values of the order, looked up by its key. An order that names no column of the
     // list fails here: the list is read from the top.
     QVariantList werte;
@@ -725,12 +733,7 @@ bool DataControl::readPlaceInOnePass(const QString &feld, const QVariant &key)
     std::deque<QVector<QVariant>> zeilen;
     int ab = 0, gelesen = 0, zeile = -1, bis = 0;
     bool weiter = false;
-    // The first rows as well: where the list does not hold the row, they are what the list read
-    // from the top shows.
-    QVector<QVector<QVariant>> erste;
     if (const DbError e = Db::readRows(q, [&](QVector<QVariant> &&row) {
-            if (zeile < 0 && gelesen < FirstRows)
-                erste.append(row);
             if (zeile >= 0 && gelesen == bis) {
                 weiter = true;
                 return false;
@@ -758,12 +761,9 @@ bool DataControl::readPlaceInOnePass(const QString &feld, const QVariant &key)
             if (currency[i])
                 z[i] = currencyOf(z[i]);
     };
-    if (zeile < 0) {
-        for (QVector<QVariant> &z : erste)
-            betraege(z);
-        m_pass = Pass{m_sql, m_binds, m_stand, fields, currency, std::move(erste), gelesen};
+    // Written away since the look-up of its key: the list is read from the top.
+    if (zeile < 0)
         return false;
-    }
     std::optional<int> anzahl = gelesen;
     if (weiter) {
         anzahl.reset();
@@ -783,22 +783,6 @@ bool DataControl::readPlaceInOnePass(const QString &feld, const QVariant &key)
     }
     showPlace(fields, currency, ab, std::move(gezeigt), zeile, anzahl);
     return true;
-}
-
-int DataControl::firstRowsOf(Pass &&pass)
-{
-    // As readPiece reads the first rows into the rows not read yet.
-    m_fields = pass.fields;
-    m_currency = pass.currency;
-    const int r = std::min(int(m_rows.size()), int(pass.rows.size()));
-    for (int i = 0; i < r; ++i)
-        m_rows[i] = std::move(pass.rows[i]);
-    for (int k = 0; k * BlockRows < m_rows.size(); ++k)
-        if (!m_read[k]) {
-            m_read[k] = true;
-            --m_unread;
-        }
-    return r;
 }
 
 void DataControl::showPlace(const QSqlRecord &fields, const QVector<bool> &currency, int ab,

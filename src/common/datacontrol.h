@@ -323,21 +323,6 @@ private:
     // readAtPlace for such a list: the row's place found in one pass over the list in its order,
     // with the rows around it.
     bool readPlaceInOnePass(const QString &field, const QVariant &key);
-    // What such a pass gave where the list did not hold the row: its first rows and its count,
-    // taken by the read from the top that follows if nothing was written meanwhile.
-    struct Pass
-    {
-        QString sql;
-        QVariantList binds;
-        Db::ChangeStamp stand;
-        QSqlRecord fields;
-        QVector<bool> currency;
-        QVector<QVector<QVariant>> rows;
-        int count = 0;
-    };
-    std::optional<Pass> m_pass;
-    // The pass's first rows put where readPiece puts the first rows of the list; how many.
-    int firstRowsOf(Pass &&pass);
     // The rows read at a place shown: `rows` those from row `ab` on, the key's row at `row`, the
     // list's count (nullopt: the list goes on past them, counted when asked).
     void showPlace(const QSqlRecord &fields, const QVector<bool> &currency, int ab, QVector<QVector<QVariant>> &&rows,
