@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <utility>
 
@@ -52,6 +53,9 @@ QVariant currencyOf(const QVariant &stored)
 // blocks after it, a few screens at a time.
 constexpr int BlockRows = 64;
 constexpr int ChunkRows = 4 * BlockRows;
+// A list read at a row's place holds a screen's rows and more on either side of it, in whole
+// blocks: a view shows the row with the rows before it above, or at its top with the rows after it.
+constexpr int PlaceRows = 40;
 
 // A query that limits its rows itself is read whole.
 // The word LIMIT in any case, not within a longer word (of ASCII letters, digits and _). Asked
@@ -505,6 +509,21 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
         if (!q.next() || q.value(0).toInt() <= ChunkRows)
             return false;
     }
+    if (sortsWholeList()) {
+        // A row the list does not hold (another node's, a period's before) is known by its key
+        // alone: the list is read from the top without sorting it whole twice.
+        try {
+            QSqlQuery &q = keptStatement(
+                QStringLiteral("SELECT 1 FROM (%1) AS fermo_b WHERE fermo_b.%2 = ? LIMIT 1").arg(basis, quoted(feld)),
+                m_binds + QVariantList{key});
+            const auto fertig = qScopeGuard([&q] { q.finish(); });
+            if (!q.next())
+                return false;
+        } catch (const DbError &) {
+            return false;
+        }
+        return readPlaceInOnePass(feld, key);
+    }
     // The row's values of the order, looked up by its key. An order that names no column of the
     // list fails here: the list is read from the top.
     QVariantList werte;
@@ -532,17 +551,21 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
     {
         // Counted by the range of the first term alone, which the index answers without testing
         // the other terms row by row; only the rows of the record's own first value are tested on
-        // the others.
+        // the others. The rows of one value of the first term are told to the engine as few of
+        // the list: without statistics of the file it would take a range of another column of the
+        // list's condition (a period) for narrower, and test every row of it in the table rather
+        // than count the rows of the value in an index of the order that holds the condition's
+        // columns as well.
         QString zaehlen;
         QVariantList zaehlWerte;
         if (bereich) {
-            zaehlen = QStringLiteral("SELECT (SELECT count(*) FROM (%1) AS fermo_b WHERE %2 IS NULL) + "
+            zaehlen = QStringLiteral("SELECT (SELECT count(*) FROM (%1) AS fermo_b WHERE likelihood(%2 IS NULL, 0.01)) + "
                                      "(SELECT count(*) FROM (%1) AS fermo_b WHERE %2 < ?)")
                           .arg(basis, erster);
             zaehlWerte = m_binds + m_binds + QVariantList{werte.first()};
             if (glieder->size() > 1) {
                 const Before rest = before(glieder->mid(1), werte.mid(1));
-                zaehlen += QStringLiteral(" + (SELECT count(*) FROM (%1) AS fermo_b WHERE %2 = ? AND %3)")
+                zaehlen += QStringLiteral(" + (SELECT count(*) FROM (%1) AS fermo_b WHERE likelihood(%2 = ?, 0.01) AND %3)")
                                .arg(basis, erster, rest.condition);
                 zaehlWerte += m_binds + QVariantList{werte.first()} + rest.binds;
             }
@@ -554,11 +577,8 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
         const auto fertig = qScopeGuard([&q] { q.finish(); });
         davor = q.next() ? q.value(0).toInt() : 0;
     }
-    // A screen's rows and more on either side of the row, in whole blocks: a view shows the row
-    // with the rows before it above, or at its top with the rows after it.
-    constexpr int Umgebung = 40;
-    const int ab = std::max(0, (davor - Umgebung) / BlockRows * BlockRows);
-    const int bis = (davor + Umgebung) / BlockRows * BlockRows + BlockRows;
+    const int ab = std::max(0, (davor - PlaceRows) / BlockRows * BlockRows);
+    const int bis = (davor + PlaceRows) / BlockRows * BlockRows + BlockRows;
     QSqlRecord fields;
     QVector<bool> currency;
     const auto lesenIn = [&](QSqlQuery &q, QVector<QVector<QVariant>> &out) {
@@ -655,27 +675,128 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
     const bool weiter = davor + vorn.size() > bis;
     if (weiter)
         vorn.resize(bis - davor);
-    const int gelesenBis = davor + int(vorn.size());
-    int anzahl = gelesenBis;
-    m_countOpen = false;
+    std::optional<int> anzahl = davor + int(vorn.size());
     if (weiter) {
-        if (m_countLater) {
-            m_countOpen = true;
-        } else {
+        anzahl.reset();
+        if (!m_countLater) {
             // Counted with the rows just read: the same state of the file.
             QSqlQuery &z = keptStatement(QStringLiteral("SELECT count(*) FROM (%1)").arg(basis), m_binds);
             const auto fertig = qScopeGuard([&z] { z.finish(); });
-            anzahl = std::max(gelesenBis, z.next() ? z.value(0).toInt() : 0);
+            anzahl = std::max(davor + int(vorn.size()), z.next() ? z.value(0).toInt() : 0);
         }
     }
-    freeLater(std::exchange(m_rows, QVector<QVector<QVariant>>(anzahl)));
-    for (int i = 0; i < hinten.size(); ++i)
-        m_rows[davor - 1 - i] = std::move(hinten[i]);
-    for (int i = 0; i < vorn.size(); ++i)
-        m_rows[davor + i] = std::move(vorn[i]);
-    m_read = QVector<bool>((anzahl + BlockRows - 1) / BlockRows, false);
+    QVector<QVector<QVariant>> zeilen;
+    zeilen.reserve(hinten.size() + vorn.size());
+    for (qsizetype i = hinten.size() - 1; i >= 0; --i)
+        zeilen.append(std::move(hinten[i]));
+    for (QVector<QVariant> &z : vorn)
+        zeilen.append(std::move(z));
+    showPlace(fields, currency, ab, std::move(zeilen), zeile, anzahl);
+    return true;
+}
+
+bool DataControl::sortsWholeList()
+{
+    const int schema = Db::schemaVersion(m_db);
+    if (m_wholeSortSql == m_sql && m_wholeSortSchema == schema && schema >= 0)
+        return m_wholeSort;
+    // What the engine's plan says of the list: a scan of a table, not of an index, and a sort of
+    // all its rows before the first.
+    bool scan = false, sorted = false;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (Db::query(q, QStringLiteral("EXPLAIN QUERY PLAN ") + m_sql, m_binds))
+        return false;
+    while (q.next()) {
+        const QString schritt = q.value(3).toString();
+        scan = scan || (schritt.startsWith(QLatin1String("SCAN ")) && !schritt.contains(QLatin1String("INDEX")) &&
+                        !schritt.contains(QLatin1String("CONSTANT ROW")));
+        sorted = sorted || schritt == QLatin1String("USE TEMP B-TREE FOR ORDER BY");
+    }
+    q.finish();
+    m_wholeSortSql = m_sql;
+    m_wholeSortSchema = schema;
+    m_wholeSort = scan && sorted;
+    return m_wholeSort;
+}
+
+bool DataControl::readPlaceInOnePass(const QString &feld, const QVariant &key)
+{
+    QSqlQuery &q = keptStatement(m_sql, m_binds);
+    const auto fertig = qScopeGuard([&q] { q.finish(); });
+    const QSqlRecord fields = q.record();
+    const int k = fields.indexOf(feld);
+    if (k < 0)
+        return false;
+    // The rows from `ab` on, up to the row's rows after it and one more, which tells whether the
+    // list goes on; until the row comes, from where its rows would begin if it came next.
+    std::deque<QVector<QVariant>> zeilen;
+    int ab = 0, gelesen = 0, zeile = -1, bis = 0;
+    bool weiter = false;
+    if (const DbError e = Db::readRows(q, [&](QVector<QVariant> &&row) {
+            if (zeile >= 0 && gelesen == bis) {
+                weiter = true;
+                return false;
+            }
+            if (zeile < 0) {
+                const QVariant &v = row.value(k);
+                const bool gefunden = !v.isNull() && (v == key || v.toLongLong() == key.toLongLong());
+                if (gefunden) {
+                    zeile = gelesen;
+                    bis = (zeile + PlaceRows) / BlockRows * BlockRows + BlockRows;
+                }
+                // The rows before the block at which the rows around the row begin.
+                const int von = std::max(0, ((gefunden ? zeile : gelesen + 1) - PlaceRows) / BlockRows * BlockRows);
+                for (; ab < von && !zeilen.empty(); ++ab)
+                    zeilen.pop_front();
+            }
+            zeilen.push_back(std::move(row));
+            ++gelesen;
+            return true;
+        }))
+        throw e;
+    const QVector<bool> currency = currencyColumns(q, fields.count());
+    const auto betraege = [&currency](QVector<QVariant> &z) {
+        for (int i = 0; i < z.size() && i < currency.size(); ++i)
+            if (currency[i])
+                z[i] = currencyOf(z[i]);
+    };
+    // Written away since the look-up of its key: the list is read from the top.
+    if (zeile < 0)
+        return false;
+    std::optional<int> anzahl = gelesen;
+    if (weiter) {
+        anzahl.reset();
+        // Counted by stepping on through the sorted rows: the same state of the file.
+        if (!m_countLater) {
+            qint64 rest = 0;
+            if (const DbError e = Db::skipRows(q, rest))
+                throw e;
+            anzahl = gelesen + int(rest);
+        }
+    }
+    QVector<QVector<QVariant>> gezeigt;
+    gezeigt.reserve(qsizetype(zeilen.size()));
+    for (QVector<QVariant> &z : zeilen) {
+        betraege(z);
+        gezeigt.append(std::move(z));
+    }
+    showPlace(fields, currency, ab, std::move(gezeigt), zeile, anzahl);
+    return true;
+}
+
+void DataControl::showPlace(const QSqlRecord &fields, const QVector<bool> &currency, int ab,
+                            QVector<QVector<QVariant>> &&zeilen, int zeile, std::optional<int> anzahl)
+{
+    const int gelesenBis = ab + int(zeilen.size());
+    m_countOpen = !anzahl;
+    const int gesamt = anzahl ? std::max(*anzahl, gelesenBis) : gelesenBis;
+    freeLater(std::exchange(m_rows, QVector<QVector<QVariant>>(gesamt)));
+    for (int i = 0; i < zeilen.size(); ++i)
+        m_rows[ab + i] = std::move(zeilen[i]);
+    m_read = QVector<bool>((gesamt + BlockRows - 1) / BlockRows, false);
     for (int b = ab / BlockRows; b < m_read.size(); ++b)
-        if (std::min(anzahl, (b + 1) * BlockRows) <= gelesenBis)
+        if (std::min(gesamt, (b + 1) * BlockRows) <= gelesenBis)
             m_read[b] = true;
     m_unread = int(std::count(m_read.cbegin(), m_read.cend(), false));
     m_lastRefresh = m_countOpen ? Read::FirstRows : m_unread == 0 && ab == 0 ? Read::Whole : Read::FirstRowsCounted;
@@ -685,7 +806,6 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
     m_listBinds = m_binds;
     m_modus = Modus::Browse;
     m_current = zeile;
-    return true;
 }
 
 bool DataControl::readChangedRows()

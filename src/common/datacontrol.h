@@ -314,6 +314,19 @@ private:
     // The rows of refreshAt read from the place of the key's row; false when that place cannot be
     // read so (no order of plain columns, a row gone meanwhile): the caller reads from the top.
     bool readAtPlace(const QString &field, const QVariant &key);
+    // Whether the engine reads the list by a scan of its table and sorts all its rows before the
+    // first (no index serves its condition or its order), asked once per statement and schema.
+    bool sortsWholeList();
+    bool m_wholeSort = false;
+    QString m_wholeSortSql;
+    int m_wholeSortSchema = -1;
+    // readAtPlace for such a list: the row's place found in one pass over the list in its order,
+    // with the rows around it.
+    bool readPlaceInOnePass(const QString &field, const QVariant &key);
+    // The rows read at a place shown: `rows` those from row `ab` on, the key's row at `row`, the
+    // list's count (nullopt: the list goes on past them, counted when asked).
+    void showPlace(const QSqlRecord &fields, const QVector<bool> &currency, int ab, QVector<QVector<QVariant>> &&rows,
+                   int row, std::optional<int> count);
     // Reads the blocks of rows `ab` to `bis` (exclusive) not read yet, in one pass. Throws DbError.
     void readRange(int ab, int bis) const;
     // Reads the rows of the chunks not read yet, in one pass. Throws DbError.

@@ -775,6 +775,15 @@ bool isRowKey(const QSqlQuery &q, int column)
     return ja;
 }
 
+namespace {
+// The error of a step that gave neither a row nor the end.
+DbError stepError(sqlite3_stmt *stmt)
+{
+    sqlite3 *h = sqlite3_db_handle(stmt);
+    return DbError::fromSqlite(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+}
+} // namespace
+
 DbError readRows(QSqlQuery &q, const std::function<bool(QVector<QVariant> &&)> &zeile)
 {
     sqlite3_stmt *stmt = statementOf(q);
@@ -796,10 +805,25 @@ DbError readRows(QSqlQuery &q, const std::function<bool(QVector<QVariant> &&)> &
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE)
             return {};
-        if (rc != SQLITE_ROW) {
-            sqlite3 *h = sqlite3_db_handle(stmt);
-            return DbError::fromSqlite(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
-        }
+        if (rc != SQLITE_ROW)
+            return stepError(stmt);
+    }
+}
+
+DbError skipRows(QSqlQuery &q, qint64 &count)
+{
+    sqlite3_stmt *stmt = statementOf(q);
+    if (!stmt || !q.isActive())
+        return DbError::make(DbError::Kind::Other, 0, QStringLiteral("Die Abfrage ist nicht ausgeführt"));
+    if (sqlite3_data_count(stmt) == 0)
+        return {};
+    for (;;) {
+        ++count;
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            return {};
+        if (rc != SQLITE_ROW)
+            return stepError(stmt);
     }
 }
 

@@ -111,6 +111,10 @@ bool isRowKey(const QSqlQuery &q, int column);
 // list that reads many rows of many columns. `zeile` gets each row in turn and says whether to go
 // on; the query is left for finish() or another execution. Returns the error of a failed step.
 DbError readRows(QSqlQuery &q, const std::function<bool(QVector<QVariant> &&)> &zeile);
+// The rows of an executed forward-only SELECT from the one it stands on (after readRows, the row
+// whose `zeile` said to stop) to the end, stepped through unread and added to `count`. Returns
+// the error of a failed step.
+DbError skipRows(QSqlQuery &q, qint64 &count);
 
 // Whether the file a connection has open is no longer the file under its name: another
 // workstation replaced it (compaction, restore) or deleted it.

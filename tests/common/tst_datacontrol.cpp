@@ -529,11 +529,13 @@ private slots:
     // stood first) gives the rows and order of the whole read with the same row current, as a
     // refresh and a search of the key give them, and reads not nearly the whole list for it:
     // orders with ties, Nulls on either side, a collation, an expression (read from the top).
+    // An order that no index serves, of a list read by a scan of its table, is found in one pass
+    // over the list the engine sorts whole anyway.
     void refreshAtImOrdnung_data()
     {
         QTest::addColumn<QString>("ordnung");
         QTest::addColumn<bool>("wenigeZeilen");
-        QTest::newRow("group, key descending") << "grp, lnummer DESC" << true;
+        QTest::newRow("group, key descending") << "grp, lnummer DESC" << false;
         QTest::newRow("unique text descending") << "code DESC" << true;
         QTest::newRow("ties, Nulls last") << "grp DESC, name" << false;
         QTest::newRow("collation, Nulls first") << "name, grp" << false;
