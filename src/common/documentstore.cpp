@@ -11,6 +11,8 @@
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
+#include "platform/numberederror.h"
+#include "platform/sqlcursor.h"
 
 #include <QDate>
 #include <QSet>
@@ -334,25 +336,69 @@ QString rowColumnName(int i)
     return u'"' + QString::fromUtf8(RowColumns[i].name) + u'"';
 }
 
+// Whether a row column is written with a bound value: the position's, or its article's (the
+// columns named "a." are the article's, bound as the article row holds them).
+bool boundColumn(int i)
+{
+    const char *quelle = RowColumns[i].source;
+    return qstrcmp(quelle, "?") == 0 || qstrncmp(quelle, "a.", 2) == 0;
+}
+
+QString rowColumnSource(int i)
+{
+    return boundColumn(i) ? QStringLiteral("?") : QString::fromUtf8(RowColumns[i].source);
+}
+
+// One row written with its values bound column by column: a single row's statement, which the
+// engine runs without a statement journal of its own.
 QString rowInsertSql(bool aufzeichnen)
 {
     QStringList namen, quellen;
     for (int i = 0; i < rowColumnCount(aufzeichnen); ++i) {
         namen << rowColumnName(i);
-        quellen << QString::fromUtf8(RowColumns[i].source);
+        quellen << rowColumnSource(i);
     }
-    return QStringLiteral("insert into Bewegungen (%1) select %2 from Artikel a where a.Lnummer = ?")
-        .arg(namen.join(u','), quellen.join(u','));
+    return QStringLiteral("insert into Bewegungen (%1) values (%2)").arg(namen.join(u','), quellen.join(u','));
 }
 
 QString rowUpdateSql(bool aufzeichnen)
 {
     QStringList setzen;
     for (int i = 0; i < rowColumnCount(aufzeichnen); ++i)
-        setzen << rowColumnName(i) + QStringLiteral(" = ") + QString::fromUtf8(RowColumns[i].source);
-    return QStringLiteral("update Bewegungen set %1 from Artikel a where a.Lnummer = ? and Bewegungen.Lnummer = ?")
-        .arg(setzen.join(u','));
+        setzen << rowColumnName(i) + QStringLiteral(" = ") + rowColumnSource(i);
+    return QStringLiteral("update Bewegungen set %1 where Lnummer = ?").arg(setzen.join(u','));
 }
+
+// The article columns a row takes from its article (gebinde1-3, Einheit), as the article's row
+// holds them, read once per article for all rows a save writes; nothing for an article without
+// a row.
+class ArticleColumns
+{
+public:
+    explicit ArticleColumns(const QSqlDatabase &db) : m_q(db)
+    {
+        m_q.setForwardOnly(true);
+        if (!m_q.prepare(QStringLiteral("select gebinde1, gebinde2, gebinde3, Einheit from Artikel where Lnummer = ?")))
+            check(DbError::fromQt(m_q.lastError()));
+    }
+    const std::array<QVariant, 4> *of(qint64 artikel)
+    {
+        if (const auto it = m_gelesen.constFind(artikel); it != m_gelesen.cend())
+            return it->has_value() ? &**it : nullptr;
+        m_q.bindValue(0, artikel);
+        check(Db::exec(m_q));
+        std::optional<std::array<QVariant, 4>> spalten;
+        if (m_q.next())
+            spalten = std::array<QVariant, 4>{m_q.value(0), m_q.value(1), m_q.value(2), m_q.value(3)};
+        m_q.finish();
+        const auto it = m_gelesen.insert(artikel, spalten);
+        return it->has_value() ? &**it : nullptr;
+    }
+
+private:
+    QSqlQuery m_q;
+    QHash<qint64, std::optional<std::array<QVariant, 4>>> m_gelesen;
+};
 
 // The document's totals from its rows as they now stand; nothing without the head or a row.
 std::optional<DocumentTotals::StoredTotals> reckonTotals(const QSqlDatabase &db, qint64 vorgang,
@@ -826,11 +872,21 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
     const QVariant rabatt1 = DocumentTotals::readBack(kopf.Rabattprozent1).toSql();
     const QVariant rabatt2 = DocumentTotals::readBack(kopf.Rabattprozent2).toSql();
     const QVariant keinRabatt = Currency().toSql();
-    QSqlQuery einfuegen(db), aendern(db), gegen(db);
-    bool aendernBereit = false;
+    // The rows' statements run straight on the engine, their values bound as the driver binds them.
+    const auto statement = [&db](const QString &sql) {
+        try {
+            return std::make_unique<SqlCursor>(db, sql);
+        } catch (const NumberedError &e) {
+            check(DbError::fromSqlite(e.number(), e.description()));
+            throw;
+        }
+    };
+    QSqlQuery gegen(db);
+    const std::unique_ptr<SqlCursor> einfuegen = statement(rowInsertSql(aufzeichnen));
+    std::unique_ptr<SqlCursor> aendern;
     std::optional<SourceStatements> quellZeilen;
-    if (!einfuegen.prepare(rowInsertSql(aufzeichnen)))
-        check(DbError::fromQt(einfuegen.lastError()));
+    ArticleColumns artikel(db);
+    QVariantList gebunden;
     const int n = rowColumnCount(aufzeichnen);
     for (int i = 1; i <= positions.PositionenAnzahl(); ++i) {
         const Belegposition &p = positions[i];
@@ -935,20 +991,33 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
             }
             if (gleich && alt->artikel == p.artikel && !alt->article[3].isNull())
                 continue;
-            if (!aendernBereit) {
-                if (!aendern.prepare(rowUpdateSql(aufzeichnen)))
-                    check(DbError::fromQt(aendern.lastError()));
-                aendernBereit = true;
-            }
+            if (!aendern)
+                aendern = statement(rowUpdateSql(aufzeichnen));
         }
-        QSqlQuery &q = alt ? aendern : einfuegen;
-        values << p.artikel;
+        const std::array<QVariant, 4> *artikelSpalten = artikel.of(p.artikel);
+        if (!artikelSpalten)
+            throw Abort{DocumentErrors::noSuchRecord(QStringLiteral("Artikel %1").arg(p.artikel))};
+        gebunden.clear();
+        for (int c = 0, v = 0; c < n; ++c) {
+            const char *quelle = RowColumns[c].source;
+            if (qstrcmp(quelle, "?") == 0)
+                gebunden << values[v++];
+            else if (qstrcmp(quelle, "a.Lnummer") == 0)
+                gebunden << p.artikel;
+            else if (qstrncmp(quelle, "a.gebinde", 9) == 0)
+                gebunden << (*artikelSpalten)[quelle[9] - '1'];
+            else if (qstrcmp(quelle, "a.Einheit") == 0)
+                gebunden << (*artikelSpalten)[3];
+        }
         if (alt)
-            values << alt->key;
-        for (int v = 0; v < values.size(); ++v)
-            q.bindValue(v, values[v]);
-        check(Db::exec(q));
-        if (q.numRowsAffected() != 1)
+            gebunden << alt->key;
+        int geschrieben = 0;
+        try {
+            geschrieben = (alt ? *aendern : *einfuegen).execute(gebunden);
+        } catch (const NumberedError &e) {
+            check(DbError::fromSqlite(e.number(), e.description()));
+        }
+        if (geschrieben != 1)
             throw Abort{DocumentErrors::noSuchRecord(QStringLiteral("Artikel %1").arg(p.artikel))};
     }
     // Every source's totals are reckoned again, whether or not anything was taken off it.
