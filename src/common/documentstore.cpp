@@ -336,17 +336,25 @@ QString rowColumnName(int i)
     return u'"' + QString::fromUtf8(RowColumns[i].name) + u'"';
 }
 
-// Whether a row column is written with a bound value: the position's, or its article's (the
-// columns named "a." are the article's, bound as the article row holds them).
-bool boundColumn(int i)
+// The row columns in the order a row's statement names them: first those the position's values
+// are bound to (the sources "?"), then those bound from its article (the sources "a.": its key
+// and the article row's containers and unit), then those written as they stand.
+QList<int> rowStatementOrder(bool aufzeichnen)
 {
-    const char *quelle = RowColumns[i].source;
-    return qstrcmp(quelle, "?") == 0 || qstrncmp(quelle, "a.", 2) == 0;
+    QList<int> order;
+    for (const bool artikel : {false, true})
+        for (int i = 0; i < rowColumnCount(aufzeichnen); ++i)
+            if (qstrcmp(RowColumns[i].source, "?") == 0 ? !artikel : artikel && qstrncmp(RowColumns[i].source, "a.", 2) == 0)
+                order << i;
+    for (int i = 0; i < rowColumnCount(aufzeichnen); ++i)
+        if (!order.contains(i))
+            order << i;
+    return order;
 }
 
 QString rowColumnSource(int i)
 {
-    return boundColumn(i) ? QStringLiteral("?") : QString::fromUtf8(RowColumns[i].source);
+    return qstrncmp(RowColumns[i].source, "a.", 2) == 0 ? QStringLiteral("?") : QString::fromUtf8(RowColumns[i].source);
 }
 
 // One row written with its values bound column by column: a single row's statement, which the
@@ -354,7 +362,7 @@ QString rowColumnSource(int i)
 QString rowInsertSql(bool aufzeichnen)
 {
     QStringList namen, quellen;
-    for (int i = 0; i < rowColumnCount(aufzeichnen); ++i) {
+    for (const int i : rowStatementOrder(aufzeichnen)) {
         namen << rowColumnName(i);
         quellen << rowColumnSource(i);
     }
@@ -364,7 +372,7 @@ QString rowInsertSql(bool aufzeichnen)
 QString rowUpdateSql(bool aufzeichnen)
 {
     QStringList setzen;
-    for (int i = 0; i < rowColumnCount(aufzeichnen); ++i)
+    for (const int i : rowStatementOrder(aufzeichnen))
         setzen << rowColumnName(i) + QStringLiteral(" = ") + rowColumnSource(i);
     return QStringLiteral("update Bewegungen set %1 where Lnummer = ?").arg(setzen.join(u','));
 }
@@ -886,7 +894,11 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
     std::unique_ptr<SqlCursor> aendern;
     std::optional<SourceStatements> quellZeilen;
     ArticleColumns artikel(db);
-    QVariantList gebunden;
+    // The columns bound from the article, as the statements name them.
+    QList<int> artikelFolge;
+    for (const int c : rowStatementOrder(aufzeichnen))
+        if (qstrncmp(RowColumns[c].source, "a.", 2) == 0)
+            artikelFolge << c;
     const int n = rowColumnCount(aufzeichnen);
     for (int i = 1; i <= positions.PositionenAnzahl(); ++i) {
         const Belegposition &p = positions[i];
@@ -997,23 +1009,21 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
         const std::array<QVariant, 4> *artikelSpalten = artikel.of(p.artikel);
         if (!artikelSpalten)
             throw Abort{DocumentErrors::noSuchRecord(QStringLiteral("Artikel %1").arg(p.artikel))};
-        gebunden.clear();
-        for (int c = 0, v = 0; c < n; ++c) {
+        // The article's values after the position's, in the statement's order.
+        for (const int c : artikelFolge) {
             const char *quelle = RowColumns[c].source;
-            if (qstrcmp(quelle, "?") == 0)
-                gebunden << values[v++];
-            else if (qstrcmp(quelle, "a.Lnummer") == 0)
-                gebunden << p.artikel;
+            if (qstrcmp(quelle, "a.Lnummer") == 0)
+                values << p.artikel;
             else if (qstrncmp(quelle, "a.gebinde", 9) == 0)
-                gebunden << (*artikelSpalten)[quelle[9] - '1'];
-            else if (qstrcmp(quelle, "a.Einheit") == 0)
-                gebunden << (*artikelSpalten)[3];
+                values << (*artikelSpalten)[quelle[9] - '1'];
+            else
+                values << (*artikelSpalten)[3];
         }
         if (alt)
-            gebunden << alt->key;
+            values << alt->key;
         int geschrieben = 0;
         try {
-            geschrieben = (alt ? *aendern : *einfuegen).execute(gebunden);
+            geschrieben = (alt ? *aendern : *einfuegen).execute(values);
         } catch (const NumberedError &e) {
             check(DbError::fromSqlite(e.number(), e.description()));
         }
