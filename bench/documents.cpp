@@ -125,9 +125,11 @@ int documentFigures(const QSqlDatabase &db, int count)
         },
         5);
 
-    // The same head and rows as the save wrote them, inserted bare.
+    // The same head and rows as the save wrote them, inserted bare and bound straight on the
+    // engine as the save binds them; bound through the driver's query as a yardstick.
     const BareInsert plan = bareInsertOf(db, belegLesen(db, key));
-    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, plan, ++nummer); }, 5);
+    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, plan, ++nummer, Binding::Engine); }, 5);
+    const double treiberMs = timeMs([&] { belegBarEinfuegen(db, plan, ++nummer); }, 5);
 
     PositionArray geladen;
     const double loadMs = timeMs(
@@ -179,7 +181,9 @@ int documentFigures(const QSqlDatabase &db, int count)
             tx.commit();
         },
         5);
-    ratioLine(QStringLiteral("document save"), saveMs, {{QStringLiteral("bare INSERT"), bareInsertMs}},
+    ratioLine(QStringLiteral("document save"), saveMs,
+              {{QStringLiteral("bare INSERT"), bareInsertMs},
+               {QStringLiteral("bound by the driver"), treiberMs, Against::Yardstick}},
               QString::asprintf("(%d positions)", count));
     ratioLine(QStringLiteral("document saved with one row changed"), geaendertMs,
               {{QStringLiteral("bare SELECT and UPDATE"), geaendertBoden}}, QString::asprintf("(%d positions)", count));
@@ -370,8 +374,12 @@ int editorOkBench(const QString &folder)
     }
     double nummer = 1000;
     const BareInsert plan = bareInsertOf(db, gelesen);
-    const double bareMs = timeMs([&] { belegBarEinfuegen(db, plan, ++nummer); }, 5);
-    ratioLine(QStringLiteral("document editor OK"), okMs, {{QStringLiteral("bare INSERT"), bareMs}},
+    // Bound straight on the engine, as the save binds the rows; through the driver as a yardstick.
+    const double bareMs = timeMs([&] { belegBarEinfuegen(db, plan, ++nummer, Binding::Engine); }, 5);
+    const double treiberMs = timeMs([&] { belegBarEinfuegen(db, plan, ++nummer); }, 5);
+    ratioLine(QStringLiteral("document editor OK"), okMs,
+              {{QStringLiteral("bare INSERT"), bareMs},
+               {QStringLiteral("bound by the driver"), treiberMs, Against::Yardstick}},
               QString::asprintf("(%d positions)", anzahl));
     RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
     QCoreApplication::processEvents();
