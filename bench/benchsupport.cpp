@@ -17,6 +17,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "platform/sqlcursor.h"
 #include "ui/filtergrid.h"
 #include "ui/recordeditor.h"
 
@@ -418,9 +419,26 @@ BareInsert bareInsertOf(const QSqlDatabase &db, const GelesenerBeleg &b)
     return plan;
 }
 
-void belegBarEinfuegen(const QSqlDatabase &db, const BareInsert &plan, double nummer)
+void belegBarEinfuegen(const QSqlDatabase &db, const BareInsert &plan, double nummer, Binding binding)
 {
     TransactionGuard tx(db);
+    if (binding == Binding::Engine) {
+        QVariantList kopf = plan.head;
+        kopf[plan.numberAt] = nummer;
+        SqlCursor(db, plan.headSql).execute(kopf);
+        const qint64 neu = sqlite3_last_insert_rowid(Db::rawHandle(db));
+        if (!plan.rows.isEmpty()) {
+            SqlCursor z(db, plan.rowSql);
+            QVariantList werte;
+            for (const QVariantList &r : plan.rows) {
+                werte = r;
+                werte[plan.headKeyAt] = neu;
+                z.execute(werte);
+            }
+        }
+        tx.commit();
+        return;
+    }
     QSqlQuery h(db), z(db);
     h.prepare(plan.headSql);
     for (int j = 0; j < plan.head.size(); ++j)

@@ -345,7 +345,12 @@ struct BareInsert
 
 BareInsert bareInsertOf(const QSqlDatabase &db, const GelesenerBeleg &b);
 
-void belegBarEinfuegen(const QSqlDatabase &db, const BareInsert &plan, double nummer);
+// How a bare insert binds its values: through the database driver's query, or straight on the
+// engine (as the documents' rows are written), without the driver's bookkeeping of each value.
+enum class Binding { Driver, Engine };
+
+void belegBarEinfuegen(const QSqlDatabase &db, const BareInsert &plan, double nummer,
+                       Binding binding = Binding::Driver);
 
 // The same with the plan made on the way.
 void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double nummer);

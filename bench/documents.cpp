@@ -126,9 +126,11 @@ int documentFigures(const QSqlDatabase &db, int count)
         },
         5);
 
-    // The same head and rows as the save wrote them, inserted bare.
+    // The same head and rows as the save wrote them, inserted bare and bound straight on the
+    // engine as the save binds them; bound through the driver's query as a yardstick.
     const BareInsert plan = bareInsertOf(db, belegLesen(db, key));
-    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, plan, ++nummer); }, 5);
+    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, plan, ++nummer, Binding::Engine); }, 5);
+    const double treiberMs = timeMs([&] { belegBarEinfuegen(db, plan, ++nummer); }, 5);
 
     PositionArray geladen;
     const double loadMs = timeMs(
@@ -180,7 +182,9 @@ int documentFigures(const QSqlDatabase &db, int count)
             tx.commit();
         },
         5);
-    ratioLine(QStringLiteral("document save"), saveMs, {{QStringLiteral("bare INSERT"), bareInsertMs}},
+    ratioLine(QStringLiteral("document save"), saveMs,
+              {{QStringLiteral("bare INSERT"), bareInsertMs},
+               {QStringLiteral("bound by the driver"), treiberMs, Against::Yardstick}},
               QString::asprintf("(%d positions)", count));
     ratioLine(QStringLiteral("document saved with one row changed"), geaendertMs,
               {{QStringLiteral("bare SELECT and UPDATE"), geaendertBoden}}, QString::asprintf("(%d positions)", count));

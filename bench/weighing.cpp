@@ -806,18 +806,26 @@ int verrechnungBench(const QString &folder)
     QList<BareInsert> plaene;
     for (const GelesenerBeleg &b : gelesen)
         plaene << bareInsertOf(db, b);
+    // The documents' rows are bound straight on the engine, as the save writes them; bound
+    // through the driver's query, each value costs its bookkeeping besides (printed as a yardstick).
     double nummer = 100000;
-    const double bareMs = timeMs(
-        [&] {
-            drain(db, QStringLiteral("select * from Wiegungen where Datum >= ? and Datum <= ? order by Adressenummer"),
-                  {auswahl.datumVon, auswahl.datumBis});
-            TransactionGuard tx(db);
-            for (const BareInsert &plan : plaene)
-                belegBarEinfuegen(db, plan, ++nummer);
-            tx.commit();
-        },
-        3);
-    ratioLine(QStringLiteral("invoicing of weighings"), laufMs, {{QStringLiteral("bare"), bareMs}},
+    const auto bare = [&](Binding binding) {
+        return timeMs(
+            [&] {
+                drain(db,
+                      QStringLiteral("select * from Wiegungen where Datum >= ? and Datum <= ? order by Adressenummer"),
+                      {auswahl.datumVon, auswahl.datumBis});
+                TransactionGuard tx(db);
+                for (const BareInsert &plan : plaene)
+                    belegBarEinfuegen(db, plan, ++nummer, binding);
+                tx.commit();
+            },
+            3);
+    };
+    const double bareMs = bare(Binding::Engine);
+    const double treiberMs = bare(Binding::Driver);
+    ratioLine(QStringLiteral("invoicing of weighings"), laufMs,
+              {{QStringLiteral("bare"), bareMs}, {QStringLiteral("bound by the driver"), treiberMs, Against::Yardstick}},
               QString::asprintf("(%d addresses, %d weighings)", adressen, adressen * jeAdresse));
     PlantDb::schliessen();
     return 0;

@@ -11,6 +11,8 @@
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
+#include "platform/numberederror.h"
+#include "platform/sqlcursor.h"
 
 #include <QDate>
 #include <QSet>
@@ -372,25 +374,77 @@ QString rowColumnName(int i)
     return u'"' + QString::fromUtf8(RowColumns[i].name) + u'"';
 }
 
+// The row columns in the order a row's statement names them: first those the position's values
+// are bound to (the sources "?"), then those bound from its article (the sources "a.": its key
+// and the article row's containers and unit), then those written as they stand.
+QList<int> rowStatementOrder(bool aufzeichnen)
+{
+    QList<int> order;
+    for (const bool artikel : {false, true})
+        for (int i = 0; i < rowColumnCount(aufzeichnen); ++i)
+            if (qstrcmp(RowColumns[i].source, "?") == 0 ? !artikel : artikel && qstrncmp(RowColumns[i].source, "a.", 2) == 0)
+                order << i;
+    for (int i = 0; i < rowColumnCount(aufzeichnen); ++i)
+        if (!order.contains(i))
+            order << i;
+    return order;
+}
+
+QString rowColumnSource(int i)
+{
+    return qstrncmp(RowColumns[i].source, "a.", 2) == 0 ? QStringLiteral("?") : QString::fromUtf8(RowColumns[i].source);
+}
+
+// One row written with its values bound column by column: a single row's statement, which the
+// engine runs without a statement journal of its own.
 QString rowInsertSql(bool aufzeichnen)
 {
     QStringList namen, quellen;
-    for (int i = 0; i < rowColumnCount(aufzeichnen); ++i) {
+    for (const int i : rowStatementOrder(aufzeichnen)) {
         namen << rowColumnName(i);
-        quellen << QString::fromUtf8(RowColumns[i].source);
+        quellen << rowColumnSource(i);
     }
-    return QStringLiteral("insert into Bewegungen (%1) select %2 from Artikel a where a.Lnummer = ?")
-        .arg(namen.join(u','), quellen.join(u','));
+    return QStringLiteral("insert into Bewegungen (%1) values (%2)").arg(namen.join(u','), quellen.join(u','));
 }
 
 QString rowUpdateSql(bool aufzeichnen)
 {
     QStringList setzen;
-    for (int i = 0; i < rowColumnCount(aufzeichnen); ++i)
-        setzen << rowColumnName(i) + QStringLiteral(" = ") + QString::fromUtf8(RowColumns[i].source);
-    return QStringLiteral("update Bewegungen set %1 from Artikel a where a.Lnummer = ? and Bewegungen.Lnummer = ?")
-        .arg(setzen.join(u','));
+    for (const int i : rowStatementOrder(aufzeichnen))
+        setzen << rowColumnName(i) + QStringLiteral(" = ") + rowColumnSource(i);
+    return QStringLiteral("update Bewegungen set %1 where Lnummer = ?").arg(setzen.join(u','));
 }
+
+// The article columns a row takes from its article (gebinde1-3, Einheit), as the article's row
+// holds them, read once per article for all rows a save writes; nothing for an article without
+// a row.
+class ArticleColumns
+{
+public:
+    explicit ArticleColumns(const QSqlDatabase &db) : m_q(db)
+    {
+        m_q.setForwardOnly(true);
+        if (!m_q.prepare(QStringLiteral("select gebinde1, gebinde2, gebinde3, Einheit from Artikel where Lnummer = ?")))
+            check(DbError::fromQt(m_q.lastError()));
+    }
+    const std::array<QVariant, 4> *of(qint64 artikel)
+    {
+        if (const auto it = m_articleColumns.constFind(artikel); it != m_articleColumns.cend())
+            return it->has_value() ? &**it : nullptr;
+        m_q.bindValue(0, artikel);
+        check(Db::exec(m_q));
+        std::optional<std::array<QVariant, 4>> spalten;
+        if (m_q.next())
+            spalten = std::array<QVariant, 4>{m_q.value(0), m_q.value(1), m_q.value(2), m_q.value(3)};
+        m_q.finish();
+        const auto it = m_articleColumns.insert(artikel, spalten);
+        return it->has_value() ? &**it : nullptr;
+    }
+
+private:
+    QSqlQuery m_q;
+    QHash<qint64, std::optional<std::array<QVariant, 4>>> m_articleColumns;
+};
 
 // The document's totals from its rows as they now stand; nothing without the head or a row.
 std::optional<DocumentTotals::StoredTotals> reckonTotals(const QSqlDatabase &db, qint64 vorgang,
@@ -888,11 +942,25 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
     const QVariant rabatt1 = DocumentTotals::readBack(kopf.Rabattprozent1).toSql();
     const QVariant rabatt2 = DocumentTotals::readBack(kopf.Rabattprozent2).toSql();
     const QVariant keinRabatt = Currency().toSql();
-    QSqlQuery einfuegen(db), aendern(db), gegen(db);
-    bool aendernBereit = false;
+    // The rows' statements run straight on the engine, their values bound as the driver binds them.
+    const auto statement = [&db](const QString &sql) {
+        try {
+            return std::make_unique<SqlCursor>(db, sql);
+        } catch (const NumberedError &e) {
+            check(DbError::fromSqlite(e.number(), e.description()));
+            throw;
+        }
+    };
+    QSqlQuery gegen(db);
+    const std::unique_ptr<SqlCursor> einfuegen = statement(rowInsertSql(aufzeichnen));
+    std::unique_ptr<SqlCursor> aendern;
     std::optional<SourceStatements> quellZeilen;
-    if (!einfuegen.prepare(rowInsertSql(aufzeichnen)))
-        check(DbError::fromQt(einfuegen.lastError()));
+    ArticleColumns artikel(db);
+    // The columns bound from the article, as the statements name them.
+    QList<int> artikelFolge;
+    for (const int c : rowStatementOrder(aufzeichnen))
+        if (qstrncmp(RowColumns[c].source, "a.", 2) == 0)
+            artikelFolge << c;
     const int n = rowColumnCount(aufzeichnen);
     for (int i = 1; i <= positions.PositionenAnzahl(); ++i) {
         const Belegposition &p = positions[i];
@@ -992,20 +1060,31 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
             }
             if (gleich && alt->artikel == p.artikel && !alt->article[3].isNull())
                 continue;
-            if (!aendernBereit) {
-                if (!aendern.prepare(rowUpdateSql(aufzeichnen)))
-                    check(DbError::fromQt(aendern.lastError()));
-                aendernBereit = true;
-            }
+            if (!aendern)
+                aendern = statement(rowUpdateSql(aufzeichnen));
         }
-        QSqlQuery &q = alt ? aendern : einfuegen;
-        values << p.artikel;
+        const std::array<QVariant, 4> *artikelSpalten = artikel.of(p.artikel);
+        if (!artikelSpalten)
+            throw Abort{DocumentErrors::noSuchRecord(QStringLiteral("Artikel %1").arg(p.artikel))};
+        // The article's values after the position's, in the statement's order.
+        for (const int c : artikelFolge) {
+            const char *quelle = RowColumns[c].source;
+            if (qstrcmp(quelle, "a.Lnummer") == 0)
+                values << p.artikel;
+            else if (qstrncmp(quelle, "a.gebinde", 9) == 0)
+                values << (*artikelSpalten)[quelle[9] - '1'];
+            else
+                values << (*artikelSpalten)[3];
+        }
         if (alt)
             values << alt->key;
-        for (int v = 0; v < values.size(); ++v)
-            q.bindValue(v, values[v]);
-        check(Db::exec(q));
-        if (q.numRowsAffected() != 1)
+        int geschrieben = 0;
+        try {
+            geschrieben = (alt ? *aendern : *einfuegen).execute(values);
+        } catch (const NumberedError &e) {
+            check(DbError::fromSqlite(e.number(), e.description()));
+        }
+        if (geschrieben != 1)
             throw Abort{DocumentErrors::noSuchRecord(QStringLiteral("Artikel %1").arg(p.artikel))};
     }
     // Every source's totals are reckoned again, whether or not anything was taken off it.

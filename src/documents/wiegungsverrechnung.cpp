@@ -125,10 +125,26 @@ void Wiegungsverrechnung::lesen(const QSqlDatabase &db, const SqlFilter &filter,
                                                betrag(q.value(3)), betrag(q.value(4)), q.value(5).toLongLong()});
 }
 
+Wiegungsverrechnung::ReadState Wiegungsverrechnung::readStateNow(const QSqlDatabase &db) const
+{
+    return {Db::changeStamp(db), m_savedChanges};
+}
+
+bool Wiegungsverrechnung::unchangedSinceRead(const QSqlDatabase &db, const ReadState &g) const
+{
+    const Db::ChangeStamp jetzt = Db::changeStamp(db);
+    return jetzt.connection == g.stamp.connection && jetzt.dataVersion == g.stamp.dataVersion &&
+           jetzt.changes - g.stamp.changes == m_savedChanges - g.savedChanges;
+}
+
 void Wiegungsverrechnung::ensureWeighingsUnchanged(const QSqlDatabase &db, qint64 adresse) const
 {
     // Positions made of other weighings (or none) have nothing to compare with.
     if (adresse != m_invoicedAddress || m_invoiced.isEmpty())
+        return;
+    // No other connection wrote since they were read, and this one only the documents saved
+    // here, which change no weighing: they are stored as read.
+    if (unchangedSinceRead(db, m_invoicedRead))
         return;
     SqlFilter f = m_invoicedFilter;
     f.add(QStringLiteral("Wiegungen.Adresse = ?"), {adresse});
@@ -158,7 +174,9 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
         if (i == m_weighingsByAddress.cend())
             return 0;
         wiegungen = &*i;
+        m_invoicedRead = m_weighingsRead;
     } else {
+        m_invoicedRead = readStateNow(db);
         SqlFilter f = filter;
         f.add(QStringLiteral("Wiegungen.Adresse = ?"), {adresse});
         lesen(db, f, QStringLiteral(" order by Artikel, TM, Nummer"), [&](qint64, const Wiegung &w) { gelesen << w; });
@@ -376,6 +394,9 @@ Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDat
             *fehler = e;
         return InvoiceOutcome::Fehler;
     };
+    // What the document's save changes is counted, so that a later check knows these rows.
+    const qint64 vorher = Db::changeStamp(db).changes;
+    const auto zaehlen = qScopeGuard([&] { m_savedChanges += Db::changeStamp(db).changes - vorher; });
     try {
         TransactionGuard tx(db);
         if (DbError e = tx.beginError())
@@ -573,6 +594,7 @@ bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, 
 {
     // The weighings of every address read at once, in the order each address's own query gives.
     m_weighingsByAddress.clear();
+    m_weighingsRead = readStateNow(db);
     if (!filter.matchesNothing()) {
         try {
             lesen(db, filter, QStringLiteral(" order by Adresse, Artikel, TM, Nummer"),

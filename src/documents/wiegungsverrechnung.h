@@ -3,6 +3,7 @@
 #include "common/documenttotals.h"
 #include "common/progress.h"
 
+#include "platform/db.h"
 #include "platform/sqlfilter.h"
 
 #include <QHash>
@@ -121,6 +122,20 @@ private:
     QVector<Wiegung> m_invoiced;
     SqlFilter m_invoicedFilter;
     qint64 m_invoicedAddress = 0;
+    // What the connection had seen before a read of weighings, with the rows the documents
+    // saved here had changed by then: while no other connection wrote and this one wrote only
+    // those documents, the weighings are as read. For the run's read of every address, and for
+    // the read the positions were made of.
+    struct ReadState
+    {
+        Db::ChangeStamp stamp;
+        qint64 savedChanges = 0;
+    };
+    ReadState m_weighingsRead, m_invoicedRead;
+    // The rows the documents saved here changed, counted on.
+    qint64 m_savedChanges = 0;
+    ReadState readStateNow(const QSqlDatabase &db) const;
+    bool unchangedSinceRead(const QSqlDatabase &db, const ReadState &g) const;
     // Throws SaveConflict's error when another workstation changed, added or deleted a weighing
     // of the positions since they were read; a failed read throws its DbError.
     void ensureWeighingsUnchanged(const QSqlDatabase &db, qint64 adresse) const;

@@ -350,23 +350,28 @@ private slots:
 
     // Another workstation changes, deletes or adds a weighing of the first address after the run
     // read them: that address's document is refused with the conflict's error and nothing of it
-    // is written; the other addresses are invoiced.
+    // is written; the other addresses are invoiced. So too for a weighing changed through the
+    // program's own connection after the run read them.
     void anderswoGeaendert_data()
     {
         QTest::addColumn<QString>("anderswo"); // bound: the first address; empty: nobody
-        QTest::newRow("changed") << "update Wiegungen set Nettogewicht = 1230000 where Adresse = ?";
-        QTest::newRow("deleted") << "delete from Wiegungen where Adresse = ?";
+        QTest::addColumn<bool>("hier");        // through the program's own connection
+        QTest::newRow("changed") << "update Wiegungen set Nettogewicht = 1230000 where Adresse = ?" << false;
+        QTest::newRow("deleted") << "delete from Wiegungen where Adresse = ?" << false;
         QTest::newRow("added") << "insert into Wiegungen (nummer, Datum, Richtung, Adresse, Adressenummer, artikel, "
                                   "Schlag, zuordnung, Lagerstelle, Fahrzeug1, Fahrzeug2, Fahrzeug3, Fahrer, "
                                   "Leergewichtverwenden, Nettogewicht, NettoTM, TM, FTM) select 900, Datum, Richtung, "
                                   "Adresse, Adressenummer, artikel, Schlag, zuordnung, Lagerstelle, Fahrzeug1, "
                                   "Fahrzeug2, Fahrzeug3, Fahrer, Leergewichtverwenden, Nettogewicht, NettoTM, TM, FTM "
-                                  "from Wiegungen where Adresse = ?";
-        QTest::newRow("nobody") << "";
+                                  "from Wiegungen where Adresse = ?"
+                               << false;
+        QTest::newRow("changed here") << "update Wiegungen set Nettogewicht = 1230000 where Adresse = ?" << true;
+        QTest::newRow("nobody") << "" << false;
     }
     void anderswoGeaendert()
     {
         QFETCH(QString, anderswo);
+        QFETCH(bool, hier);
         for (qint64 adr : a->adressen)
             a->wiegung(adr, a->mais, "100", "30");
         const QList<qint64> adressen{a->adressen[1], a->adressen[2], a->adressen[0]};
@@ -374,15 +379,21 @@ private slots:
         {
             QString sql;
             qint64 adresse = 0;
+            bool hier = false;
             void report(const QString &, int prozent) override
             {
-                if (prozent == 0 && !sql.isEmpty())
+                if (prozent != 0 || sql.isEmpty())
+                    return;
+                if (hier)
+                    QVERIFY(!Db::exec(PlantDb::plantDatabase(), sql, {adresse}));
+                else
                     ::Anderswo::ausfuehren({sql}, {adresse});
             }
             bool stopRequested() override { return false; }
         } box;
         box.sql = anderswo;
         box.adresse = adressen[0];
+        box.hier = hier;
         Wiegungsverrechnung v;
         PositionArray p;
         QList<Wiegungsverrechnung::Meldung> m;
