@@ -204,6 +204,13 @@ void run(QSqlQuery &q, const QString &sql, const QVariantList &values)
     check(Db::query(q, sql, values));
 }
 
+// A statement every save asks again with other values: kept prepared on the connection.
+void runKept(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+             const std::function<void(QSqlQuery &)> &read = [](QSqlQuery &) {})
+{
+    check(Db::queryKept(db, sql, values, read));
+}
+
 QString stored(const QString &date)
 {
     return date.isEmpty() ? QStringLiteral("0") : date;
@@ -213,25 +220,31 @@ QString stored(const QString &date)
 // to 60 characters.
 void copyAddress(const QSqlDatabase &db, DocumentHead &kopf)
 {
-    QSqlQuery q(db);
-    run(q, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"), {kopf.Kunde});
-    if (!q.next())
+    bool gefunden = false;
+    runKept(db, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"), {kopf.Kunde},
+            [&](QSqlQuery &q) {
+                if (!q.next())
+                    return;
+                gefunden = true;
+                kopf.Kundenkuerzel = q.value(0).toString().trimmed();
+                QStringList teile;
+                for (int i = 1; i <= 3; ++i)
+                    if (const QString t = q.value(i).toString().trimmed(); !t.isEmpty())
+                        teile << t;
+                kopf.Kundenname = teile.join(u' ').left(60).trimmed();
+            });
+    if (!gefunden)
         throw Abort{DocumentErrors::noSuchRecord(QStringLiteral("Adresse %1").arg(kopf.Kunde))};
-    kopf.Kundenkuerzel = q.value(0).toString().trimmed();
-    QStringList teile;
-    for (int i = 1; i <= 3; ++i)
-        if (const QString t = q.value(i).toString().trimmed(); !t.isEmpty())
-            teile << t;
-    kopf.Kundenname = teile.join(u' ').left(60).trimmed();
 }
 
 bool numberTaken(const QSqlDatabase &db, const DocumentHead &kopf)
 {
     const std::array<int, 2> kreis = DocumentStore::numberRange(kopf.Art);
-    QSqlQuery q(db);
-    run(q, QStringLiteral("select 1 from \"Vorgänge\" where Art in (?, ?) and nummer = ? and Lnummer <> ? limit 1"),
-        {kreis[0], kreis[1], kopf.nummer, kopf.lnummer});
-    return q.next();
+    bool vergeben = false;
+    check(Db::rowExistsKept(
+        db, QStringLiteral("select 1 from \"Vorgänge\" where Art in (?, ?) and nummer = ? and Lnummer <> ? limit 1"),
+        {kreis[0], kreis[1], kopf.nummer, kopf.lnummer}, &vergeben));
+    return vergeben;
 }
 
 qint64 writeHead(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, const DocumentHead &kopf)
@@ -246,20 +259,22 @@ qint64 writeHead(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, 
         cols << c;
         values << c.get(kopf);
     }
-    QSqlQuery q(db);
     if (req.aktion == 3) {
         AenderungStempeln(db, QStringLiteral("Vorgänge"), kopf.lnummer, 3);
         values << kopf.lnummer;
-        run(q, QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(quotedList(cols, ", ", " = ?")),
-            values);
-        return q.numRowsAffected() == 1 ? kopf.lnummer : 0;
+        int geaendert = 0;
+        runKept(db,
+                QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(quotedList(cols, ", ", " = ?")),
+                values, [&](QSqlQuery &q) { geaendert = q.numRowsAffected(); });
+        return geaendert == 1 ? kopf.lnummer : 0;
     }
     QStringList marks;
     for (qsizetype i = 0; i < cols.size(); ++i)
         marks << QStringLiteral("?");
-    run(q, QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(quotedList(cols, ", "), marks.join(", ")),
-        values);
-    const qint64 key = q.lastInsertId().toLongLong();
+    qint64 key = 0;
+    runKept(db,
+            QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(quotedList(cols, ", "), marks.join(", ")),
+            values, [&](QSqlQuery &q) { key = q.lastInsertId().toLongLong(); });
     // Creation and change stamps for new and copied rows; a cancellation gets none.
     AenderungStempeln(db, QStringLiteral("Vorgänge"), key, req.aktion);
     return key;
@@ -1212,14 +1227,11 @@ static DbError tableHasColumns(const QSqlDatabase &db, const QString &table, con
     QVariantList values{table};
     for (const char *n : names)
         values << QLatin1String(n);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
+    // Asked by every save: the statement is kept; the engine prepares it anew when the structure
+    // changed, so the answer is that of the table as it now stands.
     const QString marks = QStringList(names.size(), QStringLiteral("?")).join(u',');
-    if (const DbError e = Db::query(
-            q, QStringLiteral("select count(*) from pragma_table_info(?) where name in (%1)").arg(marks), values))
-        return e;
-    *has = q.next() && q.value(0).toLongLong() == names.size();
-    return {};
+    return Db::queryKept(db, QStringLiteral("select count(*) from pragma_table_info(?) where name in (%1)").arg(marks),
+                         values, [&](QSqlQuery &q) { *has = q.next() && q.value(0).toLongLong() == names.size(); });
 }
 
 static DbError hasHeadColumn(const QSqlDatabase &db, const char *name, bool *has)
