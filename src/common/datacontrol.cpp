@@ -314,7 +314,7 @@ bool DataControl::refresh()
     return true;
 }
 
-void DataControl::readAnew()
+void DataControl::readAnew(int erste)
 {
     if (!m_db.isValid() || !m_db.isOpen())
         fail(QStringLiteral("Die Datenbank ist nicht geöffnet"));
@@ -325,8 +325,8 @@ void DataControl::readAnew()
         // A short list is read whole in one statement; of a longer one its first rows, the
         // count, and the chunk the current row stood in: a list refreshed after a save shows
         // the same place at once.
-        constexpr int Erste = BlockRows;
-        static_assert(Erste + 1 == FirstRows);
+        static_assert(BlockRows + 1 == FirstRows);
+        const int Erste = std::max(BlockRows, erste / BlockRows * BlockRows);
         const int vorher = m_current;
         const bool selbeListe = m_listSql == m_sql && m_listBinds == m_binds;
         m_listSql = m_sql;
@@ -353,7 +353,7 @@ void DataControl::readAnew()
                 // The first rows alone; the one row read beyond them is read again with its chunk.
                 // A new order or condition starts from the top wherever the current row stood.
                 m_rows.resize(Erste);
-                m_read = QVector<bool>(1, true);
+                m_read = QVector<bool>(chunks(Erste), true);
                 m_unread = 0;
                 m_countOpen = true;
             } else {
@@ -482,7 +482,7 @@ bool DataControl::refreshAt(const QString &feld, const QVariant &key)
         return true;
     }
     // The list's order is none that its rows' values place: read from the top and searched.
-    readAnew();
+    readAnew(std::exchange(m_shortAtPlace, false) ? ChunkRows : BlockRows);
     if (hasField(feld))
         findFirst(feld, key);
     return true;
@@ -490,6 +490,7 @@ bool DataControl::refreshAt(const QString &feld, const QVariant &key)
 
 bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
 {
+    m_shortAtPlace = false;
     const qsizetype order = orderByPosition(m_sql);
     const std::optional<QList<OrderTerm>> glieder = order >= 0 ? orderTerms(m_sql, order) : std::nullopt;
     if (!glieder || glieder->isEmpty())
@@ -506,8 +507,10 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
         QSqlQuery &q = keptStatement(
             QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM (%1) LIMIT %2)").arg(basis).arg(ChunkRows + 1), m_binds);
         const auto fertig = qScopeGuard([&q] { q.finish(); });
-        if (!q.next() || q.value(0).toInt() <= ChunkRows)
+        if (!q.next() || q.value(0).toInt() <= ChunkRows) {
+            m_shortAtPlace = true;
             return false;
+        }
     }
     if (sortsWholeList()) {
         // A row the list does not hold (another node's, a period's before) is known by its key

@@ -294,7 +294,11 @@ signals:
 private:
     bool leave(int aktion);
     // The rows of a refresh read, after `validate` let the current row go. Throws DbError.
-    void readAnew();
+    // Reads the list from the top: of a longer list its first `first` rows (whole blocks) and its
+    // count, a list of no more rows whole.
+    void readAnew(int first = FirstRows - 1);
+    // readAtPlace found the list no longer than a chunk: read from the top, it is read whole.
+    bool m_shortAtPlace = false;
     void freeLater(QVector<QVector<QVariant>> &&rows);
     int indexOrThrow(const QString &field) const;
     QString keyField() const;

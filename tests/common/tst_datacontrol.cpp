@@ -530,23 +530,27 @@ private slots:
     // refresh and a search of the key give them, and reads not nearly the whole list for it:
     // orders with ties, Nulls on either side, a collation, an expression (read from the top).
     // An order that no index serves, of a list read by a scan of its table, is found in one pass
-    // over the list the engine sorts whole anyway.
+    // over the list the engine sorts whole anyway. A list of a few blocks is read whole.
     void refreshAtImOrdnung_data()
     {
         QTest::addColumn<QString>("ordnung");
         QTest::addColumn<bool>("wenigeZeilen");
-        QTest::newRow("group, key descending") << "grp, lnummer DESC" << false;
-        QTest::newRow("unique text descending") << "code DESC" << true;
-        QTest::newRow("ties, Nulls last") << "grp DESC, name" << false;
-        QTest::newRow("collation, Nulls first") << "name, grp" << false;
-        QTest::newRow("one term with ties") << "grp" << false;
-        QTest::newRow("mixed values descending") << "wert DESC, \"name\" DESC" << false;
-        QTest::newRow("expression") << "name COLLATE NOCASE, lnummer" << false;
+        QTest::addColumn<int>("bis");
+        QTest::newRow("group, key descending") << "grp, lnummer DESC" << false << 3000;
+        QTest::newRow("unique text descending") << "code DESC" << true << 3000;
+        QTest::newRow("ties, Nulls last") << "grp DESC, name" << false << 3000;
+        QTest::newRow("collation, Nulls first") << "name, grp" << false << 3000;
+        QTest::newRow("one term with ties") << "grp" << false << 3000;
+        QTest::newRow("mixed values descending") << "wert DESC, \"name\" DESC" << false << 3000;
+        QTest::newRow("expression") << "name COLLATE NOCASE, lnummer" << false << 3000;
+        QTest::newRow("a few blocks, ties") << "grp DESC, name" << false << 220;
+        QTest::newRow("a few blocks, unique text") << "code DESC" << false << 220;
     }
     void refreshAtImOrdnung()
     {
         QFETCH(QString, ordnung);
         QFETCH(bool, wenigeZeilen);
+        QFETCH(int, bis);
         PlatformEnvironment env;
         QVERIFY(!Db::create(env.tempPath("at.0001"), "at"));
         const auto zu = qScopeGuard([] { Db::close("at"); });
@@ -562,13 +566,14 @@ private slots:
                               "CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN i % 9 WHEN 2 THEN (i % 9) + 0.5 "
                               "WHEN 3 THEN 'x' || (i % 4) ELSE 3 END, CASE WHEN i % 17 = 0 THEN 0 ELSE 1 END, "
                               "printf('k%05d', (i * 37) % 3001) FROM n"));
-        const QString sql = "SELECT lnummer, grp, name, wert, code FROM t WHERE aktiv = ? ORDER BY " + ordnung;
+        const QString sql =
+            "SELECT lnummer, grp, name, wert, code FROM t WHERE aktiv = ? AND lnummer <= ? ORDER BY " + ordnung;
         DataControl ganz;
         ganz.setDatabase(db);
-        ganz.setRecordSource(sql, {1});
+        ganz.setRecordSource(sql, {1, bis});
         QVERIFY(ganz.refresh());
         const int n = ganz.recordCount();
-        QVERIFY(n > 2500);
+        QVERIFY(n > bis * 5 / 6);
         QList<qint64> alle;
         for (int r = 0; r < n; ++r)
             alle << ganz.value(r, "lnummer").toLongLong();
@@ -577,13 +582,13 @@ private slots:
         for (const bool wartend : {false, true}) {
             DataControl stuecke;
             stuecke.setDatabase(db);
-            stuecke.setRecordSource(sql, {1});
+            stuecke.setRecordSource(sql, {1, bis});
             stuecke.setChunked(true);
             stuecke.setCountOnDemand(wartend);
             // Rows at the top, at and across block ends, far down, the last; a key the list does
             // not hold (an inactive row) leaves the list on its first row.
-            for (const qint64 key : {alle[0], alle[30], alle[63], alle[64], alle[129], alle[700], alle[n / 2],
-                                     alle[n - 70], alle[n - 1], qint64(17)}) {
+            for (const qint64 key : {alle[0], alle[30], alle[63], alle[64], alle[129], alle[std::min(700, n - 2)],
+                                     alle[n / 2], alle[n - 70], alle[n - 1], qint64(17)}) {
                 int zeilen = 0;
                 sqlite3_trace_v2(
                     handle, SQLITE_TRACE_ROW,
