@@ -512,23 +512,9 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
             return false;
         }
     }
-    if (sortsWholeList()) {
-        // A row the list does not hold (another node's, a period's before) is known by its key
-        // alone: the list is read from the top without sorting it whole twice.
-        try {
-            QSqlQuery &q = keptStatement(
-                QStringLiteral("SELECT 1 FROM (%1) AS fermo_b WHERE fermo_b.%2 = ? LIMIT 1").arg(basis, quoted(feld)),
-                m_binds + QVariantList{key});
-            const auto fertig = qScopeGuard([&q] { q.finish(); });
-            if (!q.next())
-                return false;
-        } catch (const DbError &) {
-            return false;
-        }
-        return readPlaceInOnePass(feld, key);
-    }
     // The row's values of the order, looked up by its key. An order that names no column of the
-    // list fails here: the list is read from the top.
+    // list fails here, and a row the list does not hold (another node's, a period's before) is
+    // known so: the list is read from the top.
     QVariantList werte;
     {
         QSqlQuery *q = nullptr;
@@ -545,6 +531,8 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
         for (int i = 0; i < spalten.size(); ++i)
             werte << q->value(i);
     }
+    if (sortsWholeList())
+        return readPlaceInOnePass(feld, key);
     const Before vor = before(*glieder, werte);
     // An ascending first term with a value bounds the rows on either side by a range of it, so
     // that an index of the order finds the place instead of testing every row of the list.
@@ -705,12 +693,12 @@ bool DataControl::sortsWholeList()
         return m_wholeSort;
     // What the engine's plan says of the list: a scan of a table, not of an index, and a sort of
     // all its rows before the first.
+    // A plan that cannot be asked for counts as none: the list is read as any other.
     bool scan = false, sorted = false;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (Db::query(q, QStringLiteral("EXPLAIN QUERY PLAN ") + m_sql, m_binds))
-        return false;
-    while (q.next()) {
+    const bool geplant = !Db::query(q, QStringLiteral("EXPLAIN QUERY PLAN ") + m_sql, m_binds);
+    while (geplant && q.next()) {
         const QString schritt = q.value(3).toString();
         scan = scan || (schritt.startsWith(QLatin1String("SCAN ")) && !schritt.contains(QLatin1String("INDEX")) &&
                         !schritt.contains(QLatin1String("CONSTANT ROW")));
@@ -758,15 +746,15 @@ bool DataControl::readPlaceInOnePass(const QString &feld, const QVariant &key)
             return true;
         }))
         throw e;
+    // Written away since the look-up of its key: the list is read from the top.
+    if (zeile < 0)
+        return false;
     const QVector<bool> currency = currencyColumns(q, fields.count());
     const auto betraege = [&currency](QVector<QVariant> &z) {
         for (int i = 0; i < z.size() && i < currency.size(); ++i)
             if (currency[i])
                 z[i] = currencyOf(z[i]);
     };
-    // Written away since the look-up of its key: the list is read from the top.
-    if (zeile < 0)
-        return false;
     std::optional<int> anzahl = gelesen;
     if (weiter) {
         anzahl.reset();

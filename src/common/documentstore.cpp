@@ -392,12 +392,18 @@ QString rowColumnName(int i)
 // The row columns in the order a row's statement names them: first those the position's values
 // are bound to (the sources "?"), then those bound from its article (the sources "a.": its key
 // and the article row's containers and unit), then those written as they stand.
+bool fromArticle(int i)
+{
+    const RowSource::Kind k = rowSources()[i].kind;
+    return k == RowSource::Article || k == RowSource::ArticleColumn;
+}
+
 QList<int> rowStatementOrder(bool aufzeichnen)
 {
     QList<int> order;
     for (const bool artikel : {false, true})
         for (int i = 0; i < rowColumnCount(aufzeichnen); ++i)
-            if (qstrcmp(RowColumns[i].source, "?") == 0 ? !artikel : artikel && qstrncmp(RowColumns[i].source, "a.", 2) == 0)
+            if (artikel ? fromArticle(i) : rowSources()[i].kind == RowSource::Bound)
                 order << i;
     for (int i = 0; i < rowColumnCount(aufzeichnen); ++i)
         if (!order.contains(i))
@@ -407,7 +413,7 @@ QList<int> rowStatementOrder(bool aufzeichnen)
 
 QString rowColumnSource(int i)
 {
-    return qstrncmp(RowColumns[i].source, "a.", 2) == 0 ? QStringLiteral("?") : QString::fromUtf8(RowColumns[i].source);
+    return fromArticle(i) ? QStringLiteral("?") : QString::fromUtf8(RowColumns[i].source);
 }
 
 // One row written with its values bound column by column: a single row's statement, which the
@@ -974,7 +980,7 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
     // The columns bound from the article, as the statements name them.
     QList<int> artikelFolge;
     for (const int c : rowStatementOrder(aufzeichnen))
-        if (qstrncmp(RowColumns[c].source, "a.", 2) == 0)
+        if (fromArticle(c))
             artikelFolge << c;
     const int n = rowColumnCount(aufzeichnen);
     for (int i = 1; i <= positions.PositionenAnzahl(); ++i) {
@@ -1083,13 +1089,8 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
             throw Abort{DocumentErrors::noSuchRecord(QStringLiteral("Artikel %1").arg(p.artikel))};
         // The article's values after the position's, in the statement's order.
         for (const int c : artikelFolge) {
-            const char *quelle = RowColumns[c].source;
-            if (qstrcmp(quelle, "a.Lnummer") == 0)
-                values << p.artikel;
-            else if (qstrncmp(quelle, "a.gebinde", 9) == 0)
-                values << (*artikelSpalten)[quelle[9] - '1'];
-            else
-                values << (*artikelSpalten)[3];
+            const RowSource &quelle = rowSources()[c];
+            values << (quelle.kind == RowSource::Article ? QVariant(p.artikel) : (*artikelSpalten)[quelle.articleColumn]);
         }
         if (alt)
             values << alt->key;
