@@ -40,12 +40,11 @@ public:
 };
 
 LookupCombo::LookupCombo(const QString &name, QWidget *parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_view(new QTableView), m_model(new LookupListModel(this))
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_model(new LookupListModel(this))
 {
     setObjectName(name);
     // Inner parts carry no control prefix, so that window translation treats the combo as one.
     m_edit->setObjectName(QStringLiteral("eingabe"));
-    m_view->setObjectName(QStringLiteral("liste"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_edit);
@@ -53,17 +52,6 @@ LookupCombo::LookupCombo(const QString &name, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
 
     m_model->combo = this;
-    // The list never takes the focus: typing goes on in the text while it is shown.
-    m_view->setParent(this, Qt::ToolTip | Qt::FramelessWindowHint);
-    m_view->setFocusPolicy(Qt::NoFocus);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->verticalHeader()->hide();
-    // One line per row, the name taking the width the list has.
-    m_view->setWordWrap(false);
-    m_view->horizontalHeader()->setStretchLastSection(true);
-    connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &i) { chooseRow(i.row()); });
     // The list opens at the first key the user types, wherever the field stands (a grid's row
     // as much as a record's field); the window then narrows it.
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &t) {
@@ -76,6 +64,35 @@ LookupCombo::LookupCombo(const QString &name, QWidget *parent)
     m_edit->installEventFilter(this);
 }
 
+// The list is made when it is first needed: a window holds dozens of these fields, and most of
+// their lists are never opened.
+QTableView *LookupCombo::view() const
+{
+    if (m_view)
+        return m_view;
+    auto *self = const_cast<LookupCombo *>(this);
+    auto *v = new QTableView;
+    v->setObjectName(QStringLiteral("liste"));
+    // The list never takes the focus: typing goes on in the text while it is shown.
+    v->setParent(self, Qt::ToolTip | Qt::FramelessWindowHint);
+    v->setFocusPolicy(Qt::NoFocus);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->verticalHeader()->hide();
+    // One line per row, the name taking the width the list has.
+    v->setWordWrap(false);
+    v->horizontalHeader()->setStretchLastSection(true);
+    connect(v, &QTableView::clicked, self, [self](const QModelIndex &i) { self->chooseRow(i.row()); });
+    m_view = v;
+    return v;
+}
+
+bool LookupCombo::listShown() const
+{
+    return m_view && m_view->isVisible();
+}
+
 LookupCombo::~LookupCombo() = default;
 
 void LookupCombo::connectList() const
@@ -84,7 +101,7 @@ void LookupCombo::connectList() const
         return;
     m_listConnected = true;
     m_model->setSourceModel(m_dat);
-    m_view->setModel(m_model);
+    view()->setModel(m_model);
 }
 
 void LookupCombo::setDataControl(DataControl *dat)
@@ -99,7 +116,8 @@ void LookupCombo::setDataControl(DataControl *dat)
             m_narrowed = m_typed;
             // A list read anew shows from its top; a view left at the end of the old one would
             // fetch the whole new one at once.
-            m_view->verticalScrollBar()->setValue(0);
+            if (m_view)
+                m_view->verticalScrollBar()->setValue(0);
             applyColumns();
         });
     m_pendingFill = {};
@@ -117,7 +135,7 @@ void LookupCombo::applyColumns()
     // Hiding a column lays the list out at once; a window loading a record requeries its lists
     // while they are closed, and paid for a layout of each every time.
     m_columnsOpen = true;
-    if (m_view->isVisible())
+    if (listShown())
         showColumns();
 }
 
@@ -139,7 +157,8 @@ void LookupCombo::showColumns() const
 void LookupCombo::setColumnCaption(const QString &field, const QString &caption)
 {
     m_captions[field.toLower()] = caption;
-    m_view->horizontalHeader()->viewport()->update();
+    if (m_view)
+        m_view->horizontalHeader()->viewport()->update();
 }
 
 QString LookupCombo::columnCaption(const QString &field) const
@@ -153,7 +172,8 @@ QString LookupCombo::columnCaption(const QString &field) const
 void LookupCombo::setColumnFormat(const QString &field, CellFormat format)
 {
     m_formats[field.toLower()] = std::move(format);
-    m_view->viewport()->update();
+    if (m_view)
+        m_view->viewport()->update();
 }
 
 bool LookupCombo::hasColumnFormat(const QString &field) const
@@ -204,7 +224,7 @@ QTableView *LookupCombo::listView() const
 
 void LookupCombo::dropDown()
 {
-    if (m_view->isVisible())
+    if (listShown())
         return;
     completeList();
     connectList();
@@ -218,14 +238,15 @@ void LookupCombo::dropDown()
 
 void LookupCombo::closeUp()
 {
-    m_view->hide();
+    if (m_view)
+        m_view->hide();
     m_typed = false;
     m_narrowed = false;
 }
 
 bool LookupCombo::isDroppedDown() const
 {
-    return m_view->isVisible();
+    return listShown();
 }
 
 void LookupCombo::deleteSelectedText()

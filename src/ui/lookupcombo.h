@@ -112,10 +112,12 @@ private:
     // window's fields are given their data controls as it is built, and most never drop theirs
     // down.
     void connectList() const;
+    QTableView *view() const;
+    bool listShown() const;
 
     QMetaObject::Connection m_resetConnection;
     QLineEdit *m_edit;
-    QTableView *m_view;
+    mutable QTableView *m_view = nullptr;
     LookupListModel *m_model;
     QPointer<DataControl> m_dat;
     QStringList m_columns;

@@ -577,8 +577,7 @@ void TestLookup::spaltenNachNeuabfrage()
     LookupCombo cbo("cboEinheit");
     cbo.setDataControl(&dat);
     cbo.setColumns({"nummer", "Bezeichnung"});
-    // Read past the accessor, which could bring the columns up to date itself.
-    const QTableView *liste = cbo.findChild<QTableView *>("liste");
+    const QTableView *liste = nullptr;
     const auto versteckt = [&] {
         QList<int> v;
         for (int c = 0; c < liste->model()->columnCount(); ++c)
@@ -589,6 +588,9 @@ void TestLookup::spaltenNachNeuabfrage()
     dat.setRecordSource("select lnummer, Nummer, Bezeichnung, aktiv from Einheiten");
     QVERIFY(dat.refresh());
     cbo.dropDown();
+    // Read past the accessor, which could bring the columns up to date itself.
+    liste = cbo.findChild<QTableView *>("liste");
+    QVERIFY(liste);
     QCOMPARE(versteckt(), (QList<int>{0, 3}));
     dat.setRecordSource("select Bezeichnung, lnummer, Nummer from Einheiten");
     QVERIFY(dat.refresh());
