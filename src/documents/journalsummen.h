@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/sqlfilter.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
@@ -70,7 +71,13 @@ public:
     void abbrechen();
     bool laeuft() const { return m_offen; }
 
+protected:
+    bool event(QEvent *e) override;
+
 private:
+    static QEvent::Type startEvent();
+    // The start of the aggregate asked for last, until the events before it are handled.
+    std::function<void()> m_anstehend;
     QThreadPool m_thread;
     std::atomic<quint64> m_job{0};
     bool m_offen = false;

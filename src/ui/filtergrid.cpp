@@ -656,6 +656,9 @@ FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new Filte
     setSortingEnabled(false); // the query sorts
     setItemDelegate(cellDelegate(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // The grid paints its own ground: new rows, a scroll bar coming or a wider row header then
+    // paint the grid alone, not the window and its frame beneath it as well.
+    setAutoFillBackground(true);
     connect(m_header, &FilterHeader::filterChange, this, [this] {
         m_filterEditing = true;
         emit filterChange();
