@@ -1998,7 +1998,20 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
         RecordEditor::unloadEditors({JournalKinds::editorOf(editor->art())});
         QCoreApplication::processEvents();
         leserAbwarten(PlantDb::plantDatabase());
-        const double liste = PlainWindow(s.w).shownAgainMs(DataControl::FirstRows);
+        // The list shown again: where the save only changed rows of the list's table, those rows
+        // read by key (the rows read before stay, as on screen); else its first screen read anew.
+        const QString tabelle = s.w->datvorgaenge->table();
+        QList<qint64> geaendert;
+        bool nurGeaendert = geschrieben.has_value();
+        for (const Db::RowChange &c : geschrieben ? *geschrieben : QList<Db::RowChange>{}) {
+            if (QString::fromUtf8(c.table).compare(tabelle, Qt::CaseInsensitive) != 0)
+                continue;
+            nurGeaendert = nurGeaendert && c.art == Db::RowChange::Update;
+            if (!geaendert.contains(c.rowid))
+                geaendert << c.rowid;
+        }
+        const PlainWindow journal(s.w);
+        const double liste = nurGeaendert ? journal.shownAgainMs(geaendert) : journal.shownAgainMs(DataControl::FirstRows);
         QCoreApplication::processEvents();
         const double gemalt = liste + satz.uncoveredShownMs(oben);
         QCoreApplication::processEvents();

@@ -43,6 +43,10 @@ public:
     // none is on show) gets the first `zeilen` rows of its grids' lists read bare, and is painted
     // whole; in ms.
     double shownAgainMs(int zeilen) const;
+    // The same, where a save changed rows that its grids' lists show: those rows (by their keys)
+    // read bare from each list's statement and put in place of the rows of the same key the plain
+    // grid holds, and the window painted whole; in ms.
+    double shownAgainMs(const QList<qint64> &schluessel) const;
     // The window left on show behind another that came to the front over it (`oben`, its frame in
     // the work area): the part of the plain window (built untimed when none is on show) that the
     // other leaves uncovered painted again, as a window does that turns inactive; in ms.
