@@ -40,30 +40,14 @@
 
 struct PlainWindow::Steuer
 {
-    enum Art {
-        Flaeche,
-        Rahmen,
-        Gruppe,
-        Reiter,
-        Stapel,
-        Knopf,
-        Haken,
-        Option,
-        Auswahl,
-        Feld,
-        Zahl,
-        Textfeld,
-        Beschriftung,
-        Baum,
-        Raster,
-        Tafel
-    };
+    enum Art { Flaeche, Rahmen, Gruppe, Reiter, Stapel, Knopf, Haken, Option, Auswahl, Feld, Zahl, Textfeld,
+               Beschriftung, Baum, Raster, Tafel };
     Art art = Flaeche;
     QString text;
     QRect ort;
     bool sichtbar = true;
     bool aktiv = true;
-    bool an = false; // a check box or option that is set
+    bool an = false;      // a check box or option that is set
     bool editierbar = false;
     QStringList eintraege; // a choice field's entries; a tab widget's page titles
     int aktuell = -1;      // the current entry or page
@@ -138,8 +122,7 @@ Steuer notieren(const QWidget *w)
     } else if (const auto *v = qobject_cast<const QAbstractItemView *>(w)) {
         s.art = Steuer::Tafel;
         if (const QAbstractItemModel *m = v->model()) {
-            const int imBlick =
-                v->viewport()->height() / std::max(1, v->sizeHintForRow(0) > 0 ? v->sizeHintForRow(0) : 20) + 1;
+            const int imBlick = v->viewport()->height() / std::max(1, v->sizeHintForRow(0) > 0 ? v->sizeHintForRow(0) : 20) + 1;
             for (int c = 0; c < m->columnCount(); ++c)
                 s.spalten << m->headerData(c, Qt::Horizontal).toString();
             for (int r = 0; r < std::min(m->rowCount(), imBlick); ++r) {
@@ -478,29 +461,17 @@ double PlainWindow::buildMs() const
 
 double PlainWindow::shownAgainMs(int zeilen) const
 {
-    if (!m_fenster)
-        buildMs();
-    QElapsedTimer t;
-    t.start();
-    for (const auto &[tafel, liste] : std::as_const(m_raster)) {
-        auto *modell = static_cast<QStandardItemModel *>(tafel->model());
-        const int spalten = modell->columnCount();
-        modell->removeRows(0, modell->rowCount());
-        zeilenInTafel(liste, *modell, zeilen, spalten);
-        modell->setColumnCount(spalten);
-    }
-    m_fenster->repaint();
-    return t.nsecsElapsed() / 1e6;
+    return gridsShownAgainMs([zeilen](QStandardItemModel &modell, const DataControl *liste) {
+        const int spalten = modell.columnCount();
+        modell.removeRows(0, modell.rowCount());
+        zeilenInTafel(liste, modell, zeilen, spalten);
+        modell.setColumnCount(spalten);
+    });
 }
 
 double PlainWindow::shownAgainMs(const QList<qint64> &schluessel) const
 {
-    if (!m_fenster)
-        buildMs();
-    QElapsedTimer t;
-    t.start();
-    for (const auto &[tafel, liste] : std::as_const(m_raster)) {
-        auto *modell = static_cast<QStandardItemModel *>(tafel->model());
+    return gridsShownAgainMs([&schluessel](QStandardItemModel &modell, const DataControl *liste) {
         const QString sql = liste->recordSource();
         const qsizetype ordnung = sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
         const QString zeileSql =
@@ -510,16 +481,27 @@ double PlainWindow::shownAgainMs(const QList<qint64> &schluessel) const
             q.setForwardOnly(true);
             if (Db::query(q, zeileSql, liste->binds() + QVariantList{key}) || !q.next())
                 continue;
-            const int spalten = std::min(modell->columnCount(), q.record().count());
-            for (int r = 0; r < modell->rowCount(); ++r) {
-                if (modell->item(r, 0) && modell->item(r, 0)->text() == q.value(0).toString()) {
+            const int spalten = std::min(modell.columnCount(), q.record().count());
+            for (int r = 0; r < modell.rowCount(); ++r) {
+                if (modell.item(r, 0) && modell.item(r, 0)->text() == q.value(0).toString()) {
                     for (int c = 0; c < spalten; ++c)
-                        modell->setItem(r, c, new QStandardItem(q.value(c).toString()));
+                        modell.setItem(r, c, new QStandardItem(q.value(c).toString()));
                     break;
                 }
             }
         }
-    }
+    });
+}
+
+double PlainWindow::gridsShownAgainMs(
+    const std::function<void(QStandardItemModel &, const DataControl *)> &zeilen) const
+{
+    if (!m_fenster)
+        buildMs();
+    QElapsedTimer t;
+    t.start();
+    for (const auto &[tafel, liste] : std::as_const(m_raster))
+        zeilen(*static_cast<QStandardItemModel *>(tafel->model()), liste);
     m_fenster->repaint();
     return t.nsecsElapsed() / 1e6;
 }

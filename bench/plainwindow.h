@@ -8,10 +8,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class DataControl;
 class QMdiArea;
+class QStandardItemModel;
 class QTableView;
 class QTreeWidgetItem;
 class QWidget;
@@ -67,6 +69,10 @@ public:
     struct Steuer;
 
 private:
+    // The plain window (built untimed when none is on show) with `zeilen` run on each grid's rows
+    // and its list, then painted whole; in ms.
+    double gridsShownAgainMs(const std::function<void(QStandardItemModel &, const DataControl *)> &zeilen) const;
+
     std::unique_ptr<Steuer> m_wurzel;
     std::unique_ptr<QMdiArea> m_eigeneFlaeche;
     QMdiArea *m_flaeche = nullptr;
