@@ -284,7 +284,7 @@ void Rechner::abbrechen()
 {
     ++m_job;
     m_offen = false;
-    m_anstehend = {};
+    m_pendingStart = {};
     const std::lock_guard l(m_mutex);
     if (m_reader) {
         m_reader->interrupt();
@@ -303,7 +303,7 @@ void Rechner::starten(const QString &pfad, int art, const SqlFilter &filter, Ans
     // The aggregate reads the file beside the window, which reads and paints its rows first: the
     // thread starts once the events already waiting are handled (the window's paint among them),
     // not while the rows in view are still being read.
-    m_anstehend = [this, auftrag, pfad, a = *a, fertig = std::move(fertig)] {
+    m_pendingStart = [this, auftrag, pfad, a = *a, fertig = std::move(fertig)] {
         m_thread.start([this, auftrag, pfad, a, fertig] {
             DbError e;
             QVariantList zeile;
@@ -361,8 +361,8 @@ bool Rechner::event(QEvent *e)
 {
     if (e->type() != startEvent())
         return QObject::event(e);
-    if (m_anstehend)
-        std::exchange(m_anstehend, {})();
+    if (m_pendingStart)
+        std::exchange(m_pendingStart, {})();
     return true;
 }
 

@@ -77,7 +77,7 @@ protected:
 private:
     static QEvent::Type startEvent();
     // The start of the aggregate asked for last, until the events before it are handled.
-    std::function<void()> m_anstehend;
+    std::function<void()> m_pendingStart;
     QThreadPool m_thread;
     std::atomic<quint64> m_job{0};
     bool m_offen = false;
