@@ -48,6 +48,14 @@ QVariant currencyOf(const QVariant &stored)
     }
 }
 
+// A row as read from the file, its amount columns (`currency`) made amounts.
+void currencyIn(QVector<QVariant> &row, const QVector<bool> &currency)
+{
+    for (int i = 0; i < row.size() && i < currency.size(); ++i)
+        if (currency[i])
+            row[i] = currencyOf(row[i]);
+}
+
 // A chunked list keeps track of its rows in blocks of a screen's rows or more: its first read
 // is one block, which is what a grid shows at first; a row asked for later is read with the
 // blocks after it, a few screens at a time.
@@ -579,9 +587,7 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
             currency = currencyColumns(q, fields.count());
         }
         if (const DbError e = Db::readRows(q, [&](QVector<QVariant> &&row) {
-                for (int i = 0; i < row.size() && i < currency.size(); ++i)
-                    if (currency[i])
-                        row[i] = currencyOf(row[i]);
+                currencyIn(row, currency);
                 out.append(std::move(row));
                 return true;
             }))
@@ -750,11 +756,6 @@ bool DataControl::readPlaceInOnePass(const QString &feld, const QVariant &key)
     if (zeile < 0)
         return false;
     const QVector<bool> currency = currencyColumns(q, fields.count());
-    const auto betraege = [&currency](QVector<QVariant> &z) {
-        for (int i = 0; i < z.size() && i < currency.size(); ++i)
-            if (currency[i])
-                z[i] = currencyOf(z[i]);
-    };
     std::optional<int> anzahl = gelesen;
     if (weiter) {
         anzahl.reset();
@@ -769,7 +770,7 @@ bool DataControl::readPlaceInOnePass(const QString &feld, const QVariant &key)
     QVector<QVector<QVariant>> gezeigt;
     gezeigt.reserve(qsizetype(zeilen.size()));
     for (QVector<QVariant> &z : zeilen) {
-        betraege(z);
+        currencyIn(z, currency);
         gezeigt.append(std::move(z));
     }
     showPlace(fields, currency, ab, std::move(gezeigt), zeile, anzahl);
@@ -1553,9 +1554,7 @@ int DataControl::readPiece(int ab, int anzahl, Gone gone) const
     if (r < m_rows.size())
         if (const DbError e = Db::readRows(q, [&](QVector<QVariant> &&row) {
                 if (!m_read[r / BlockRows]) {
-                    for (int i = 0; i < n; ++i)
-                        if (m_currency[i])
-                            row[i] = currencyOf(row[i]);
+                    currencyIn(row, m_currency);
                     self->m_rows[r] = std::move(row);
                 }
                 return ++r < m_rows.size();
@@ -1589,9 +1588,7 @@ int DataControl::readEnd(const QString &sql, int ab) const
     if (const DbError e = Db::readRows(q, [&](QVector<QVariant> &&row) {
             --r;
             if (!m_read[r / BlockRows]) {
-                for (int i = 0; i < n; ++i)
-                    if (m_currency[i])
-                        row[i] = currencyOf(row[i]);
+                currencyIn(row, m_currency);
                 self->m_rows[r] = std::move(row);
             }
             return r > ab;

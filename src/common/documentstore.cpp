@@ -220,21 +220,12 @@ QString stored(const QString &date)
 // to 60 characters.
 void copyAddress(const QSqlDatabase &db, DocumentHead &kopf)
 {
-    bool gefunden = false;
-    runKept(db, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"), {kopf.Kunde},
-            [&](QSqlQuery &q) {
-                if (!q.next())
-                    return;
-                gefunden = true;
-                kopf.Kundenkuerzel = q.value(0).toString().trimmed();
-                QStringList teile;
-                for (int i = 1; i <= 3; ++i)
-                    if (const QString t = q.value(i).toString().trimmed(); !t.isEmpty())
-                        teile << t;
-                kopf.Kundenname = teile.join(u' ').left(60).trimmed();
-            });
-    if (!gefunden)
+    std::optional<StoreSave::CustomerNames> adresse;
+    check(StoreSave::customerNames(db, kopf.Kunde, &adresse));
+    if (!adresse)
         throw Abort{DocumentErrors::noSuchRecord(QStringLiteral("Adresse %1").arg(kopf.Kunde))};
+    kopf.Kundenkuerzel = adresse->shortName;
+    kopf.Kundenname = adresse->nameLine;
 }
 
 bool numberTaken(const QSqlDatabase &db, const DocumentHead &kopf)
@@ -263,8 +254,7 @@ qint64 writeHead(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, 
         AenderungStempeln(db, QStringLiteral("Vorgänge"), kopf.lnummer, 3);
         values << kopf.lnummer;
         int geaendert = 0;
-        runKept(db,
-                QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(quotedList(cols, ", ", " = ?")),
+        runKept(db, QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(quotedList(cols, ", ", " = ?")),
                 values, [&](QSqlQuery &q) { geaendert = q.numRowsAffected(); });
         return geaendert == 1 ? kopf.lnummer : 0;
     }
@@ -1090,7 +1080,8 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
         // The article's values after the position's, in the statement's order.
         for (const int c : artikelFolge) {
             const RowSource &quelle = rowSources()[c];
-            values << (quelle.kind == RowSource::Article ? QVariant(p.artikel) : (*artikelSpalten)[quelle.articleColumn]);
+            values << (quelle.kind == RowSource::Article ? QVariant(p.artikel)
+                                                         : (*artikelSpalten)[quelle.articleColumn]);
         }
         if (alt)
             values << alt->key;

@@ -20,20 +20,10 @@ using StoreSave::run;
 
 ColumnValues columns(const QSqlDatabase &db, const Werte &w, const BuiltInRows &gl)
 {
-    QString kuerzel, name;
-    if (const DbError e = Db::queryKept(
-            db, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"),
-            {gl.StdLNrKunden}, [&](QSqlQuery &q) {
-                if (!q.next())
-                    return;
-                kuerzel = q.value(0).toString().trimmed();
-                QStringList teile;
-                for (int i = 1; i <= 3; ++i)
-                    if (const QString t = q.value(i).toString().trimmed(); !t.isEmpty())
-                        teile << t;
-                name = teile.join(u' ').left(60).trimmed();
-            }))
+    std::optional<StoreSave::CustomerNames> adresse;
+    if (const DbError e = StoreSave::customerNames(db, gl.StdLNrKunden, &adresse))
         throw e;
+    const StoreSave::CustomerNames adressNamen = adresse.value_or(StoreSave::CustomerNames{});
     ColumnValues f{
         {"status", 0},
         {"Aktiv", 1},
@@ -42,8 +32,8 @@ ColumnValues columns(const QSqlDatabase &db, const Werte &w, const BuiltInRows &
         {"Datum1", w.datum1},
         {"Datum2", QStringLiteral("0")},
         {"Kunde", gl.StdLNrKunden},
-        {"Kundenkürzel", kuerzel},
-        {"Kundenname", name},
+        {"Kundenkürzel", adressNamen.shortName},
+        {"Kundenname", adressNamen.nameLine},
         {"kommastellenmenge", w.kommastellenmenge},
         {"KommastellenPreis", w.kommastellenPreis},
         {"Nettosumme", w.nettosumme.toSql()},

@@ -39,6 +39,29 @@ inline void exec(const QSqlDatabase &db, const QString &sql, const QVariantList 
         throw e;
 }
 
+// What a document head stores of its address: the short name and the name line of name, first
+// name and title (at most 60 characters). Read by every save: the statement is kept. None for a
+// key that has no address; a failed read is returned.
+struct CustomerNames
+{
+    QString shortName;
+    QString nameLine;
+};
+inline DbError customerNames(const QSqlDatabase &db, const QVariant &kunde, std::optional<CustomerNames> *out)
+{
+    out->reset();
+    return Db::queryKept(db, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"),
+                         {kunde}, [out](QSqlQuery &q) {
+                             if (!q.next())
+                                 return;
+                             QStringList teile;
+                             for (int i = 1; i <= 3; ++i)
+                                 if (const QString t = q.value(i).toString().trimmed(); !t.isEmpty())
+                                     teile << t;
+                             *out = CustomerNames{q.value(0).toString().trimmed(), teile.join(u' ').left(60).trimmed()};
+                         });
+}
+
 // Binds `werte` in their order to a prepared statement and runs it; an error is thrown as the
 // DbError.
 inline void runPrepared(QSqlQuery &q, const QVariantList &werte)
@@ -90,8 +113,7 @@ private:
 
 // The save request of a store whose save takes the journal's action, the key of the row a change
 // writes and the record as the window shows it.
-template <class Record>
-struct Request
+template <class Record> struct Request
 {
     // The journal's action: 3 change, 4 new, 5 copy, 6 cancel.
     int aktion = 4;

@@ -76,6 +76,8 @@ protected:
 
 private:
     static QEvent::Type startEvent();
+    // The aggregate of job `auftrag` read on the reader thread, its answer posted back.
+    void readAggregate(quint64 auftrag, const QString &pfad, const Abfrage &a, const AnswerHandler &fertig);
     // The start of the aggregate asked for last, until the events before it are handled.
     std::function<void()> m_pendingStart;
     QThreadPool m_thread;
