@@ -387,7 +387,7 @@ std::optional<QList<WrittenTable>> writtenRows(const QString &base, const QStrin
                                   "ORDER BY rowid"))) {
             tables.emplace();
             while (q.next())
-                tables->append({q.value(0).toString(), {}, {}});
+                tables->append({q.value(0).toString(), {}, {}, {}});
             for (WrittenTable &t : *tables) {
                 QSqlQuery r(db);
                 r.setForwardOnly(true);

@@ -1521,7 +1521,7 @@ QSqlQuery &DataControl::keptStatement(const QString &sql, const QVariantList &bi
         neu.setForwardOnly(true);
         if (const DbError e = Db::query(neu, sql, binds))
             throw e;
-        m_pieces.push_front(Piece{sql, std::move(neu), schema});
+        m_pieces.push_front(Piece{sql, std::move(neu), schema, {}});
         while (m_pieces.size() > size_t(KeptPieces))
             m_pieces.pop_back();
     }
