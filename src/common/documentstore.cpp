@@ -911,13 +911,14 @@ QStringList laterHolders(const QSqlDatabase &db, qint64 vorgang, const QList<Sto
 }
 
 // Whether a save of the stored document `kopf` would change what its rows bill: which rows
-// there are and in what order, their articles, places, VAT rates, counts, quantities, dry matter,
-// prices, values and discounts, as the editor shows them, and the head's sum discounts and net
-// pricing. Texts are no part of it.
+// there are, their articles, places, VAT rates, counts, quantities, dry matter, prices, values and
+// discounts, as the editor shows them, and the head's sum discounts and net pricing. Texts and
+// the rows' order are no part of it.
 bool billingChanged(const QSqlDatabase &db, const DocumentHead &kopf, const QList<StoredRow> &stored,
                     const PositionArray &positions)
 {
-    if (stored.size() != positions.PositionenAnzahl())
+    const QList<int> claim = claimRows(stored, positions);
+    if (stored.size() != positions.PositionenAnzahl() || claim.mid(1).contains(-1))
         return true;
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -937,10 +938,9 @@ bool billingChanged(const QSqlDatabase &db, const DocumentHead &kopf, const QLis
                      rabatt = spalte("zeilenrabattprozent1");
     for (int i = 1; i <= positions.PositionenAnzahl(); ++i) {
         const Belegposition &p = positions[i];
-        const StoredRow &o = stored[i - 1];
+        const StoredRow &o = stored[claim[i]];
         const auto gleich = [&](int c, Currency v) { return gezeigt(o.values[c]) == DocumentTotals::readBack(v); };
-        if (p.storedRow != o.key || p.artikel != o.artikel || p.lagerstelle != o.lagerstelle ||
-            p.ustsatz != o.values[ustsatz].toLongLong() ||
+        if (p.artikel != o.artikel || p.lagerstelle != o.lagerstelle || p.ustsatz != o.values[ustsatz].toLongLong() ||
             DocumentTotals::readBack(p.mengeist) != DocumentTotals::readBack(o.menge) ||
             DocumentTotals::readBack(p.anzahl) != DocumentTotals::readBack(o.anzahl) || !gleich(tm, p.tm) ||
             !gleich(preis, p.preis) || !gleich(wert, p.wert) || !gleich(rabatt, p.zeilenrabattprozent1))
