@@ -584,27 +584,28 @@ QList<OldRow> oldRows(const QSqlDatabase &db, qint64 vorgang)
     return out;
 }
 
-// Gives the source row back what a row took off it.
-void giveBack(const QSqlDatabase &db, const Taken &t)
+// Gives the source row back what a row took off it; whether there was anything to give.
+bool giveBack(const QSqlDatabase &db, const Taken &t)
 {
     if (!t.amounts || t.sourceDocument == 0)
-        return;
+        return false;
     const auto &[m, a, w] = *t.amounts;
+    if (m == Currency() && a == Currency() && w == Currency())
+        return false;
     check(Db::exec(db,
                    QStringLiteral("update Bewegungen set mengeist = mengeist + ?, mengesoll = mengesoll + ?, "
                                   "Anzahl = Anzahl + ?, wert = wert + ? where Lnummer = ?"),
                    {m.toSql(), m.toSql(), a.toSql(), w.toSql(), t.sourceRow}));
+    return true;
 }
 
-// A source row as a conversion finds it: its document and article, what it holds, how it was
-// entered, and whether and from which moment it moves stock.
+// A source row as a conversion finds it: its document and article, what it holds, and whether
+// and from which moment it moves stock.
 struct SourceRow
 {
     qint64 vorgang = 0;
     qint64 artikel = 0;
     Currency menge, anzahl, wert;
-    // The row was entered by its quantity (its value follows the quantity, not the count).
-    bool byQuantity = false;
     bool moves = false;
     QString datum, zeit;
 };
@@ -618,8 +619,7 @@ QString sourceRowColumns(const QString &b, bool aufzeichnen)
     const QString datum = aufzeichnen
                               ? QStringLiteral("coalesce(%1UrsprungDatum, %1Datum), coalesce(%1UrsprungZeit, %1Zeit)")
                               : QStringLiteral("%1Datum, %1Zeit");
-    return QStringLiteral("%1Vorgang, %1artikel, %1mengeist, %1Anzahl, %1wert, %1anzahleingabe, %1Lagerbewegung, ")
-               .arg(b) +
+    return QStringLiteral("%1Vorgang, %1artikel, %1mengeist, %1Anzahl, %1wert, %1Lagerbewegung, ").arg(b) +
            datum.arg(b);
 }
 
@@ -631,10 +631,9 @@ SourceRow sourceRowAt(const QSqlQuery &q, int i)
     r.menge = Currency::fromSql(q.value(i + 2));
     r.anzahl = Currency::fromSql(q.value(i + 3));
     r.wert = Currency::fromSql(q.value(i + 4));
-    r.byQuantity = !q.value(i + 5).isNull() && q.value(i + 5).toInt() == 0;
-    r.moves = q.value(i + 6).toInt() == 1;
-    r.datum = q.value(i + 7).toString();
-    r.zeit = q.value(i + 8).toString();
+    r.moves = q.value(i + 5).toInt() == 1;
+    r.datum = q.value(i + 6).toString();
+    r.zeit = q.value(i + 7).toString();
     return r;
 }
 
@@ -681,14 +680,17 @@ std::optional<Taken> linkOf(SourceStatements &st, const Belegposition &p, bool t
     t.marked = p.sourceMarked;
     if (take) {
         const Currency menge = quelle.menge, anzahl = quelle.anzahl, wert = quelle.wert;
-        // Never below 0; the value follows the count or the quantity, as the row was entered.
-        const Currency m = std::max(menge - p.mengeist, Currency());
-        const Currency a = std::max(anzahl - p.anzahl, Currency());
-        Currency w;
-        if (quelle.byQuantity)
-            w = menge == Currency() ? Currency() : Currency::mulDiv(wert, m, menge);
-        else
+        // Never below 0. What is left of the count and the value is the share of the quantity
+        // left, whichever of them the row was entered by: a part of the pieces takes only its
+        // part of the count and the value; a row of a count alone is shared by its count.
+        Currency m = std::max(menge - p.mengeist, Currency()), a, w;
+        if (menge != Currency()) {
+            a = Currency::mulDiv(anzahl, m, menge);
+            w = Currency::mulDiv(wert, m, menge);
+        } else {
+            a = std::max(anzahl - p.anzahl, Currency());
             w = anzahl == Currency() ? Currency() : Currency::mulDiv(wert, a, anzahl);
+        }
         w = std::max(w, Currency());
         t.amounts = std::array<Currency, 3>{menge - m, anzahl - a, wert - w};
         if (quelle.moves) {
@@ -709,8 +711,10 @@ std::optional<Taken> linkOf(SourceStatements &st, const Belegposition &p, bool t
 // A source document after its rows were taken from or given back: its totals from its rows, and
 // while conversions marked it processed, its mark by what is left: open while a row holds a
 // quantity that no conversion took, processed otherwise, and open again once no row of another
-// document that marked it comes from it any more.
-void settleSource(const QSqlDatabase &db, qint64 vorgang, bool marked, const SumTables &tabellen);
+// document that marked it comes from it any more. Given quantities back (`givenBack`), it is
+// judged so whatever marked it: holding them, it is open again.
+void settleSource(const QSqlDatabase &db, qint64 vorgang, bool marked, const SumTables &tabellen,
+                  bool givenBack = false);
 
 // The text of a position as stored; `ohneFuellung` without the blanks that fill it at either end.
 QString positionText(const QString &text, bool ohneFuellung)
@@ -883,9 +887,13 @@ QStringList laterHolders(const QSqlDatabase &db, qint64 vorgang, const QList<Sto
     QStringList namen;
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    // A row that took its quantities holds the source row by what it still holds of them: lowered
+    // to 0 pieces, it holds nothing of it any more.
     if (!q.prepare(QStringLiteral("select distinct v.Art, v.nummer, v.Datum1 from Bewegungen r join \"Vorgänge\" v on "
                                   "v.Lnummer = r.Vorgang where r.Ursprung = ? and r.Vorgang <> ? and "
-                                  "(r.mengeist <> 0 or r.Anzahl <> 0) order by v.nummer")))
+                                  "((r.UrsprungMenge is null and (r.mengeist <> 0 or r.Anzahl <> 0)) or "
+                                  "(r.mengeist <> 0 and r.UrsprungMenge <> 0) or (r.Anzahl <> 0 and "
+                                  "r.UrsprungAnzahl <> 0)) order by v.nummer")))
         check(DbError::fromQt(q.lastError()));
     for (int i = 0; i < stored.size(); ++i) {
         if (bleibt[i])
@@ -900,6 +908,45 @@ QStringList laterHolders(const QSqlDatabase &db, qint64 vorgang, const QList<Sto
                 namen << n;
     }
     return namen;
+}
+
+// Whether a save of the stored document `kopf` would change what its rows bill: which rows
+// there are, their articles, places, VAT rates, counts, quantities, dry matter, prices, values and
+// discounts, as the editor shows them, and the head's sum discounts and net pricing. Texts and
+// the rows' order are no part of it.
+bool billingChanged(const QSqlDatabase &db, const DocumentHead &kopf, const QList<StoredRow> &stored,
+                    const PositionArray &positions)
+{
+    const QList<int> claim = claimRows(stored, positions);
+    if (stored.size() != positions.PositionenAnzahl() || claim.mid(1).contains(-1))
+        return true;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    run(q, QStringLiteral("select Rabattprozent1, Rabattprozent2, netto from \"Vorgänge\" where Lnummer = ?"),
+        {kopf.lnummer});
+    const auto gezeigt = [](const QVariant &v) { return DocumentTotals::readBack(Currency::fromSql(v)); };
+    if (!q.next() || gezeigt(q.value(0)) != DocumentTotals::readBack(kopf.Rabattprozent1) ||
+        gezeigt(q.value(1)) != DocumentTotals::readBack(kopf.Rabattprozent2) || q.value(2).toInt() != kopf.netto)
+        return true;
+    const auto spalte = [](const char *name) {
+        for (int i = 0; i < int(std::size(RowColumns)); ++i)
+            if (qstrcmp(RowColumns[i].name, name) == 0)
+                return i;
+        return -1;
+    };
+    static const int ustsatz = spalte("ustsatz"), tm = spalte("TM"), preis = spalte("preis"), wert = spalte("wert"),
+                     rabatt = spalte("zeilenrabattprozent1");
+    for (int i = 1; i <= positions.PositionenAnzahl(); ++i) {
+        const Belegposition &p = positions[i];
+        const StoredRow &o = stored[claim[i]];
+        const auto gleich = [&](int c, Currency v) { return gezeigt(o.values[c]) == DocumentTotals::readBack(v); };
+        if (p.artikel != o.artikel || p.lagerstelle != o.lagerstelle || p.ustsatz != o.values[ustsatz].toLongLong() ||
+            DocumentTotals::readBack(p.mengeist) != DocumentTotals::readBack(o.menge) ||
+            DocumentTotals::readBack(p.anzahl) != DocumentTotals::readBack(o.anzahl) || !gleich(tm, p.tm) ||
+            !gleich(preis, p.preis) || !gleich(wert, p.wert) || !gleich(rabatt, p.zeilenrabattprozent1))
+            return true;
+    }
+    return false;
 }
 
 // Writes the document's rows: one per position, in order and numbered 1 to n, with the head's
@@ -935,9 +982,11 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
         }
     }
     QHash<qint64, bool> quellen;
+    QSet<qint64> zurueck;
     for (int r = 0; r < stored.size(); ++r)
         if (stored[r].link && !gehalten.contains(r)) {
-            giveBack(db, *stored[r].link);
+            if (giveBack(db, *stored[r].link))
+                zurueck.insert(stored[r].link->sourceDocument);
             if (stored[r].link->sourceDocument != 0)
                 quellen[stored[r].link->sourceDocument] |= stored[r].link->marked;
         }
@@ -1099,10 +1148,10 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
         quellen[s] |= false;
     for (auto it = quellen.cbegin(); it != quellen.cend(); ++it)
         if (it.key() != key)
-            settleSource(db, it.key(), it.value(), tabellen);
+            settleSource(db, it.key(), it.value(), tabellen, zurueck.contains(it.key()));
 }
 
-void settleSource(const QSqlDatabase &db, qint64 vorgang, bool marked, const SumTables &tabellen)
+void settleSource(const QSqlDatabase &db, qint64 vorgang, bool marked, const SumTables &tabellen, bool givenBack)
 {
     recomputeSource(db, vorgang, tabellen);
     if (!hasColumns(db))
@@ -1119,15 +1168,19 @@ void settleSource(const QSqlDatabase &db, qint64 vorgang, bool marked, const Sum
         {vorgang, vorgang});
     const int verweise = q.next() ? q.value(0).toInt() : 0;
     const bool alleAbgezogen = verweise > 0 && q.value(1).toInt() == 1;
-    // Without such rows only a change of the rows that marked it opens it again; the user's own
-    // mark stays.
-    if (verweise == 0 && !marked)
+    // Without such rows only a change of the rows that marked it, or quantities given back to it,
+    // opens it again; otherwise the user's own mark stays.
+    const bool unmarkiert = verweise == 0 && !marked;
+    if (unmarkiert && !givenBack)
         return;
     bool offen = verweise == 0;
-    if (alleAbgezogen) {
+    if (alleAbgezogen || unmarkiert) {
         run(q, QStringLiteral("select 1 from Bewegungen where Vorgang = ? and (mengeist <> 0 or Anzahl <> 0) limit 1"),
             {vorgang});
         offen = q.next();
+        // What was given back left it empty: it keeps the mark it had.
+        if (unmarkiert && !offen)
+            return;
     }
     q.finish();
     check(
@@ -1454,6 +1507,15 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &req, const PositionAr
                     return r;
                 }
             gutschrift = isCancellation(db, kopf.lnummer);
+            // While a credit note reverses the document, what it billed stands as the credit note
+            // reverses it.
+            RemovalBlockers sperren;
+            check(removalBlockers(db, kopf.lnummer, &sperren));
+            if (!sperren.cancellations.isEmpty() && billingChanged(db, kopf, gespeichert, positions)) {
+                r.outcome = Outcome::Reversed;
+                r.takenBy = sperren.cancellations;
+                return r;
+            }
         }
         const qint64 key = writeHead(db, req, kopf);
         if (key == 0) {
@@ -1747,13 +1809,10 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
                     QStringLiteral("select b.Lnummer, b.artikel, b.TM, b.lagerstelle, b.ustsatz, b.Anzahl, b.mengeist, "
                                    "b.preis, b.wert, b.anzahleingabe, b.preiseingabe, b.zeilenrabattprozent1, "
                                    "b.zeilenrabattprozent2, b.Artikeltext, b.Text, a.\"SummenRabattfähig1\", "
-                                   "a.\"SummenRabattfähig2\", %2 from Bewegungen b left join Artikel a on a.Lnummer = "
-                                   "b.artikel where b.Vorgang = ?%1 order by b.Lnummer")
-                        .arg(aufzeichnen ? QStringLiteral(" and not (b.mengeist = 0 and b.Anzahl = 0 and exists "
-                                                          "(select 1 from Bewegungen r where r.Ursprung = b.Lnummer "
-                                                          "and r.UrsprungMenge is not null))")
-                                         : QString(),
-                             sourceRowColumns(QStringLiteral("b."), aufzeichnen)),
+                                   "a.\"SummenRabattfähig2\", %1 from Bewegungen b left join Artikel a on a.Lnummer = "
+                                   "b.artikel where b.Vorgang = ? and not (b.mengeist = 0 and b.Anzahl = 0 and "
+                                   "b.wert = 0) order by b.position, b.laufnummer")
+                        .arg(sourceRowColumns(QStringLiteral("b."), aufzeichnen)),
                     {quelle});
                 bool erstePosition = true;
                 while (q.next()) {
@@ -1783,8 +1842,9 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
                     ohneZeilen << quelle;
             }
         }
-        // Rows whose quantities went on whole into other documents are not copied again; sources
-        // with nothing left make no document.
+        // Rows that hold nothing (lowered to 0, or gone on whole into other documents) are not
+        // copied, in the order the sources show and print their rows; sources with nothing left
+        // make no document.
         if (positionen.PositionenAnzahl() == 0) {
             r.outcome = Outcome::NothingLeft;
             return r;
@@ -1953,9 +2013,11 @@ DbError remove(const QSqlDatabase &db, qint64 lnummer)
     try {
         // What the rows took goes back to their source rows, with its movement.
         QHash<qint64, bool> quellen;
+        QSet<qint64> zurueck;
         if (hasColumns(db))
             for (const OldRow &o : oldRows(db, lnummer)) {
-                giveBack(db, o.taken);
+                if (giveBack(db, o.taken))
+                    zurueck.insert(o.taken.sourceDocument);
                 if (o.taken.sourceDocument != 0 && o.taken.sourceDocument != lnummer)
                     quellen[o.taken.sourceDocument] |= o.taken.marked;
             }
@@ -1970,7 +2032,7 @@ DbError remove(const QSqlDatabase &db, qint64 lnummer)
             if (fehler)
                 return DbError::make(DbError::Kind::Other, fehler.nummer, fehler.text);
             for (auto it = quellen.cbegin(); it != quellen.cend(); ++it)
-                settleSource(db, it.key(), it.value(), tabellen);
+                settleSource(db, it.key(), it.value(), tabellen, zurueck.contains(it.key()));
         }
     } catch (const Abort &a) {
         return DbError::make(DbError::Kind::Other, a.fehler.nummer, a.fehler.text);

@@ -148,12 +148,16 @@ struct SaveResult
         RowTakenFrom,
         // A conversion whose sources hold nothing left to take; nothing was written.
         NothingLeft,
+        // A change of what the rows of a document bill (rows, quantities, prices, discounts)
+        // while credit notes reverse it; `takenBy` names them; nothing was written.
+        Reversed,
     };
     Outcome outcome = Outcome::Failed;
     qint64 lnummer = 0;
     int zeile = 0;
     double reversalNumber = 0;
-    // The later documents of RowTakenFrom, each as its reference line names it.
+    // The later documents of RowTakenFrom, each as its reference line names it; the credit notes
+    // of Reversed.
     QStringList takenBy;
     DocumentError fehler;
     // The last-payment date stored ("0" when none): a cash document is paid today.

@@ -127,9 +127,12 @@ qint64 vorgaenge1::Speichern()
                 MessageTitle(6), Dialogs::Icon::Information);
             break;
         case Outcome::RowTakenFrom:
-            // A row later documents took from stays in its document; its quantity may change.
+        case Outcome::Reversed:
+            // A row later documents took from stays in its document (its quantity may change);
+            // what a credit note reverses stays as it reverses it (its texts may change).
             dialogs().message(
-                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("übernommen")) +
+                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"),
+                     o == Outcome::Reversed ? QStringLiteral("storniert") : QStringLiteral("übernommen")) +
                     QStringLiteral("\n") + s.takenBy.join(u'\n'),
                 MessageTitle(1), Dialogs::Icon::Exclamation);
             break;

@@ -288,8 +288,9 @@ void VorgaengeKonv::cmdVerbuchen_Click()
     }
     const DocumentStore::ConvertResult neu = DocumentConversion::BelegeUmwandeln(
         db, ziel, quellen, optionen, Clock::today().toString(QStringLiteral("yyyyMMdd")));
-    // What stood in the way follows the message that nothing was converted.
-    QString grund;
+    // What stood in the way follows the message that nothing was converted; a refusal that is no
+    // error says its reason alone.
+    QString grund, abgelehnt;
     using Outcome = DocumentStore::SaveResult::Outcome;
     switch (neu.outcome) {
     case Outcome::Saved:
@@ -299,7 +300,7 @@ void VorgaengeKonv::cmdVerbuchen_Click()
                           QStringLiteral("vorhanden1"));
         break;
     case Outcome::RecordGone:
-        grund = textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht"));
+        abgelehnt = textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht"));
         break;
     case Outcome::NoArticle:
         grund = textlesen(QStringLiteral("VorgängeRe"), QStringLiteral("Allgemein"), QStringLiteral("Artikel"),
@@ -308,10 +309,11 @@ void VorgaengeKonv::cmdVerbuchen_Click()
         break;
     case Outcome::AlreadyReversed: // a conversion reverses nothing
     case Outcome::RowTakenFrom:    // nor changes a stored document
+    case Outcome::Reversed:
         break;
     case Outcome::NothingLeft:
-        grund = textlesen(QStringLiteral("VorgängeRe"), QStringLiteral("Allgemein"), QStringLiteral("nichts"),
-                          QStringLiteral("fehler"));
+        abgelehnt = textlesen(QStringLiteral("VorgängeRe"), QStringLiteral("Allgemein"), QStringLiteral("nichts"),
+                              QStringLiteral("fehler"));
         break;
     case Outcome::Failed:
         // A source another workstation converted or changed meanwhile: nothing was converted.
@@ -327,7 +329,10 @@ void VorgaengeKonv::cmdVerbuchen_Click()
     }
     if (!neu.ok()) {
         warten.restore();
-        fehler(grund);
+        if (!abgelehnt.isEmpty())
+            dialogs().message(abgelehnt, g().MeldungTitel6, Dialogs::Icon::Exclamation);
+        else
+            fehler(grund);
         return;
     }
     journal->KonvertierungOeffnen(ziel, neu.lnummer, optionen.subtract);
@@ -354,7 +359,7 @@ bool VorgaengeKonv::checkSources(const QList<qint64> &quellen, bool aktuellerAus
                 QStringLiteral("Belege verschiedener Adressen können nicht zu einem Beleg zusammengefasst "
                                "werden: „%1“ und „%2“.\n\nEs wurde nichts konvertiert.")
                     .arg(gelesen->first().adresse, q.adresse),
-                g().MeldungTitel2, Dialogs::Icon::Exclamation);
+                g().MeldungTitel6, Dialogs::Icon::Exclamation);
             return false;
         }
     // The current document stands apart from the rows selected: the user may not see that all of

@@ -552,6 +552,7 @@ Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDat
             return scheitern(DocumentErrors::noSuchRecord(QStringLiteral("Storno %1").arg(r.reversalNumber)));
         case Outcome::RowTakenFrom: // a new document has no stored rows
         case Outcome::NothingLeft:  // nor is it a conversion
+        case Outcome::Reversed:     // nor a change
             return scheitern(r.fehler);
         }
         if (DbError e = tx.commit())

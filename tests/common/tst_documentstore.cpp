@@ -763,7 +763,8 @@ private slots:
     }
 
     // A conversion with "Mengen abziehen" takes each row's quantity off the source row it copies,
-    // row by row (two rows of one article each their own); the completing save of the new
+    // with the same share of its count and value, however the row was entered, row by row (two
+    // rows of one article each their own); the completing save of the new
     // document with other quantities gives back or takes the difference, a second save takes
     // nothing more off, and the source's totals follow its rows.
     void conversion_data()
@@ -773,10 +774,10 @@ private slots:
         QTest::addColumn<bool>("abziehen");
         QTest::addColumn<QStringList>("expected"); // Anzahl/mengesoll/mengeist/wert/effektivwert per row
         QTest::addColumn<QString>("nettosumme");
-        QTest::newRow("quantity entered: the value follows the quantity")
-            << QStringList{"2:0:5:10:50"} << QStringList{"2:1:4"} << true << QStringList{"4/6/6/30/50"} << "30,0000";
-        QTest::newRow("count entered: the value follows the count")
-            << QStringList{"2:1:5:10:50"} << QStringList{"2:1:4"} << true << QStringList{"4/6/6/40/50"} << "40,0000";
+        QTest::newRow("quantity entered: count and value take the quantity's share")
+            << QStringList{"2:0:5:10:50"} << QStringList{"2:1:4"} << true << QStringList{"3/6/6/30/50"} << "30,0000";
+        QTest::newRow("count entered: count and value take the quantity's share")
+            << QStringList{"2:1:5:10:50"} << QStringList{"2:1:4"} << true << QStringList{"3/6/6/30/50"} << "30,0000";
         QTest::newRow("more than the row holds: never below 0")
             << QStringList{"2:0:5:10:50"} << QStringList{"2:9:40"} << true << QStringList{"0/0/0/0/50"} << "0,0000";
         QTest::newRow("two rows of one article: each reduces its own row")

@@ -35,6 +35,8 @@ struct Zeile
     qint64 artikel;
     int menge;
     qint64 lagerstelle;
+    // Entered by this count (its value follows it); 0: entered by the quantity.
+    int anzahl = 0;
 };
 
 QString programm(int typ)
@@ -45,6 +47,16 @@ QString programm(int typ)
 QString rechnungen(int typ)
 {
     return typ == 7 ? QStringLiteral("Rechnungen") : QStringLiteral("Zielrechnungen");
+}
+
+// A table over both program types and one choice of yes or no, named `nein` and `ja`.
+void typenUnd(const char *spalte, const char *nein, const char *ja)
+{
+    QTest::addColumn<int>("programmtyp");
+    QTest::addColumn<bool>(spalte);
+    for (const int typ : {7, 3})
+        for (const bool wahl : {false, true})
+            QTest::addRow("%s, %s", qPrintable(programm(typ)), wahl ? ja : nein) << typ << wahl;
 }
 
 } // namespace
@@ -85,9 +97,10 @@ class tst_umwandlungsketten : public QObject
             z.ustsatz = g().StdLNrSteuersaetze;
             z.lagerstelle = zeilen[i - 1].lagerstelle;
             z.mengeist = Currency::fromInt(zeilen[i - 1].menge);
+            z.anzahl = Currency::fromInt(zeilen[i - 1].anzahl);
             z.preis = Currency::fromInt(5);
-            z.wert = z.mengeist * z.preis;
-            z.anzahleingabe = 0;
+            z.wert = (zeilen[i - 1].anzahl ? z.anzahl : z.mengeist) * z.preis;
+            z.anzahleingabe = zeilen[i - 1].anzahl ? 1 : 0;
             z.preiseingabe = 1;
         }
         DocumentStore::SaveRequest r = a->kopf(art, nummer, 2);
@@ -216,12 +229,45 @@ class tst_umwandlungsketten : public QObject
         QCOMPARE(a->env.dialogs().pending(), 0);
         QCOMPARE(a->id("select count(*) from \"Vorgänge\" where Lnummer = ?", {beleg}), abgelehnt.isEmpty() ? 0 : 1);
     }
+    // The delivery notes chosen one after another in their journal (each after the first with
+    // Ctrl: the last is the current one) converted into an invoice, completed in its editor by OK
+    // with `getippt` typed in its first row; the invoice's key, 0 where that failed.
+    qint64 rechnungAus(int programmtyp, const QList<qint64> &scheine, bool abziehen, bool verarbeitet = true,
+                       const QString &getippt = {})
+    {
+        vorgaenge *j = a->journal(programmtyp, QStringLiteral("Lieferscheine"));
+        for (int i = 0; i < scheine.size(); ++i)
+            zeile(j, scheine[i], i ? Qt::ControlModifier : Qt::NoModifier);
+        const qint64 re = konvertieren(j, 7, abziehen, verarbeitet);
+        if (re == 0)
+            return 0;
+        fertigstellen(7, re, getippt, false);
+        return QTest::currentTestFailed() ? 0 : re;
+    }
+    // "Stornieren" of the invoice `re` chosen in the journal's node `knoten`, its editor left by
+    // OK; the credit note's key.
+    qint64 stornierenImJournal(int programmtyp, const QString &knoten, qint64 re)
+    {
+        vorgaenge *j = a->journal(programmtyp, knoten);
+        zeile(j, re);
+        j->cboAendern->setCurrentIndex(1);
+        emit j->cboAendern->activated(1);
+        QCoreApplication::processEvents();
+        auto *w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
+        if (!w || w->aktion() != int(JournalLink::Stornieren))
+            return 0;
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        if (a->env.dialogs().pending() != 0)
+            return 0;
+        return a->id("select coalesce(max(Lnummer), 0) from \"Vorgänge\" where StornoZu = ?", {re});
+    }
     // The editor of `beleg` with the first row's quantity typed, then OK.
-    void mengeGeaendert(int art, qint64 beleg, const QString &menge)
+    void mengeGeaendert(int art, qint64 beleg, const QString &menge, int zeile = 0)
     {
         vorgaenge1 *w = a->oeffnen(art, JournalLink::Aendern, beleg);
         QVERIFY(w);
-        WindowFixture::tippen(w->txtmenge[0], menge, nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtmenge[zeile], menge, nullptr, WindowFixture::geklickt());
         WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCoreApplication::processEvents();
         QCOMPARE(a->env.dialogs().pending(), 0);
@@ -606,15 +652,7 @@ private slots:
     // An offer converted into a delivery note with "Mengen abziehen": the offer moved nothing, so
     // the note's rows move the goods by the editor's stock box, which starts as the kind's preset
     // and which the user may clear.
-    void lagerbewegungImEditor_data()
-    {
-        QTest::addColumn<int>("programmtyp");
-        QTest::addColumn<bool>("abwaehlen");
-        for (const int typ : {7, 3})
-            for (const bool abwaehlen : {false, true})
-                QTest::addRow("%s, %s", qPrintable(programm(typ)), abwaehlen ? "box cleared" : "box kept")
-                    << typ << abwaehlen;
-    }
+    void lagerbewegungImEditor_data() { typenUnd("abwaehlen", "box kept", "box cleared"); }
     void lagerbewegungImEditor()
     {
         QFETCH(int, programmtyp);
@@ -884,18 +922,7 @@ private slots:
         QCOMPARE(bestand(a->mais), Currency::fromInt(10 * vz));
         const QStringList notiz = Anderswo::belegZeilen(ls);
 
-        j = a->journal(programmtyp, reKnoten);
-        zeile(j, re);
-        j->cboAendern->setCurrentIndex(1);
-        emit j->cboAendern->activated(1);
-        QCoreApplication::processEvents();
-        auto *w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
-        QVERIFY(w);
-        QCOMPARE(w->aktion(), int(JournalLink::Stornieren));
-        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
-        QCoreApplication::processEvents();
-        QCOMPARE(a->env.dialogs().pending(), 0);
-        const qint64 gs = a->id("select coalesce(max(Lnummer), 0) from \"Vorgänge\" where StornoZu = ?", {re});
+        const qint64 gs = stornierenImJournal(programmtyp, reKnoten, re);
         QVERIFY(gs > 0);
         // The invoice that moved the goods is reversed with them; the other moved none.
         QCOMPARE(bestand(a->mais), abziehen ? Currency() : Currency::fromInt(10 * vz));
@@ -1005,12 +1032,257 @@ private slots:
         QCOMPARE(menge(ls), Currency::fromInt(13 + 5));
     }
 
-    // Random sequences of convert, save unchanged, change, delete and cancel over a delivery note
-    // and its invoices, the steps taken at two workstations (the program's connection and a second
-    // real one to the plant file), each through the stores as the windows call them. After every
-    // step: each delivered piece is in the open note or in one invoice, the stock moved by exactly
-    // the delivered pieces less what credit notes took back, and every head's totals are those of
-    // its rows to the cent.
+    // A note row typed to 0 is not copied, and a note that holds nothing but such rows is refused
+    // with the reason alone (nothing written). A part typed in the invoice takes the same share
+    // of the row's count and value as of its quantity (an article entered by count too), and a
+    // row lowered to 0 in the invoice no longer keeps its note row in the note.
+    void leereZeilen_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<int>("anzahl");
+        for (const int typ : {7, 3})
+            for (const int anzahl : {0, 20})
+                QTest::addRow("%s, %s", qPrintable(programm(typ)), anzahl ? "by count" : "by quantity")
+                    << typ << anzahl;
+    }
+    void leereZeilen()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(int, anzahl);
+        g().MeldungTitel6 = QStringLiteral("Titel6");
+        schalter(1, 0);
+        const qint64 haupt = g().StdLNrLagerstellen;
+        const qint64 ls = beleg(4, 76, {{a->mais, 10, haupt, anzahl}, {zweiter, 5, haupt}});
+        mengeGeaendert(4, ls, QStringLiteral("0"), 1);
+        const qint64 re = rechnungAus(programmtyp, {ls}, true, true, QStringLiteral("4"));
+        QVERIFY(re > 0);
+        QCOMPARE(Anderswo::zeilen("select artikel from Bewegungen where Vorgang = ?", {re}),
+                 QStringList{QString::number(a->mais)});
+        // 6 of 10 pieces left on the note, with 6 tenths of its count and value.
+        const QString rest = QStringLiteral("select (mengeist / 10000) || '/' || (Anzahl / 10000) || '/' || (wert / "
+                                            "10000) from Bewegungen where Vorgang = ? order by laufnummer");
+        QCOMPARE(Anderswo::zeilen(rest, {ls}),
+                 (QStringList{QStringLiteral("6/%1/%2").arg(anzahl * 6 / 10).arg(anzahl ? anzahl * 3 : 30),
+                              QStringLiteral("0/0/0")}));
+        QCOMPARE(aktiv(ls), 1);
+        QCOMPARE(bestand(a->mais), Currency::fromInt(-10));
+
+        // The invoice's row lowered to 0 gives the note its whole row back and holds nothing of it.
+        mengeGeaendert(7, re, QStringLiteral("0"));
+        QCOMPARE(Anderswo::zeilen(rest, {ls}).first(),
+                 QStringLiteral("10/%1/%2").arg(anzahl).arg(anzahl ? anzahl * 5 : 50));
+        vorgaenge1 *w = a->oeffnen(4, JournalLink::Aendern, ls);
+        QVERIFY(w);
+        WindowFixture::betreten(w->txtmenge[0], WindowFixture::Eingabe::Klick);
+        a->env.dialogs().expectMessage(Dialogs::Answer::Yes,
+                                       QStringLiteral("Wollen Sie diese Zeile wirklich löschen?"));
+        WindowFixture::betreten(w->cmdloeschen, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(Anderswo::zeilen(rest, {ls}), QStringList{QStringLiteral("0/0/0")});
+
+        // Nothing but a row of 0 left: refused, as a refusal, and nothing is written.
+        const QStringList vorher = Anderswo::zeilen("select * from \"Vorgänge\" order by Lnummer") +
+                                   Anderswo::zeilen("select * from Bewegungen order by Lnummer");
+        a->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("enthalten nichts mehr"));
+        QCOMPARE(rechnungAus(programmtyp, {ls}, true), 0);
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        const ScriptedDialogs::Shown &meldung = a->env.dialogs().shown().last();
+        QVERIFY2(meldung.text.startsWith(QStringLiteral("Die gewählten Belege enthalten nichts mehr")),
+                 qPrintable(meldung.text));
+        QCOMPARE(meldung.icon, Dialogs::Icon::Exclamation);
+        QCOMPARE(meldung.title, g().MeldungTitel6);
+        QVERIFY(meldung.title != g().MeldungTitel2);
+        WindowFactory::close(Konv);
+        QCOMPARE(Anderswo::zeilen("select * from \"Vorgänge\" order by Lnummer") +
+                     Anderswo::zeilen("select * from Bewegungen order by Lnummer"),
+                 vorher);
+    }
+
+    // A cancelled invoice keeps what it bills while its credit note stands: a change of its rows,
+    // quantities, prices or discounts is refused in its editor with a message naming the credit
+    // note, and nothing is stored, also where the other workstation cancelled it while the editor
+    // was open; a new head text is saved, and the editor prints it.
+    void stornierteRechnung_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<QString>("aenderung");
+        QTest::addColumn<bool>("anderswo");
+        for (const int typ : {7, 3}) {
+            for (const char *aenderung : {"Menge", "Preis", "Rabatt", "Summenrabatt", "Zeile"})
+                QTest::addRow("%s, %s", qPrintable(programm(typ)), aenderung) << typ << aenderung << false;
+            QTest::addRow("%s, Menge, cancelled elsewhere", qPrintable(programm(typ))) << typ << "Menge" << true;
+        }
+    }
+    void stornierteRechnung()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(QString, aenderung);
+        QFETCH(bool, anderswo);
+        schalter(1, 0);
+        const qint64 ls = beleg(4, 77, {{a->mais, 10, g().StdLNrLagerstellen}, {zweiter, 5, g().StdLNrLagerstellen}});
+        const qint64 re = rechnungAus(programmtyp, {ls}, true);
+        QVERIFY(re > 0);
+        const auto stornieren = [&](const QSqlDatabase &db) {
+            PositionArray p;
+            p.neu(g().StdLNrEinheiten);
+            DocumentStore::SaveRequest r;
+            r.aktion = 6;
+            r.head = *DocumentStore::readHead(db, re);
+            QVERIFY(!DocumentStore::readPositions(db, r.head, 6, p));
+            r.head.nummer = DocumentStore::nextNumber(db, 7).nummer;
+            r.reverses = re;
+            QVERIFY(DocumentStore::save(db, r, p).ok());
+        };
+        if (!anderswo)
+            QVERIFY(stornierenImJournal(programmtyp, rechnungen(programmtyp), re) > 0);
+        vorgaenge1 *w = a->oeffnen(7, JournalLink::Aendern, re);
+        QVERIFY(w);
+        if (anderswo) {
+            const Anderswo::Verbindung zweite;
+            stornieren(zweite.db());
+        }
+        const qint64 gs = a->id("select coalesce(max(Lnummer), 0) from \"Vorgänge\" where StornoZu = ?", {re});
+        QVERIFY(gs > 0);
+        const QString zeilen = QStringLiteral("select * from Bewegungen where Vorgang = ? order by rowid");
+        const QStringList vorher = Anderswo::belegZeilen(re) + Anderswo::belegZeilen(ls);
+        const QStringList zeilenVorher = Anderswo::zeilen(zeilen, {re});
+        if (aenderung == u"Menge") {
+            WindowFixture::tippen(w->txtmenge[0], QStringLiteral("8"), nullptr, WindowFixture::geklickt());
+        } else if (aenderung == u"Preis") {
+            WindowFixture::tippen(w->txtPreis[1], QStringLiteral("9"), nullptr, WindowFixture::geklickt());
+        } else if (aenderung == u"Rabatt") {
+            WindowFixture::tippen(w->txtrabatt[0], QStringLiteral("10"), nullptr, WindowFixture::geklickt());
+        } else if (aenderung == u"Summenrabatt") {
+            WindowFixture::tippen(w->txtsummenrabattprozent1, QStringLiteral("3"), nullptr, WindowFixture::geklickt());
+        } else {
+            WindowFixture::betreten(w->txtmenge[1], WindowFixture::Eingabe::Klick);
+            a->env.dialogs().expectMessage(Dialogs::Answer::Yes,
+                                           QStringLiteral("Wollen Sie diese Zeile wirklich löschen?"));
+            WindowFixture::betreten(w->cmdloeschen, WindowFixture::Eingabe::Klick);
+        }
+        const QString gutschrift = QStringLiteral("Gutschrift %1 vom ")
+                                       .arg(a->wert("select nummer from \"Vorgänge\" where Lnummer = ?", {gs}).toInt());
+        a->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Dieser Beleg ist storniert"));
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QVERIFY2(a->env.dialogs().shown().last().text.contains(gutschrift),
+                 qPrintable(a->env.dialogs().shown().last().text));
+        QCOMPARE(Anderswo::belegZeilen(re) + Anderswo::belegZeilen(ls), vorher);
+        a->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("Der Beleg wurde geändert"));
+        WindowFactory::close(Editor);
+        QCOMPARE(a->env.dialogs().pending(), 0);
+
+        // Its head text is no part of what it bills; its print saves it first and prints.
+        w = a->oeffnen(7, JournalLink::Aendern, re);
+        QVERIFY(w);
+        WindowFixture::tippen(w->txtInfo, QStringLiteral("Storno besprochen"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(a->wert("select info from \"Vorgänge\" where Lnummer = ?", {re}).toString(),
+                 QStringLiteral("Storno besprochen"));
+        nochmalGespeichert(7, re, true);
+        QCOMPARE(Anderswo::zeilen(zeilen, {re}), zeilenVorher);
+
+        // The credit note deleted, the invoice may change again.
+        loeschenImJournal(programmtyp, rechnungen(programmtyp), gs);
+        mengeGeaendert(7, re, QStringLiteral("8"));
+        QCOMPARE(menge(re), Currency::fromInt(13));
+    }
+
+    // A row moved up in the note is converted where the note shows and prints it; notes combined
+    // follow one another in the order chosen, each in its own shown order.
+    void gezeigteReihenfolge_data() { typenUnd("kombiniert", "one note", "combined"); }
+    void gezeigteReihenfolge()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(bool, kombiniert);
+        schalter(1, 0);
+        const qint64 haupt = g().StdLNrLagerstellen;
+        const qint64 ls = beleg(4, 78, {{a->mais, 3, haupt}, {zweiter, 2, haupt}, {a->mais, 1, halle}});
+        const qint64 ls2 = kombiniert ? beleg(4, 79, {{zweiter, 4, haupt}, {a->mais, 6, halle}}) : 0;
+        vorgaenge1 *w = a->oeffnen(4, JournalLink::Aendern, ls);
+        QVERIFY(w);
+        WindowFixture::betreten(w->txtmenge[2], WindowFixture::Eingabe::Klick);
+        w->cmdoben_Click();
+        w->cmdoben_Click();
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        const QString gezeigt = QStringLiteral("select Lnummer from Bewegungen where Vorgang = ? order by position, "
+                                               "laufnummer");
+        const QStringList reihe = Anderswo::zeilen(gezeigt, {ls});
+        QCOMPARE(Anderswo::zeilen("select mengeist / 10000 from Bewegungen where Vorgang = ? order by position", {ls}),
+                 (QStringList{"1", "3", "2"}));
+        // The note chosen last is the journal's current one: it comes first.
+        const qint64 re = rechnungAus(programmtyp, kombiniert ? QList<qint64>{ls2, ls} : QList<qint64>{ls}, true);
+        QVERIFY(re > 0);
+        QStringList erwartet = reihe;
+        if (kombiniert)
+            erwartet << Anderswo::zeilen(gezeigt, {ls2});
+        QCOMPARE(
+            Anderswo::zeilen("select Ursprung from Bewegungen where Vorgang = ? order by position, laufnummer", {re}),
+            erwartet);
+        QStringList nummern;
+        for (int i = 1; i <= erwartet.size(); ++i)
+            nummern << QString::number(i);
+        QCOMPARE(Anderswo::zeilen("select position from Bewegungen where Vorgang = ? order by laufnummer", {re}),
+                 nummern);
+    }
+
+    // A note emptied by an invoice that left it open, then combined with another note into a
+    // second invoice that marked it processed: deleting the first invoice gives it its goods back,
+    // and, as the question says, it is open again.
+    void geleertKombiniert_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<int>("rechnungSchalter");
+        QTest::addColumn<int>("lieferscheinSchalter");
+        for (const int typ : {7, 3})
+            for (const auto &[r, l] : {std::pair{1, 0}, std::pair{0, 1}})
+                QTest::addRow("%s, switches %d%d", qPrintable(programm(typ)), r, l) << typ << r << l;
+    }
+    void geleertKombiniert()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(int, rechnungSchalter);
+        QFETCH(int, lieferscheinSchalter);
+        schalter(rechnungSchalter, lieferscheinSchalter);
+        const qint64 haupt = g().StdLNrLagerstellen;
+        const qint64 ls1 = beleg(4, 81, {{a->mais, 10, haupt}});
+        const qint64 re1 = rechnungAus(programmtyp, {ls1}, true, false);
+        QVERIFY(re1 > 0);
+        QCOMPARE(aktiv(ls1), 1);
+        QCOMPARE(menge(ls1), Currency());
+        const qint64 ls2 = beleg(4, 82, {{a->mais, 3, haupt}});
+        const qint64 re2 = rechnungAus(programmtyp, {ls1, ls2}, true);
+        QVERIFY(re2 > 0);
+        QCOMPARE(aktiv(ls1), 0);
+        QCOMPARE(aktiv(ls2), 0);
+        QCOMPARE(menge(re2), Currency::fromInt(3));
+
+        vorgaenge *j = a->journal(programmtyp, rechnungen(programmtyp));
+        zeile(j, re1);
+        a->env.dialogs().expectMessage(Dialogs::Answer::Yes,
+                                       QStringLiteral("sie sind wieder offen:\nLieferschein 81 vom "));
+        QTest::mouseClick(j->cmdloeschen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(aktiv(ls1), 1);
+        QCOMPARE(menge(ls1), Currency::fromInt(10));
+        einmalAlle({ls1, ls2}, {re2}, 13);
+    }
+
+    // Random sequences of convert, save unchanged, change, lower to 0, move, delete and cancel over
+    // a delivery note and its invoices, and changes of cancelled invoices (refused), the steps
+    // taken at two workstations (the program's connection and a second real one to the plant
+    // file), each through the stores as the windows call them. After every step: each delivered
+    // piece is in the open note or in one invoice, the stock moved by exactly the delivered pieces
+    // less what credit notes took back, every head's totals are those of its rows to the cent, and
+    // each invoice's rows stand in the order its note showed them.
     void zufallsfolgen_data()
     {
         QTest::addColumn<quint32>("saat");
@@ -1031,6 +1303,12 @@ private slots:
         QList<qint64> rechnungen;
         QHash<qint64, qint64> gutschriften;
         QStringList protokoll;
+        // The pieces delivered (a note row lowered delivers less), and each invoice's source rows
+        // in the order the note showed them when it was made.
+        Currency geliefert = Currency::fromInt(15);
+        QHash<qint64, QStringList> reihen;
+        const QString gezeigt = QStringLiteral("select Lnummer from Bewegungen where Vorgang = ? and not (mengeist = 0 "
+                                               "and Anzahl = 0 and wert = 0) order by position, laufnummer");
         const auto laden = [&](const QSqlDatabase &db, qint64 k, int aktion, PositionArray &p) {
             p.neu(g().StdLNrEinheiten);
             const std::optional<DocumentHead> h = DocumentStore::readHead(db, k);
@@ -1052,7 +1330,7 @@ private slots:
         };
         for (int schritt = 0; schritt < 40; ++schritt) {
             const QSqlDatabase db = platz();
-            const int zug = int(zufall.bounded(8));
+            const int zug = int(zufall.bounded(11));
             QString was;
             switch (zug) {
             case 0: { // convert the note, if it is open
@@ -1065,6 +1343,7 @@ private slots:
                 r.processed = !r.subtract || zufall.bounded(2);
                 r.today = Clock::today().toString(QStringLiteral("yyyyMMdd"));
                 const bool leer = menge(ls) == Currency();
+                const QStringList reihe = Anderswo::zeilen(gezeigt, {ls});
                 const DocumentStore::ConvertResult neu = DocumentStore::convert(db, r);
                 was = QStringLiteral("convert %1%2").arg(r.subtract ? "-" : "").arg(r.processed ? "v" : "");
                 if (leer) {
@@ -1077,6 +1356,7 @@ private slots:
                 }
                 QVERIFY2(neu.ok(), qPrintable(neu.fehler.text));
                 rechnungen << neu.lnummer;
+                reihen.insert(neu.lnummer, reihe);
                 break;
             }
             case 1:   // the note saved again unchanged
@@ -1165,6 +1445,66 @@ private slots:
                 QVERIFY(!DocumentStore::remove(db, gutschriften.take(k)));
                 break;
             }
+            case 8: { // a row lowered to 0: of the open note (it delivers less) or of an invoice's taken rows
+                QList<qint64> frei;
+                for (const qint64 k : std::as_const(rechnungen))
+                    if (!gutschriften.contains(k) && genommen(k) != Currency())
+                        frei << k;
+                const bool schein = aktiv(ls) == 1 && (frei.isEmpty() || zufall.bounded(2));
+                if (!schein && frei.isEmpty())
+                    break;
+                const qint64 k = schein ? ls : frei[zufall.bounded(frei.size())];
+                PositionArray p;
+                DocumentStore::SaveRequest r;
+                r.aktion = 3;
+                r.head = laden(db, k, 3, p);
+                r.loadedNumber = r.head.nummer;
+                QList<int> zeilen;
+                for (int i = 1; i <= p.PositionenAnzahl(); ++i)
+                    if (schein || p[i].takenFromSource)
+                        zeilen << i;
+                const int i = zeilen[zufall.bounded(zeilen.size())];
+                if (schein)
+                    geliefert -= p[i].mengeist;
+                p[i].mengeist = p[i].anzahl = p[i].wert = Currency();
+                was = QStringLiteral("zero %1/%2").arg(k).arg(i);
+                const DocumentStore::SaveResult s = speichern(db, r, p);
+                QVERIFY2(s.ok(), qPrintable(s.fehler.text));
+                break;
+            }
+            case 9: { // the note's rows moved
+                PositionArray p;
+                DocumentStore::SaveRequest r;
+                r.aktion = 3;
+                r.head = laden(db, ls, 3, p);
+                r.loadedNumber = r.head.nummer;
+                QVERIFY(p.moveUp(p.PositionenAnzahl()));
+                was = QStringLiteral("move note");
+                const DocumentStore::SaveResult s = speichern(db, r, p);
+                QVERIFY2(s.ok(), qPrintable(s.fehler.text));
+                break;
+            }
+            case 10: { // a cancelled invoice changed: refused, nothing stored
+                if (gutschriften.isEmpty())
+                    break;
+                const qint64 k = gutschriften.keys()[zufall.bounded(gutschriften.size())];
+                PositionArray p;
+                DocumentStore::SaveRequest r;
+                r.aktion = 3;
+                r.head = laden(db, k, 3, p);
+                r.loadedNumber = r.head.nummer;
+                const int i = 1 + int(zufall.bounded(p.PositionenAnzahl()));
+                if (zufall.bounded(2))
+                    p[i].mengeist += Currency::fromInt(1);
+                else
+                    p[i].preis += Currency::fromInt(1);
+                p[i].wert = p[i].mengeist * p[i].preis;
+                was = QStringLiteral("change cancelled %1/%2").arg(k).arg(i);
+                const QStringList vorher = Anderswo::belegZeilen(k) + Anderswo::belegZeilen(ls);
+                QCOMPARE(speichern(db, r, p).outcome, DocumentStore::SaveResult::Outcome::Reversed);
+                QCOMPARE(Anderswo::belegZeilen(k) + Anderswo::belegZeilen(ls), vorher);
+                break;
+            }
             }
             if (was.isEmpty())
                 continue;
@@ -1179,9 +1519,14 @@ private slots:
                 if (gutschriften.contains(k))
                     zurueck += genommen(k);
             }
-            QVERIFY2(gehalten == Currency::fromInt(15), qPrintable(gehalten.toString(4) + u' ' + spur));
-            QVERIFY2(bestand(a->mais) + bestand(zweiter) - vorher == zurueck - Currency::fromInt(15),
+            QVERIFY2(gehalten == geliefert, qPrintable(gehalten.toString(4) + u' ' + spur));
+            QVERIFY2(bestand(a->mais) + bestand(zweiter) - vorher == zurueck - geliefert,
                      qPrintable((bestand(a->mais) + bestand(zweiter) - vorher).toString(4) + u' ' + spur));
+            for (const qint64 k : std::as_const(rechnungen))
+                QVERIFY2(Anderswo::zeilen("select Ursprung from Bewegungen where Vorgang = ? order by position, "
+                                          "laufnummer",
+                                          {k}) == reihen.value(k),
+                         qPrintable(QString::number(k) + u' ' + spur));
             QList<qint64> alle = rechnungen;
             alle << ls << gutschriften.values();
             for (const qint64 k : std::as_const(alle)) {

@@ -53,7 +53,8 @@ class tst_vorgaengekonv : public QObject
         int p = 0;
         for (const QString &t : texte)
             exec(QStringLiteral("INSERT INTO Bewegungen (Vorgang, position, Belegeart, Richtung, Lagerbewegung, "
-                                "artikeltext, Datum, artikel) VALUES (?, ?, ?, 1, ?, ?, '20070305', 2)"),
+                                "artikeltext, Datum, artikel, mengeist, mengesoll) VALUES (?, ?, ?, 1, ?, ?, "
+                                "'20070305', 2, 10000, 10000)"),
                  {k, ++p, art, lagerbewegung, t.isEmpty() ? QVariant() : QVariant(t)});
         return k;
     }
