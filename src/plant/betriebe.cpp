@@ -502,6 +502,9 @@ void Betriebe::aenderung()
             ProtokollSchreiben(QStringLiteral("Betriebswechsel: ") + g().Betriebsdatei);
         LetztenBetriebSpeichern();
         Laden();
+        // The opening may have gone to another plant (the file chosen was none): the list shows
+        // the plant that is open.
+        showOpenPlant();
         lstbetriebe->setEnabled(true);
     };
 
