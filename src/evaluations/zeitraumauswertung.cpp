@@ -67,7 +67,13 @@ Zeitraumauswertung::Zeitraumauswertung(const QString &name, const ZeitraumArt &a
         enterChain(f);
         // Queued: the message box must not open inside the field's own focus change.
         connect(
-            f, &EntryField::invalidEntry, this, [this, f] { FeldFehlerMelden(this, f); }, Qt::QueuedConnection);
+            f, &EntryField::invalidEntry, this,
+            [this, f] {
+                FeldFehlerMelden(this, f);
+                // The user corrects the entry where it was refused.
+                f->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
     }
     enterChain(cboLLFilter);
 }

@@ -3,6 +3,7 @@
 #include "cataloguetable.h"
 
 #include "common/datacontrol.h"
+#include "common/loadedrecord.h"
 #include "common/numbers.h"
 #include "common/progress.h"
 #include "common/sqlidentifier.h"
@@ -943,9 +944,35 @@ Konto konto(const QSqlDatabase &db, qint64 kunde)
     return k;
 }
 
-void kontoSchreiben(const QSqlDatabase &db, qint64 kunde, const QString &benutzername, const QString &kennwortHash,
-                    int admin, const QString &rechte, bool rechteBehalten)
+AccountRows accountRows(const QSqlDatabase &db, qint64 kunde)
 {
+    QSqlQuery q = StoreSave::query(db, QStringLiteral("select * from System where Kunde = ? order by Lnummer"), {kunde});
+    AccountRows out;
+    const int spalten = q.record().count();
+    while (q.next()) {
+        QVariantList zeile;
+        zeile.reserve(spalten);
+        for (int i = 0; i < spalten; ++i)
+            zeile << q.value(i);
+        out << zeile;
+    }
+    return out;
+}
+
+namespace {
+
+void ensureAccountUnchanged(const QSqlDatabase &db, qint64 kunde, const AccountRows &gelesen)
+{
+    if (accountRows(db, kunde) != gelesen)
+        throw SaveConflict::changed(QStringLiteral("System, Kunde %1").arg(kunde));
+}
+
+} // namespace
+
+void kontoSchreiben(const QSqlDatabase &db, qint64 kunde, const AccountRows &gelesen, const QString &benutzername,
+                    const QString &kennwortHash, int admin, const QString &rechte, bool rechteBehalten)
+{
+    ensureAccountUnchanged(db, kunde, gelesen);
     QSqlQuery q = StoreSave::query(
         db, QStringLiteral("select Lnummer from System where Kunde = ? order by Lnummer limit 1"), {kunde});
     // The group columns are written alike for every account; only the master-data one is read.
@@ -982,6 +1009,12 @@ void kontoSchreiben(const QSqlDatabase &db, qint64 kunde, const QString &benutze
 void kontoLoeschen(const QSqlDatabase &db, qint64 kunde)
 {
     StoreSave::exec(db, QStringLiteral("delete from System where Kunde = ?"), {kunde});
+}
+
+void kontoLoeschen(const QSqlDatabase &db, qint64 kunde, const AccountRows &gelesen)
+{
+    ensureAccountUnchanged(db, kunde, gelesen);
+    kontoLoeschen(db, kunde);
 }
 
 } // namespace AddressTable

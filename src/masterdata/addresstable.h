@@ -150,12 +150,20 @@ struct Konto
     QString rechte;
 };
 Konto konto(const QSqlDatabase &db, qint64 kunde);
+// The account rows of an address as stored, every column, in row order: what a window read, so
+// that its save writes only over the account as it was shown. Throws DbError.
+using AccountRows = QList<QVariantList>;
+AccountRows accountRows(const QSqlDatabase &db, qint64 kunde);
 // Writes the account of an address: the first row of the address, or a new one. An empty
 // `kennwortHash` keeps the stored password (none for a new row). With `rechteBehalten` the row
-// keeps its administrator flag and rights string. Joins a transaction that is open. Throws DbError.
-void kontoSchreiben(const QSqlDatabase &db, qint64 kunde, const QString &benutzername, const QString &kennwortHash,
-                    int admin, const QString &rechte, bool rechteBehalten);
+// keeps its administrator flag and rights string. Writes nothing and throws SaveConflict::changed
+// when the account's rows are no longer `gelesen` (another workstation removed, created or changed
+// it). Joins a transaction that is open. Throws DbError.
+void kontoSchreiben(const QSqlDatabase &db, qint64 kunde, const AccountRows &gelesen, const QString &benutzername,
+                    const QString &kennwortHash, int admin, const QString &rechte, bool rechteBehalten);
 // Deletes the account rows of an address. Throws DbError.
 void kontoLoeschen(const QSqlDatabase &db, qint64 kunde);
+// The same, only where the rows are still `gelesen`; SaveConflict::changed otherwise.
+void kontoLoeschen(const QSqlDatabase &db, qint64 kunde, const AccountRows &gelesen);
 
 } // namespace AddressTable

@@ -1664,13 +1664,16 @@ void kunden::speichernkunden()
             AddressTable::speichern(*datkunden, art, kundenFelder(), chkkundenaktiv->isChecked() ? 1 : 0,
                                      Adresssaetze.mid(1, Adressanzahl), [this, konto, entfernen, &hash](qint64 k) {
                                          if (entfernen)
-                                             AddressTable::kontoLoeschen(datkunden->database(), k);
+                                             AddressTable::kontoLoeschen(datkunden->database(), k,
+                                                                         accountAsRead(k));
                                          else if (konto)
                                              kontoSchreiben(k, hash);
                                      },
                                      m_zeile);
         SpeicherSperre = 0;
         SpeicherStatus = 0;
+        if (entfernen || konto)
+            takeAccountRows(key);
         if (entfernen) {
             m_kontoEntfernen = false;
             m_kontoVorhanden = false;
@@ -2045,9 +2048,23 @@ void kunden::rechteLeeren()
     m_kontoVorhanden = false;
 }
 
+void kunden::takeAccountRows(qint64 key)
+{
+    m_accountOf = key;
+    m_accountRows = AddressTable::accountRows(datkunden->database(), key);
+}
+
+const AddressTable::AccountRows &kunden::accountAsRead(qint64 key) const
+{
+    // A new address, or one the window did not load the account of, had no account.
+    static const AddressTable::AccountRows keines;
+    return key == m_accountOf ? m_accountRows : keines;
+}
+
 void kunden::LadenBenutzerRechte(qint64 key)
 {
     m_kontoEntfernen = false;
+    takeAccountRows(key);
     const AddressTable::Konto k = AddressTable::konto(datkunden->database(), key);
     if (!k.vorhanden) {
         txtbenutzername->clear();
@@ -2106,7 +2123,7 @@ void kunden::kontoSchreiben(qint64 key, const QString &hash)
     const UserAccounts::Account eigenes = UserAccounts::account(db, g().BenutzerNr);
     // A user who is no administrator changes only the password of his own account.
     const bool behalten = key == g().BenutzerNr && eigenes.exists && !eigenes.admin;
-    AddressTable::kontoSchreiben(db, key, txtbenutzername->text().trimmed(), hash,
+    AddressTable::kontoSchreiben(db, key, accountAsRead(key), txtbenutzername->text().trimmed(), hash,
                                   chkAdministrator->isChecked() ? 1 : 0, BenutzerRechte, behalten);
 }
 
@@ -2132,12 +2149,14 @@ void kunden::SpeichernBenutzerRechte(qint64 key)
         throw DbError::make(DbError::Kind::Other, 0,
                             text(QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("fremd")));
     kontoSchreiben(key, kennwortHash());
+    takeAccountRows(key);
     accountSaved(key);
 }
 
 void kunden::LoeschenBenutzerRechte(qint64 key)
 {
     AddressTable::kontoLoeschen(datkunden->database(), key);
+    takeAccountRows(key);
     rechteLeeren();
 }
 

@@ -293,6 +293,9 @@ private:
     void kontoPruefen();
     // Writes the account in the save's transaction, with the stored form of a new password.
     void kontoSchreiben(qint64 key, const QString &hash);
+    // Takes the account rows of address `key` as stored now.
+    void takeAccountRows(qint64 key);
+    const AddressTable::AccountRows &accountAsRead(qint64 key) const;
     // The stored form of the typed password; empty when none was typed.
     QString kennwortHash() const;
     void accountSaved(qint64 key);
@@ -336,6 +339,10 @@ private:
     bool m_kontoVorhanden = false;
     // The account rules found an employee without name and password: the save removes his account.
     bool m_kontoEntfernen = false;
+    // The account rows of the address shown, as loaded or last saved here: its save writes over
+    // nothing else.
+    qint64 m_accountOf = 0;
+    AddressTable::AccountRows m_accountRows;
     bool m_rechteGesperrt = false;
 };
 

@@ -294,11 +294,11 @@ void frmAnalysen::buildForm()
     enter.removeLast();
     enterChain(enter);
 
-    // A refused entry reports once the focus move that left the field is done.
+    // A refused entry reports once the focus move that left the field is done: a refusal on
+    // leaving waits for the leave check, which reports it once (queued, it came after that check
+    // and was reported a second time).
     const auto abgelehnt = [this](EntryField *f, const QString &element) {
-        connect(
-            f, &EntryField::invalidEntry, this, [this, f, element] { noteRejectedEntry(f, element); },
-            Qt::QueuedConnection);
+        connect(f, &EntryField::invalidEntry, this, [this, f, element] { noteRejectedEntry(f, element); });
     };
     abgelehnt(txtnummer, QStringLiteral("txtnummer"));
     abgelehnt(txtdatum, QStringLiteral("txtdatum"));

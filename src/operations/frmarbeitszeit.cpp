@@ -131,9 +131,10 @@ void frmArbeitszeit::buildForm()
     onLostFocus(txtZeitBis, [this] { txtZeitBis_LostFocus(); });
     connect(txtanmerkung, &QPlainTextEdit::textChanged, this, [] { g().KontrolleGlobal = 1; });
     onLostFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
-    connect(
-        txtdatum, &EntryField::invalidEntry, this, [this] { noteRejectedEntry(txtdatum, QStringLiteral("txtdatum")); },
-        Qt::QueuedConnection);
+    // Directly, as the document editor: a refusal on leaving waits for the leave check, which
+    // reports it once; queued, it came after that check and was reported a second time.
+    connect(txtdatum, &EntryField::invalidEntry, this,
+            [this] { noteRejectedEntry(txtdatum, QStringLiteral("txtdatum")); });
 
     enterChain({{cboMitarbeiter, cboArbeitsbereich},
                 {cboArbeitsbereich, txtdatum},

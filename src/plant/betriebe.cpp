@@ -256,7 +256,7 @@ void Betriebe::Laden()
     Globals &gl = g();
     m_geladen = false;
     // The plant is opened (and its password asked) before any of its data is shown.
-    BetriebOeffnen();
+    const bool geoeffnet = BetriebOeffnen();
     if (gl.ProgramEnds)
         return;
     for (const auto &[feld, w] : m_texte)
@@ -273,6 +273,14 @@ void Betriebe::Laden()
     if (!e)
         e = PlantRow::lesen(db, QStringLiteral("Betrieb2"), b2);
     if (e) {
+        SpeicherStatus = 0;
+        // The opening said what is wrong with the file (no plant of this program, damaged); the
+        // engine's words go to the activity log only.
+        if (!geoeffnet) {
+            ProtokollSchreiben(objectName() + QStringLiteral(": Fehler ") + QString::number(e.code) +
+                               QStringLiteral(": ") + (e.engineText.isEmpty() ? e.text : e.engineText));
+            return;
+        }
         if (e.kind == DbError::Kind::NotADatabase)
             dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("laden"), QStringLiteral("fehler1")) +
                                   QStringLiteral("\n\n") + gl.Betriebsdatei,
@@ -494,6 +502,9 @@ void Betriebe::aenderung()
             ProtokollSchreiben(QStringLiteral("Betriebswechsel: ") + g().Betriebsdatei);
         LetztenBetriebSpeichern();
         Laden();
+        // The opening may have gone to another plant (the file chosen was none): the list shows
+        // the plant that is open.
+        showOpenPlant();
         lstbetriebe->setEnabled(true);
     };
 

@@ -211,6 +211,16 @@ bool stopped(const DbError &e)
     return e.kind == DbError::Kind::Other && e.code == SQLITE_INTERRUPT;
 }
 
+namespace {
+// The engine's code for a file that is no database, told apart from the engine's own.
+constexpr int NoPlantCode = SQLITE_NOTADB | (1 << 8);
+} // namespace
+
+bool noPlant(const DbError &e)
+{
+    return e.kind == DbError::Kind::NotADatabase && e.code == NoPlantCode;
+}
+
 bool damaged(const DbError &e)
 {
     return e.kind == DbError::Kind::NotADatabase || (e.code & 0xff) == SQLITE_CORRUPT;
@@ -237,7 +247,7 @@ DbError soundPlant(const QSqlDatabase &db, const QString &path, Progress *fortsc
         if (!q.next()) {
             if (tabelle == u"Betrieb1")
                 continue;
-            return DbError::make(DbError::Kind::NotADatabase, SQLITE_NOTADB,
+            return DbError::make(DbError::Kind::NotADatabase, NoPlantCode,
                                  QStringLiteral("Die Datei „%1“ ist kein Betrieb: die Tabelle %2 fehlt")
                                      .arg(QDir::toNativeSeparators(path), tabelle));
         }

@@ -39,6 +39,8 @@ private:
 // A file that is no database at all, a truncated one, one whose pages are damaged, or a database
 // that is not a plant.
 bool damaged(const DbError &e);
+// A sound database of another program: it lacks the plant's table Betrieb2.
+bool noPlant(const DbError &e);
 // The check was stopped before it found anything.
 bool stopped(const DbError &e);
 

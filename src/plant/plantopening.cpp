@@ -231,6 +231,25 @@ QString damagedText()
            QStringLiteral(" ist beschädigt und kann nicht verwendet werden.");
 }
 
+// A file the opening cannot use, said in German; what the engine or the check found goes to the
+// activity log only. A database of another program is no plant to compact; a file that is no
+// database at all may be a plant whose first page is damaged.
+bool unusablePlant(const DbError &e)
+{
+    ProtokollSchreiben(QStringLiteral("Betrieb öffnen: ") + g().Betriebsdatei + QStringLiteral(": Fehler ") +
+                       QString::number(e.code) + QStringLiteral(": ") +
+                       (e.engineText.isEmpty() ? e.text : e.engineText));
+    if (PlantCheck::noPlant(e))
+        return plantDamaged(QStringLiteral("Die Datei ") + g().Betriebsdatei +
+                                QStringLiteral(" ist kein Betrieb dieses Programms und kann nicht verwendet werden."),
+                            Angebot::WithoutReorganization);
+    if (e.kind == DbError::Kind::NotADatabase)
+        return plantDamaged(QStringLiteral("Die Datei ") + g().Betriebsdatei +
+                            QStringLiteral(" ist kein Betrieb dieses Programms oder beschädigt und kann nicht "
+                                           "verwendet werden."));
+    return plantDamaged(damagedText());
+}
+
 } // namespace
 
 QString auswertungPfad(const QString &gespeichert)
@@ -316,7 +335,7 @@ bool BetriebOeffnen()
         if (!e)
             e = PlantCheck::soundPlant(db, pfad, nullptr, &pruefung);
         if (damaged(e))
-            return plantDamaged(damagedText());
+            return unusablePlant(e);
         if (e) {
             fortsetzen(Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, 0, e, pfad}));
             return false;

@@ -1,14 +1,16 @@
 #include "formulare.h"
 
 #include "formulare1.h"
-#include "formulartabelle.h"
+#include "formstore.h"
 
 #include "common/datacontrol.h"
 #include "common/plantdb.h"
+#include "common/steps.h"
 #include "common/texte.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "platform/numberederror.h"
 #include "platform/systemshell.h"
 #include "ui/accesskeys.h"
 #include "ui/filtergrid.h"
@@ -126,14 +128,14 @@ void formulare::aktivierenformulare(int zwang)
 void formulare::anzeigeformulare()
 {
     WaitCursor sanduhr;
-    Formulartabelle::Liste l = Formulartabelle::liste(grdformulare->filterText(0), grdformulare->filterText(1),
+    FormStore::List l = FormStore::list(grdformulare->filterText(0), grdformulare->filterText(1),
                                                       cboformulare->currentIndex(), Sortierung);
-    if (l.ungueltig) {
+    if (l.invalid) {
         // A number filter that is no number: every form but the built-in one, the filters kept.
         QApplication::restoreOverrideCursor();
         criticalMessage(QStringLiteral("Sie haben eine ungültige Bedingung eingegeben."), 1);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        l = Formulartabelle::alle(Sortierung);
+        l = FormStore::all(Sortierung);
     }
     Bedingung = l.bedingung;
     const int spalte = grdformulare->currentIndex().column();
@@ -198,7 +200,7 @@ void formulare::ladenformulare()
         chkaktiv->setChecked(wert("Aktiv").toInt() == 1);
         txtbezeichnung->setText(wert("bezeichnung").toString());
         if (const QVariant art = wert("Art"); !art.isNull()) {
-            const auto &arten = Formulartabelle::arten();
+            const auto &arten = FormStore::kinds();
             for (int i = 0; i < arten.size(); ++i)
                 if (arten[i].second == art.toInt())
                     cboart->setCurrentIndex(i);
@@ -221,7 +223,7 @@ void formulare::loeschenformulare()
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)
         return;
     try {
-        datformulare->deleteCurrent();
+        FormStore::remove(*datformulare);
     } catch (const DbError &) {
         try {
             datformulare->refresh();
@@ -233,7 +235,7 @@ void formulare::loeschenformulare()
 
 void formulare::neueformularnummer()
 {
-    txtnummer->setText(QString::number(Formulartabelle::neueNummer(dattemp->database())));
+    txtnummer->setText(QString::number(FormStore::neueNummer(dattemp->database())));
 }
 
 void formulare::neuformulare()
@@ -252,21 +254,29 @@ void formulare::speichernformulare()
     SpeicherFehler = 0;
     if (Aktion != 3 && Aktion != 4 && Aktion != 5)
         return;
-    Formulartabelle::Zeile z;
+    // A save that no leave check came before: an empty number would be taken for the built-in 0.
+    if (txtnummer->text().trimmed().isEmpty()) {
+        SpeicherFehler = 1;
+        refuse(txtnummer, missingNumber());
+        return;
+    }
+    FormStore::Zeile z;
     z.nummer = txtnummer->text().trimmed().toLongLong();
     z.bezeichnung = txtbezeichnung->text().trimmed();
     z.aktiv = chkaktiv->isChecked() ? 1 : 0;
     if (const int i = cboart->currentIndex(); i >= 0)
-        z.art = Formulartabelle::arten().at(i).second;
+        z.art = FormStore::kinds().at(i).second;
     z.anmerkung = txtanmerkung->toPlainText();
     try {
         Ladesperre = 1;
-        Formulartabelle::speichern(*datformulare, Aktion != 3, z);
+        FormStore::save(*datformulare, Aktion != 3, z);
         Ladesperre = 0;
         SpeicherStatus = 0;
     } catch (const DbError &e) {
         Ladesperre = 0;
         SpeicherFehler = 1;
+        if (reportSaveConflict(StepError{Fehlernummer::von(e), e.text}))
+            return;
         if (e.kind == DbError::Kind::DuplicateKey) {
             criticalMessage(
                 QStringLiteral("Ein Formular mit dieser Nummer existiert bereits.\n\nGeben Sie dem Formular "
@@ -277,6 +287,35 @@ void formulare::speichernformulare()
             criticalMessage(mitFehler(QStringLiteral("Fehler %1 beim Speichern des Formulares."), e), 2);
         }
     }
+}
+
+QString formulare::missingNumber() const
+{
+    return text(QStringLiteral("txtnummer"), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+           text(QStringLiteral("txtnummer"), {}, QStringLiteral("fehler2"));
+}
+
+bool formulare::canReloadRecord() const
+{
+    return Aktion == 3 && !datformulare->isEmpty();
+}
+
+void formulare::reloadRecord()
+{
+    try {
+        datformulare->rereadRow();
+    } catch (const DbError &) {
+        try {
+            datformulare->refresh();
+        } catch (const DbError &) {
+        }
+    }
+    ladenformulare();
+    SpeicherStatus = 0;
+    // The field the user is in stays entered: what is typed into it now is saved.
+    for (QWidget *w : std::initializer_list<QWidget *>{txtnummer, txtbezeichnung, cboart, chkaktiv, txtanmerkung})
+        if (w->hasFocus())
+            feldBetreten();
 }
 
 void formulare::ueberschrift()
@@ -308,7 +347,7 @@ void formulare::Form_Load()
                                 QStringLiteral("alle Formulare")});
         cboformulare->setCurrentIndex(0);
         cboart->clear();
-        for (const auto &[text, art] : Formulartabelle::arten())
+        for (const auto &[text, art] : FormStore::kinds())
             cboart->addItem(text, art);
     }
     anzeigeformulare();
@@ -393,8 +432,12 @@ void formulare::txtnummer_LostFocus()
     }
     Fehler = 0;
     const QString t = txtnummer->text().trimmed();
+    if (t.isEmpty()) {
+        refuse(txtnummer, missingNumber());
+        return;
+    }
     bool ok = true;
-    const qint64 n = t.isEmpty() ? 0 : t.toLongLong(&ok);
+    const qint64 n = t.toLongLong(&ok);
     if (!ok || n < 0 || n > 999) {
         refuse(txtnummer, QStringLiteral("Sie haben eine ungültige Nummer eingegeben.\n\nGeben Sie eine Nummer "
                                          "zwischen 0 und 999 ein."));

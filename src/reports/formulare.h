@@ -10,8 +10,8 @@ class DataControl;
 
 // The catalogue of report forms: a filtered list of table `Formulare` beside the form's number,
 // name, document kind, activity and note, with new, copy, delete, OK and close, and "Design",
-// which shows the layout sketch. Its messages are fixed German texts; it applies no user rights
-// and writes no record stamps.
+// which shows the layout sketch. Its messages are fixed German texts but for those it came to
+// need later, read from its text table; it applies no user rights and writes no record stamps.
 class formulare : public WindowBase, public Ui::formulare
 {
     Q_OBJECT
@@ -64,6 +64,8 @@ public:
 
 protected:
     void frameActivated() override { Form_Activate(); }
+    bool canReloadRecord() const override;
+    void reloadRecord() override;
     // Loads once, when first shown.
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -76,6 +78,8 @@ private:
     // A field check's failure: message, first page, checks disarmed, focus back.
     void refuse(QWidget *feld, const QString &meldung);
     void enterWeiter(QWidget *von);
+    // The refusal of a form without a number.
+    QString missingNumber() const;
     void zurZeile();
     bool m_geladen = false;
 };

@@ -1,12 +1,18 @@
 #include "datefield.h"
 
+#include "formsupport.h"
+
+#include "common/texte.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 
 #include <QAction>
 #include <QCalendarWidget>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QStyle>
+
+#include <utility>
 
 namespace {
 const QDate Earliest(1000, 1, 1);
@@ -87,6 +93,38 @@ int DateField::take(const QString &text)
         return AboveMaximum;
     setStored(d.toString(QStringLiteral("yyyyMMdd")));
     return 0;
+}
+
+void DateField::refusedUnheard(int refusal)
+{
+    Q_UNUSED(refusal);
+    // One message for a refusal that a leave and a check of the same entry both found.
+    if (std::exchange(m_reportPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, eingabe = text()] {
+            m_reportPending = false;
+            // A leave check of the window that knows nothing of the refusal may have put its
+            // default for an empty field over the entry: the entry stands again, refused, so
+            // that nothing is saved until the user corrects it.
+            if (!hasRefusedEntry()) {
+                if (!isVisible())
+                    return;
+                setText(eingabe);
+                setModified(true);
+            }
+            showPagesHolding(this, window());
+            dialogs().message(textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datum"), {},
+                                        QStringLiteral("fehler1")) +
+                                  QStringLiteral("\n\n") +
+                                  textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datum"), {},
+                                            QStringLiteral("fehler2")),
+                              MessageTitle(1), Dialogs::Icon::Critical);
+            setFocus(Qt::OtherFocusReason);
+            selectAll();
+        },
+        Qt::QueuedConnection);
 }
 
 void DateField::keyPressEvent(QKeyEvent *event)

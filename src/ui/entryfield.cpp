@@ -5,6 +5,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 
 EntryField::EntryField(QWidget *parent) : QLineEdit(parent) {}
 
@@ -20,6 +21,8 @@ bool EntryField::commit()
         m_refused = true;
         m_refusedText = typed;
         emit invalidEntry(typed, refusal);
+        if (!isSignalConnected(QMetaMethod::fromSignal(&EntryField::invalidEntry)))
+            refusedUnheard(refusal);
         return false;
     }
     m_refused = false;

@@ -49,6 +49,9 @@ signals:
 protected:
     // Reads the text as the field's value: 0 when taken, else the Refusal.
     virtual int take(const QString &text) = 0;
+    // A refusal that no window listens to (`invalidEntry` connected nowhere): a field that must
+    // never refuse without a word says so itself.
+    virtual void refusedUnheard(int refusal) { Q_UNUSED(refusal); }
     // Whether a typed character may stand in the field; one that may not is swallowed after the
     // window's key handler has seen it.
     virtual bool acceptsCharacter(QChar) const { return true; }

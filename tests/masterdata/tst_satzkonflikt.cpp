@@ -6,7 +6,11 @@
 
 #include "masterdata/artikel.h"
 #include "masterdata/katalogformular.h"
+#include "plant/kennwort.h"
+#include "platform/rights.h"
 #include "support/anderswo.h"
+
+#include <QTabWidget>
 
 namespace {
 
@@ -137,6 +141,51 @@ private slots:
                      QVariant(QStringLiteral("LandwirteAnderswo")));
             QCOMPARE(a.dialogs().pending(), 0);
         }
+    }
+
+    // The account page of an employee saves a new password over the account as the window loaded
+    // it: an account another workstation removed, changed or created meanwhile is not written, and
+    // a removed administrator does not come back.
+    void konto_data()
+    {
+        QTest::addColumn<bool>("gezeigt"); // the window loaded an account
+        QTest::addColumn<QString>("anderswo");
+        QTest::newRow("removed") << true << "delete from System where Kunde = ?";
+        QTest::newRow("rights changed") << true << "update System set admin = 0, Anmerkung = '0' where Kunde = ?";
+        QTest::newRow("created") << false
+                                 << "insert into System (status, Kunde, Benutzername, admin, Anmerkung) "
+                                    "values (0, ?, 'anderswo', 0, '0')";
+    }
+    void konto()
+    {
+        QFETCH(bool, gezeigt);
+        QFETCH(QString, anderswo);
+        KundenAnlage a;
+        const QVariantMap mitarbeiter{{"Zuordnungkunde", 0}, {"ZuordnungMitarbeiter", 1}};
+        const qint64 meier = a.adresse(QStringLiteral("M"), QStringLiteral("Meier"), QStringLiteral("Ulm"), 1, mitarbeiter);
+        a.adresse(QStringLiteral("N"), QStringLiteral("Nachbar"), QStringLiteral("Ulm"), 1, mitarbeiter);
+        if (gezeigt)
+            a.einfuegen(QStringLiteral("System"), {{"status", 0},
+                                                   {"Kunde", meier},
+                                                   {"Benutzername", QStringLiteral("meier")},
+                                                   {"Kennwort", Kennwort::KennwortHashBilden(QStringLiteral("alt"))},
+                                                   {"admin", 1},
+                                                   {"Anmerkung", Rights::fullRights()}});
+        kunden *k = a.oeffnen();
+        zeileWaehlen(k, QStringLiteral("M"));
+        k->tabKunden->setCurrentIndex(kunden::SeiteBenutzer);
+        if (!gezeigt)
+            WindowFixture::tippen(k->txtbenutzername, QStringLiteral("meier"), nullptr, WindowFixture::ersetzt());
+        WindowFixture::tippen(k->txtKennwort1, QStringLiteral("neu"), nullptr, WindowFixture::ersetzt());
+        WindowFixture::tippen(k->txtKennwort2, QStringLiteral("neu"), nullptr, WindowFixture::ersetzt());
+        Anderswo::ausfuehren({anderswo}, {meier});
+        const QStringList konten = zeilen(QStringLiteral("System"), QStringLiteral("Kunde"), meier);
+        a.dialogs().expectMessage(Dialogs::Answer::No, Geaendert);
+        zeileWaehlen(k, QStringLiteral("N"));
+        QCOMPARE(a.dialogs().pending(), 0);
+        QCOMPARE(zeilen(QStringLiteral("System"), QStringLiteral("Kunde"), meier), konten);
+        QCOMPARE(k->txtKennwort1->text(), QStringLiteral("neu"));
+        QVERIFY(protokolliert(QStringLiteral("Fehler 3197")));
     }
 
     // The article window's save: refused, the article shown with what was typed.

@@ -837,7 +837,8 @@ private slots:
         Db::close(c);
         g().Betriebsdatei = QStringLiteral("Fremd.0001");
         dlg().expectMessage(Dialogs::Answer::Cancel,
-                            QStringLiteral("Die Datenbank Fremd.0001 ist beschädigt und kann nicht verwendet werden."));
+                            QStringLiteral("Die Datei Fremd.0001 ist kein Betrieb dieses Programms und kann nicht "
+                                           "verwendet werden."));
         dlg().expectOpenFile(QString());
         BetriebOeffnen();
         QVERIFY(!dlg().shown().isEmpty());

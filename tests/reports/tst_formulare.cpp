@@ -1,3 +1,4 @@
+#include "support/anderswo.h"
 #include "support/windowfixture.h"
 
 #include "common/datacontrol.h"
@@ -68,6 +69,8 @@ private slots:
     void pruefungen_data();
     void pruefungen();
     void loeschen();
+    void anderswoGeaendert_data();
+    void anderswoGeaendert();
     void unbekannteArt();
     void nummerNull();
     void escapeBrichtAb();
@@ -161,6 +164,9 @@ void TestFormulare::pruefungen_data()
     QTest::newRow("number above 999") << "1000"
                                       << "X"
                                       << "ungültige Nummer";
+    QTest::newRow("no number") << ""
+                               << "X"
+                               << "keine Nummer";
     QTest::newRow("name of blanks") << "7"
                                     << "   "
                                     << "ungültige Bezeichnung";
@@ -204,6 +210,56 @@ void TestFormulare::loeschen()
     QCOMPARE(a.liste(), QStringList{"Rechnung B"});
     QCOMPARE(w->txtbezeichnung->text(), QStringLiteral("Rechnung B"));
     QCOMPARE(a.wert("select count(*) from Formulare where nummer = 1").toInt(), 0);
+}
+
+void TestFormulare::anderswoGeaendert_data()
+{
+    QTest::addColumn<QString>("anderswo");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("renamed") << "update Formulare set bezeichnung = 'Angebot X' where nummer = 1"
+                             << Anderswo::Geaendert;
+    QTest::newRow("remark") << "update Formulare set Anmerkung = 'von dort' where nummer = 1" << Anderswo::Geaendert;
+    QTest::newRow("deleted") << "delete from Formulare where nummer = 1" << Anderswo::Geloescht;
+}
+
+// Another workstation changed or deleted the form shown: leaving it with a change of its own
+// writes nothing and says so, the entry kept; Yes shows the stored form, whose next change is
+// written, and so is the one after it.
+void TestFormulare::anderswoGeaendert()
+{
+    QFETCH(QString, anderswo);
+    QFETCH(QString, meldung);
+    FormAnlage a;
+    ScriptedDialogs &d = a.env.dialogs();
+    formulare *w = a.zeigen();
+    WindowFixture::betreten(w->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    w->txtbezeichnung->setText(QStringLiteral("Angebot hier"));
+    Anderswo::ausfuehren({anderswo});
+    const QStringList gespeichert = Anderswo::zeilen("select * from Formulare order by lnummer");
+    d.expectMessage(Dialogs::Answer::No, meldung);
+    QVERIFY(!w->datformulare->moveTo(1));
+    QCOMPARE(d.pending(), 0);
+    QCOMPARE(Anderswo::zeilen("select * from Formulare order by lnummer"), gespeichert);
+    QCOMPARE(w->txtbezeichnung->text(), QStringLiteral("Angebot hier"));
+    QVERIFY(Anderswo::protokolliert(QStringLiteral("formulare: Fehler 31")));
+    if (meldung != Anderswo::Geaendert)
+        return;
+    d.expectMessage(Dialogs::Answer::Yes, meldung);
+    QVERIFY(!w->datformulare->moveTo(1));
+    QVERIFY(w->txtbezeichnung->text() != QStringLiteral("Angebot hier"));
+    // Typed on in the field that kept the focus, and once more after entering it again.
+    for (const QString &name : {QStringLiteral("Angebot eins"), QStringLiteral("Angebot zwei")}) {
+        if (name.endsWith(QStringLiteral("zwei"))) {
+            QVERIFY(w->datformulare->moveTo(0));
+            WindowFixture::betreten(w->txtnummer, WindowFixture::Eingabe::Maus);
+            WindowFixture::betreten(w->txtbezeichnung, WindowFixture::Eingabe::Maus);
+        }
+        QCOMPARE(QApplication::focusWidget(), w->txtbezeichnung);
+        w->txtbezeichnung->setText(name);
+        QVERIFY(w->datformulare->moveTo(1));
+        QCOMPARE(a.wert("select bezeichnung from Formulare where nummer = 1").toString(), name);
+    }
+    QCOMPARE(d.pending(), 0);
 }
 
 // A stored kind outside the eight shows none and is kept when the row is written again.

@@ -50,21 +50,7 @@ public:
     Answer message(const Message &m) override
     {
         texte << m.text;
-        if (m.defaultButton)
-            return *m.defaultButton;
-        switch (m.buttons) {
-        case Buttons::Ok:
-        case Buttons::OkCancel:
-            return Answer::Ok;
-        case Buttons::YesNo:
-        case Buttons::YesNoCancel:
-            return Answer::Yes;
-        case Buttons::RetryCancel:
-            return Answer::Cancel; // a retry would ask again for ever
-        case Buttons::AbortRetryIgnore:
-            return Answer::Abort;
-        }
-        return Answer::Ok;
+        return m.defaultButton ? *m.defaultButton : plainAnswer(m.buttons, true);
     }
     QStringList texte;
 };

@@ -12,8 +12,14 @@ reason it is no record write; a listed place that no longer writes is an error t
 carries its number of lines (`# bound: N`): a line added fails, and the bound is lowered as lines
 leave, so that the list only shrinks.
 
+However its name is spelt: adjacent string literals are read as the one text the compiler makes of
+them; a table held in a variable (`const QString t = QStringLiteral("Vorgänge")`, in the function
+or at the file's level) counts wherever the variable is passed in, joined on (`"delete from " + t`)
+or handed to a writer; and a data control whose record source reads a stored kind's table is a
+writer of that table wherever the file adds, edits, sets a field of, updates or deletes through it.
+
 `--self-test` runs the check on small trees of its own: a table passed in, a line added to the
-list, a file named like a store.
+list, a file named like a store, and each way of spelling a table.
 """
 import pathlib
 import re
@@ -36,6 +42,7 @@ STORES = {
     "ContractStore": ["Vertraege", "VertraegeDetails"],
     "AnalysisStore": ["Analysen"],
     "WorkingTimeStore": ["Arbeitszeit"],
+    "FormStore": ["Formulare"],
 }
 TABLES = sorted({t for tables in STORES.values() for t in tables}, key=len, reverse=True)
 END = r"(?![\wäöüÄÖÜß])"
@@ -48,10 +55,64 @@ NAMED_WRITE = re.compile(WRITE + NAME, re.IGNORECASE)
 PASSED_WRITE = re.compile(WRITE + r"%\d", re.IGNORECASE)
 # A stored kind's table as a string literal.
 TABLE_LITERAL = re.compile(r'"(?:\\")?' + NAME + r'(?:\\")?"')
+# A variable given a stored kind's table: `t = "…"`, `t{QStringLiteral("…")}`, `QString t("…")`.
+TABLE_VARIABLE = re.compile(r"(?:\b(?!Q[A-Z])([A-Za-z_]\w*)\s*(?:=(?!=)|\{)|\b(?:QString|QLatin1String|auto)\s+"
+                            r"([A-Za-z_]\w*)\s*\()\s*(?:[A-Za-z_][\w:]*\s*\(\s*)?(?:u8?|L)?" +
+                            TABLE_LITERAL.pattern)
+# A write whose table is joined on: `"delete from " + t`.
+JOINED_WRITE = re.compile(WRITE + r'"\s*(?:\)\s*)?\+\s*(?:[A-Za-z_][\w:]*\s*\(\s*)?([A-Za-z_]\w*|' +
+                          TABLE_LITERAL.pattern + ")", re.IGNORECASE)
+# A data control's record source, by its receiver.
+RECORD_SOURCE = re.compile(r"([A-Za-z_][\w.]*(?:\[[^\]]*\])?)\s*(?:->|\.)\s*setRecordSource\s*\(")
+READ_FROM = re.compile(r"\bfrom\s+(?:\\?\")?" + NAME, re.IGNORECASE)
+CONTROL_WRITE = r"\s*(?:->|\.)\s*(?:addNew|edit|setField|update|deleteCurrent|setData)\s*\("
 BOUND = re.compile(r"^# bound: (\d+)\s*$")
 IDENT = re.compile(r"[A-Za-z_]\w*")
 NOT_A_FUNCTION = re.compile(r"^(?:namespace|class|struct|enum|union|using|typedef|template|static_assert|return|if|"
                             r"for|while|switch|case|default|public|private|protected)\b")
+
+
+def joined_literals(text):
+    """The text with adjacent string literals made one, as the compiler reads them; the line feeds
+    between them follow the joined literal, so that every line keeps its number."""
+    out = []
+    i = 0
+    n = len(text)
+    while i < n:
+        c = text[i]
+        if c == "/" and text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            out.append(text[i:j])
+            i = j
+            continue
+        if c == "'":
+            j = i + 1
+            while j < n and text[j] != "'":
+                j += 2 if text[j] == "\\" else 1
+            out.append(text[i:j + 1])
+            i = j + 1
+            continue
+        if c != '"' or (i > 0 and text[i - 1] == "R"):
+            out.append(c)
+            i += 1
+            continue
+        # A run of literals with nothing but blanks (or a prefix) between them.
+        parts, feeds = [], 0
+        while True:
+            j = i + 1
+            while j < n and text[j] != '"':
+                j += 2 if text[j] == "\\" else 1
+            parts.append(text[i + 1:j])
+            k = j + 1
+            m = re.match(r"\s*(?:u8|u|L)?(?=\")", text[k:])
+            if not m:
+                i = k
+                break
+            feeds += m.group(0).count("\n")
+            i = k + m.end()
+        out.append('"' + "".join(parts) + '"' + "\n" * feeds)
+    return "".join(out)
 
 
 def line_of(text, pos):
@@ -196,6 +257,44 @@ def writes(sources):
         writers |= more
 
     for rel, text in sources.items():
+        bodies = [f for f in defined if f.path == rel]
+        # The file's own level: what stands outside its function bodies.
+        outside = text
+        for f in bodies:
+            outside = outside[:f.body_start] + " " * len(f.body) + outside[f.body_start + len(f.body):]
+        file_tables = {m.group(1) or m.group(2): m.group(3) for m in TABLE_VARIABLE.finditer(outside)}
+        file_sources = {}
+        for f in bodies + [Function(rel, "", [], outside, 0)]:
+            tables = dict(file_tables)
+            tables.update({m.group(1) or m.group(2): m.group(3) for m in TABLE_VARIABLE.finditer(f.body)})
+            # Texts that read a stored kind's table, by the variable that holds them.
+            reads = {m.group(1): r.group(1) for m in re.finditer(r"\b([A-Za-z_]\w*)\s*(?:=|\{|\()[^;]*", f.body)
+                     for r in [READ_FROM.search(m.group(0))] if r}
+
+            def named(expression):
+                return [tables[i] for i in IDENT.findall(expression) if i in tables]
+
+            for m in PASSED_WRITE.finditer(f.body):
+                statement = f.body[m.start():f.body.find(";", m.start())]
+                for t in named(statement[statement.find(".arg("):] if ".arg(" in statement else ""):
+                    add(rel, t, line_of(text, f.body_start + m.start()))
+            for m in JOINED_WRITE.finditer(f.body):
+                t = m.group(2) or tables.get(m.group(1))
+                if t:
+                    add(rel, t, line_of(text, f.body_start + m.start()))
+            for w in writers:
+                for pos, args in calls(f.body, w):
+                    for t in named(args):
+                        add(rel, t, line_of(text, f.body_start + pos))
+            for m in RECORD_SOURCE.finditer(f.body):
+                args = f.body[m.end() - 1:closing(f.body, m.end() - 1)]
+                r = READ_FROM.search(args)
+                t = r.group(1) if r else next((reads[i] for i in IDENT.findall(args) if i in reads), None)
+                if t:
+                    file_sources[re.sub(r"^(?:this->|\*)", "", m.group(1))] = t
+        for control, t in file_sources.items():
+            for m in re.finditer(r"(?<![\w.>])" + re.escape(control) + CONTROL_WRITE, text):
+                add(rel, t, line_of(text, m.start()))
         for m in NAMED_WRITE.finditer(text):
             add(rel, m.group(1), line_of(text, m.start()))
         # A table passed in through `arg` in the same statement.
@@ -214,7 +313,7 @@ def read_sources(root):
     sources = {}
     for path in sorted((root / "src").rglob("*")):
         if path.suffix in (".cpp", ".h"):
-            sources[path.relative_to(root).as_posix()] = path.read_text(encoding="utf-8")
+            sources[path.relative_to(root).as_posix()] = joined_literals(path.read_text(encoding="utf-8"))
     return sources
 
 
@@ -295,6 +394,40 @@ def self_test():
         ("a line gone", {}, ["# bound: 1", "src/w/x.cpp | Arbeitszeit | a reason"],
          ["writes-outside-stores.txt: src/w/x.cpp no longer writes"]),
         ("a bound not lowered", {}, ["# bound: 2"], ["writes-outside-stores.txt: 0 entries under"]),
+        ("a table in a variable", {"src/w/x.cpp": "void f(const QSqlDatabase &db)\n{\n"
+                                   "    const QString tabelle = QStringLiteral(\"Analysen\");\n"
+                                   "    exec(db, QStringLiteral(\"DELETE FROM %1 WHERE a = 1\").arg(tabelle));\n"
+                                   "    exec(db, QStringLiteral(\"update \") + tabelle + QStringLiteral(\" set a = 1\"));\n"
+                                   "}\n"},
+         ["# bound: 0"], ["src/w/x.cpp:4: writes Analysen"]),
+        ("a table in a variable of the file handed to a writer",
+         {"src/w/writer.cpp": writer,
+          "src/w/run.cpp": "namespace {\nconst QString Ziel = QStringLiteral(\"Wiegungen\");\n}\n\n"
+                           "void lauf(const QSqlDatabase &db)\n{\n    weiter(db, Ziel);\n}\n"},
+         ["# bound: 0"], ["src/w/run.cpp:7: writes Wiegungen"]),
+        ("a table read in a variable elsewhere, no write", {"src/w/x.cpp": "void f(const QSqlDatabase &db)\n{\n"
+                                   "    const QString tabelle = QStringLiteral(\"Analysen\");\n"
+                                   "    query(db, QStringLiteral(\"select * from %1\").arg(tabelle));\n"
+                                   "    exec(db, QStringLiteral(\"delete from %1\").arg(QStringLiteral(\"Sorten\")));\n}\n"},
+         ["# bound: 0"], []),
+        ("adjacent literals", {"src/w/x.cpp": "void f(const QSqlDatabase &db)\n{\n    exec(db, QStringLiteral("
+                                              "\"insert into \"\n                            \"Vertr\" \"aegeDetails"
+                                              " (a) values (1)\"));\n}\n"},
+         ["# bound: 0"], ["src/w/x.cpp:3: writes VertraegeDetails"]),
+        ("a data control on a stored table", {"src/w/x.cpp": "void f(DataControl *dat)\n{\n"
+                                              "    dat->setRecordSource(QStringLiteral(\"select * from Arbeitszeit"
+                                              " where a = ?\"), {1});\n    dat->refresh();\n}\n\n"
+                                              "void g(DataControl *dat)\n{\n    dat->edit();\n"
+                                              "    dat->setField(QStringLiteral(\"a\"), 2);\n    dat->update();\n}\n"},
+         ["# bound: 0"], ["src/w/x.cpp:9: writes Arbeitszeit"]),
+        ("a data control reading only", {"src/w/x.cpp": "void f(DataControl *dat)\n{\n"
+                                         "    const QString sql = QStringLiteral(\"select * from Vorgänge where a = ?\");\n"
+                                         "    dat->setRecordSource(sql, {1});\n    dat->refresh();\n}\n"},
+         ["# bound: 0"], []),
+        ("a data control with its source in a variable", {"src/w/x.cpp": "void f(DataControl *dat)\n{\n"
+                                         "    const QString sql = QStringLiteral(\"select * from Vorgänge where a = ?\");\n"
+                                         "    dat->setRecordSource(sql, {1});\n    dat->deleteCurrent();\n}\n"},
+         ["# bound: 0"], ["src/w/x.cpp:5: writes Vorgänge"]),
     ]
     failed = 0
     for name, files, list_lines, expected in cases:

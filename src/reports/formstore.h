@@ -9,26 +9,26 @@
 
 class DataControl;
 
-// The SQL of the report-form catalogue (table `Formulare`), apart from its window: the list, the
-// number proposed for a new form and the save of one row. The built-in row (`Aktiv` -1) is never
+// The store of the report-form catalogue (table `Formulare`), apart from its window: the list, the
+// number proposed for a new form, the save and the deletion of one row. The built-in row (`Aktiv` -1) is never
 // listed.
-namespace Formulartabelle {
+namespace FormStore {
 
 // The document kinds a form is meant for, in the order of the window's list.
-const QList<QPair<QString, int>> &arten();
+const QList<QPair<QString, int>> &kinds();
 
-struct Liste
+struct List
 {
     QString bedingung;
     QString sql;
     QVariantList binds;
     // The number filter is no number: the condition cannot be used.
-    bool ungueltig = false;
+    bool invalid = false;
 };
 // `aktivitaet`: 0 active, 1 inactive, 2 all; `sortierung` "Nummer" or "Bezeichnung,Nummer".
-Liste liste(const QString &nummer, const QString &name, int aktivitaet, const QString &sortierung);
+List list(const QString &nummer, const QString &name, int aktivitaet, const QString &sortierung);
 // The list of every form but the built-in one, as a refused condition leaves it.
-Liste alle(const QString &sortierung);
+List all(const QString &sortierung);
 
 // One above the highest number, the built-in row included; 1 for an empty table, 0 from 999 on.
 // Throws DbError.
@@ -43,8 +43,11 @@ struct Zeile
     QString anmerkung;
 };
 // Writes the current row of `dat` (`neu` false) or a new row; a number another row holds is
-// refused with a DuplicateKey DbError, checked in the same transaction. On failure nothing is
-// stored and `dat` holds no edit. Throws DbError.
-void speichern(DataControl &dat, bool neu, const Zeile &z);
+// refused with a DuplicateKey DbError, and a row that another workstation changed or deleted since
+// `dat` read it with SaveConflict's errors, both checked in the same transaction. On failure
+// nothing is stored and `dat` holds no edit. Throws DbError.
+void save(DataControl &dat, bool neu, const Zeile &z);
+// Deletes the current row of `dat`; a form still in use is refused by its references. Throws DbError.
+void remove(DataControl &dat);
 
-} // namespace Formulartabelle
+} // namespace FormStore

@@ -1,4 +1,4 @@
-#include "formulartabelle.h"
+#include "formstore.h"
 
 #include "common/datacontrol.h"
 #include "platform/db.h"
@@ -6,9 +6,11 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-namespace Formulartabelle {
+#include <functional>
 
-const QList<QPair<QString, int>> &arten()
+namespace FormStore {
+
+const QList<QPair<QString, int>> &kinds()
 {
     static const QList<QPair<QString, int>> a{{QStringLiteral("Angebot"), 1},
                                               {QStringLiteral("Reservierung"), 2},
@@ -22,22 +24,22 @@ const QList<QPair<QString, int>> &arten()
 }
 
 namespace {
-QString ordnung(const QString &sortierung)
+QString order(const QString &sortierung)
 {
     return sortierung == QLatin1String("Bezeichnung,Nummer") ? QStringLiteral("bezeichnung collate DE, nummer")
                                                              : QStringLiteral("nummer");
 }
 } // namespace
 
-Liste liste(const QString &nummer, const QString &name, int aktivitaet, const QString &sortierung)
+List list(const QString &nummer, const QString &name, int aktivitaet, const QString &sortierung)
 {
-    Liste l;
+    List l;
     QStringList b{QStringLiteral("aktiv <> -1")};
     if (const QString n = nummer.trimmed(); !n.isEmpty()) {
         bool ok = false;
         const qlonglong wert = n.toLongLong(&ok);
         if (!ok)
-            l.ungueltig = true;
+            l.invalid = true;
         b << QStringLiteral("nummer = ?");
         l.binds << wert;
     }
@@ -50,13 +52,13 @@ Liste liste(const QString &nummer, const QString &name, int aktivitaet, const QS
     else if (aktivitaet == 1)
         b << QStringLiteral("aktiv = 0");
     l.bedingung = b.join(QStringLiteral(" and "));
-    l.sql = QStringLiteral("select * from Formulare where %1 order by %2").arg(l.bedingung, ordnung(sortierung));
+    l.sql = QStringLiteral("select * from Formulare where %1 order by %2").arg(l.bedingung, order(sortierung));
     return l;
 }
 
-Liste alle(const QString &sortierung)
+List all(const QString &sortierung)
 {
-    return liste({}, {}, 2, sortierung);
+    return list({}, {}, 2, sortierung);
 }
 
 qint64 neueNummer(const QSqlDatabase &db)
@@ -70,7 +72,7 @@ qint64 neueNummer(const QSqlDatabase &db)
     return h < 999 ? h + 1 : 0;
 }
 
-void speichern(DataControl &dat, bool neu, const Zeile &z)
+void save(DataControl &dat, bool neu, const Zeile &z)
 {
     bool angehaengt = false;
     try {
@@ -84,10 +86,13 @@ void speichern(DataControl &dat, bool neu, const Zeile &z)
             throw e;
         if (q.next())
             throw DbError::make(DbError::Kind::DuplicateKey, 3022, QStringLiteral("UNIQUE constraint failed"));
-        if (neu)
+        if (neu) {
             dat.addNew();
-        else
+        } else {
+            // What the window shows is written only over the row it loaded.
+            dat.ensureCurrentUnchanged();
             dat.edit();
+        }
         dat.setField(QStringLiteral("status"), 0);
         dat.setField(QStringLiteral("Aktiv"), z.aktiv);
         dat.setField(QStringLiteral("nummer"), z.nummer);
@@ -95,10 +100,15 @@ void speichern(DataControl &dat, bool neu, const Zeile &z)
         if (!z.art.isNull())
             dat.setField(QStringLiteral("Art"), z.art);
         dat.setField(QStringLiteral("Anmerkung"), z.anmerkung.isEmpty() ? QVariant() : QVariant(z.anmerkung));
-        dat.update();
+        const qint64 schluessel = dat.update();
         angehaengt = neu;
+        // The list holds the row as stored, so that the next save compares with what this one wrote.
+        const int zeile = neu ? dat.rowOf(QStringLiteral("lnummer"), schluessel) : dat.currentRow();
+        const std::function<void()> gespeichert = zeile >= 0 ? dat.rowAfterCommit(zeile) : std::function<void()>();
         if (const DbError e = tx.commit())
             throw e;
+        if (gespeichert)
+            gespeichert();
     } catch (...) {
         dat.cancelUpdate();
         if (angehaengt) {
@@ -111,4 +121,9 @@ void speichern(DataControl &dat, bool neu, const Zeile &z)
     }
 }
 
-} // namespace Formulartabelle
+void remove(DataControl &dat)
+{
+    dat.deleteCurrent();
+}
+
+} // namespace FormStore
