@@ -37,6 +37,7 @@ protected:
     int take(const QString &text) override;
     QString shown() const override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void dateChosen(const QDate &date);
