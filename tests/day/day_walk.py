@@ -936,6 +936,7 @@ class Walk:
         # documents below are typed for it.
         db = sqlite3.connect(self.plant, timeout=10)
         try:
+            db.create_collation("DE", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
             db.execute('insert into Kunden ("kürzel", Name, Namenszeile, Ort, Aktiv, Zuordnungkunde, steuergruppe, '
                        "preisliste, zahlungsziel) select 'K1', 'Hofmann', 'Hofmann Agrar', 'Dorf', 1, 1, "
                        "(select min(Lnummer) from Steuergruppen where Lnummer > 1), "
@@ -965,7 +966,7 @@ class Walk:
         self.settle(0.3)
         self.type(code)
         self.settle()
-        self.keys("Return", "Return", "Return")
+        self.keys("Return", "Return")
         self.settle(0.3)
         self.type("250")
         self.keys("Return")
