@@ -395,8 +395,10 @@ vorgaenge::vorgaenge(QWidget *parent)
                           MessageTitle(2), Dialogs::Icon::Critical);
     });
 
-    if (!offen())
-        offen() = this;
+    // The journal opened last is the one the user works in: an earlier one closed to make room
+    // for it (a menu's "neu …" closes the journal and opens it anew) may still wait for its
+    // deletion, and the dialogs that act on the journal's rows must not be left without one.
+    offen() = this;
     JournalLink::signOn(this);
     // A record stored anywhere: the list is read again and stands on it (`JournalNummer`), while
     // this is the journal the editors work with.

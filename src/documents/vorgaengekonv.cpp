@@ -99,15 +99,17 @@ QString addressOf(const DocumentHead &k)
 }
 
 // The heads of the documents to convert, in the conversion's order; nothing when one cannot be
-// read.
-std::optional<QList<Quelle>> quellenLesen(const QList<qint64> &schluessel)
+// read, with the key and what stood in the way in `warum`.
+std::optional<QList<Quelle>> quellenLesen(const QList<qint64> &schluessel, QString *warum)
 {
     QList<Quelle> out;
     for (const qint64 k : schluessel) {
         DocumentError fehler;
         const std::optional<DocumentHead> kopf = DocumentStore::readHead(PlantDb::plantDatabase(), k, &fehler);
-        if (fehler || !kopf)
+        if (fehler || !kopf) {
+            *warum = QStringLiteral("Beleg %1: %2").arg(k).arg(fehler ? fehler.text : QStringLiteral("nicht vorhanden"));
             return std::nullopt;
+        }
         Quelle q;
         q.kunde = kopf->Kunde;
         q.adresse = addressOf(*kopf);
@@ -238,6 +240,16 @@ void VorgaengeKonv::fehler(const QString &grund)
     dialogs().message(text, g().MeldungTitel2, Dialogs::Icon::Critical);
 }
 
+void VorgaengeKonv::abgewiesen(const QString &teil, const QString &einzelheit)
+{
+    const QString grund =
+        textlesen(QStringLiteral("VorgängeRe"), QStringLiteral("Allgemein"), teil, QStringLiteral("fehler"));
+    // The activity log keeps what the user was told and what the program knows beyond it.
+    ProtokollSchreiben(QStringLiteral("%1: %2%3").arg(Fenstername, grund,
+                                                      einzelheit.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(einzelheit)));
+    fehler(grund);
+}
+
 void VorgaengeKonv::cmdVerbuchen_Click()
 {
     Globals &gl = g();
@@ -247,12 +259,16 @@ void VorgaengeKonv::cmdVerbuchen_Click()
         // The command follows the user's right as a disabled button would: a reader converts nothing.
         if (JournalLink::artNurLesen(gl.JournalArt).value_or(0) != 0)
             return;
-    } catch (const DbError &) {
-        fehler();
+    } catch (const DbError &e) {
+        abgewiesen(QStringLiteral("Datenbank"), QStringLiteral("%1 %2").arg(e.code).arg(e.text));
         return;
     }
-    if (quellen.isEmpty() || cboBelegeart->currentIndex() < 0) {
-        fehler();
+    if (quellen.isEmpty()) {
+        abgewiesen(QStringLiteral("Quelle"), QStringLiteral("Art %1").arg(gl.JournalArt));
+        return;
+    }
+    if (cboBelegeart->currentIndex() < 0) {
+        abgewiesen(QStringLiteral("Ziel"), QStringLiteral("Art %1").arg(gl.JournalArt));
         return;
     }
     if (!checkSources(quellen, journal->aktuellerAusserhalbAuswahl()))
@@ -266,7 +282,7 @@ void VorgaengeKonv::cmdVerbuchen_Click()
     const QSqlDatabase db = PlantDb::plantDatabase(&offen);
     if (offen) {
         warten.restore();
-        fehler();
+        abgewiesen(QStringLiteral("Datenbank"), QStringLiteral("%1 %2").arg(offen.code).arg(offen.text));
         return;
     }
     const int ziel = cboBelegeart->currentData().toInt();
@@ -282,8 +298,7 @@ void VorgaengeKonv::cmdVerbuchen_Click()
             optionen.forms = vorgaenge1::printPresets(db, ziel, kopf->Kunde);
     } catch (const DbError &e) {
         warten.restore();
-        ProtokollSchreiben(QStringLiteral("%1: Fehler %2: %3").arg(Fenstername).arg(e.code).arg(e.text));
-        fehler();
+        abgewiesen(QStringLiteral("Lesen"), QStringLiteral("%1 %2").arg(e.code).arg(e.text));
         return;
     }
     const DocumentStore::ConvertResult neu = DocumentConversion::BelegeUmwandeln(
@@ -347,9 +362,10 @@ bool VorgaengeKonv::checkSources(const QList<qint64> &quellen, bool aktuellerAus
 {
     if (quellen.size() < 2)
         return true;
-    const std::optional<QList<Quelle>> gelesen = quellenLesen(quellen);
+    QString warum;
+    const std::optional<QList<Quelle>> gelesen = quellenLesen(quellen, &warum);
     if (!gelesen) {
-        fehler();
+        abgewiesen(QStringLiteral("Lesen"), warum);
         return false;
     }
     // One new document has one address: documents of different addresses are never combined.

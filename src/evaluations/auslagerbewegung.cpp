@@ -136,15 +136,18 @@ void AusLagerbewegung::GlobalerFilter()
             else
                 felder << QStringLiteral("Bewegungen.") + Db::quotedName(s);
         }
-        // The article's and the storage place's names beside the movement, so a list can show them.
+        // The article's, the storage place's and the quantity's unit's names beside the movement,
+        // so a list can show them and add up quantities of one unit only.
         QString sql =
             QStringLiteral("SELECT ") + felder.join(QStringLiteral(", ")) + QStringLiteral(", \"Vorgänge\".Datum1, ") +
             Lieferdatum +
             QStringLiteral(" AS Datum2, Artikel.\"kürzel\" AS Artikelkürzel, Artikel.bezeichnung AS "
-                           "Artikelbezeichnung, Lagerstellen.bezeichnung AS Lagerstellenbezeichnung FROM \"Vorgänge\" "
-                           "INNER JOIN Bewegungen ON \"Vorgänge\".Lnummer = Bewegungen.Vorgang INNER JOIN Artikel ON "
-                           "Artikel.Lnummer = Bewegungen.artikel LEFT JOIN Lagerstellen ON Lagerstellen.Lnummer = "
-                           "Bewegungen.lagerstelle WHERE ") +
+                           "Artikelbezeichnung, Lagerstellen.bezeichnung AS Lagerstellenbezeichnung, "
+                           "coalesce(nullif(trim(Einheiten.kurzbezeichnung), ''), Einheiten.bezeichnung) AS "
+                           "Einheitbezeichnung FROM \"Vorgänge\" INNER JOIN Bewegungen ON \"Vorgänge\".Lnummer = "
+                           "Bewegungen.Vorgang INNER JOIN Artikel ON Artikel.Lnummer = Bewegungen.artikel LEFT JOIN "
+                           "Lagerstellen ON Lagerstellen.Lnummer = Bewegungen.lagerstelle LEFT JOIN Einheiten ON "
+                           "Einheiten.Lnummer = Bewegungen.einheit WHERE ") +
             a->artikel.sql();
         werte += a->artikel.binds();
         if (!a->lagerstellen.isEmpty()) {
@@ -160,6 +163,11 @@ void AusLagerbewegung::GlobalerFilter()
         sql += QStringLiteral(" AND ") + QString(z.sql()).replace(Db::quotedName(datum), tag) +
                QStringLiteral(" AND Bewegungen.Lagerbewegung = 1");
         werte += z.binds();
+        // A row whose whole quantity a conversion passed on moves nothing of its own any more:
+        // its goods move with the row that took them.
+        if (uebernommen)
+            sql += QStringLiteral(" AND NOT (Bewegungen.mengeist = 0 AND EXISTS (SELECT 1 FROM Bewegungen r WHERE "
+                                  "r.Ursprung = Bewegungen.Lnummer AND r.UrsprungMenge IS NOT NULL))");
         if (!moment.passed.isEmpty())
             sql +=
                 (weitergegeben ? QStringLiteral(" AND ") : QStringLiteral(" AND NOT ")) + u'(' + moment.passed + u')';

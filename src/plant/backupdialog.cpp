@@ -113,6 +113,11 @@ void BackupDialog::keyPressEvent(QKeyEvent *event)
         systemShell().openHelpPage(g().installFolder, m_helpPage);
         return;
     }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && g().EnterAlsTab == 1 &&
+        m_enterZuOk.contains(QApplication::focusWidget())) {
+        cmdok->setFocus(Qt::TabFocusReason);
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -35,6 +35,9 @@ protected:
     Progress *m_fortschritt = nullptr;
     // The path field wide enough to read a usual path at a glance.
     static void pfadfeld(QLineEdit *feld);
+    // Enter in `feld` goes on to OK where Enter moves to the next field; elsewhere OK is the
+    // default button, and Enter presses it.
+    void enterZuOk(QWidget *feld) { m_enterZuOk << feld; }
     // The controls go off and the hourglass shows until `laufEnde`.
     void laufBeginnen(const QList<QWidget *> &aus);
     void laufEnde();
@@ -46,6 +49,7 @@ protected:
 
 private:
     QString m_helpPage;
+    QList<QWidget *> m_enterZuOk;
     bool m_laeuft = false;
     bool m_waitCursor = false;
 };

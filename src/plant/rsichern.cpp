@@ -49,6 +49,7 @@ rsichern::rsichern(QWidget *parent)
 {
     Ui::rsichernRows::setupUi(zeilen());
     pfadfeld(txtpfad);
+    enterZuOk(txtpfad);
 
     connect(cmdpfad, &QPushButton::clicked, this, &rsichern::cmdpfad_Click);
     connect(cmdok, &QPushButton::clicked, this, &rsichern::cmdok_Click);

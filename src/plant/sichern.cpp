@@ -66,6 +66,7 @@ sichern::sichern(QWidget *parent)
 {
     Ui::sichernRows::setupUi(zeilen());
     pfadfeld(txtpfad);
+    enterZuOk(chkkomprimieren);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
@@ -590,14 +591,4 @@ void sichern::cmdok_Click()
     dialogs().message(schluss, gl.MeldungTitel5,
                       vermerk || archivBleibt ? Dialogs::Icon::Critical : Dialogs::Icon::Information);
     accept();
-}
-
-void sichern::keyPressEvent(QKeyEvent *event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && chkkomprimieren->hasFocus() &&
-        g().EnterAlsTab == 1) {
-        cmdok->setFocus(Qt::TabFocusReason);
-        return;
-    }
-    BackupDialog::keyPressEvent(event);
 }

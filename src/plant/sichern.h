@@ -52,9 +52,6 @@ public:
 
     int Fehler = 0;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     // A failure that ends the run before its copy: with what the target holds still.
     void runError(const Sicherung::Fehler &f, const QString &ziel, const std::optional<QDateTime> &bisher);

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QFocusEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QStyle>
@@ -134,6 +135,15 @@ void DateField::keyPressEvent(QKeyEvent *event)
         return;
     }
     EntryField::keyPressEvent(event);
+}
+
+void DateField::focusInEvent(QFocusEvent *event)
+{
+    EntryField::focusInEvent(event);
+    // Entered by Enter, the window moving the focus on: the date shown is selected, so a date
+    // typed replaces it, as it does where the field is entered by Tab.
+    if (event->reason() == Qt::OtherFocusReason && !text().remove(u'.').trimmed().isEmpty())
+        selectAll();
 }
 
 void DateField::showCalendar()

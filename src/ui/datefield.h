@@ -41,6 +41,7 @@ protected:
     void refusedUnheard(int refusal) override;
     QString shown() const override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void dateChosen(const QDate &date);

@@ -228,7 +228,9 @@ def poll(condition, timeout, interval=0.1):
 
 
 class Walk:
-    def __init__(self, screen, program, type_, folder):
+    def __init__(self, screen, program, type_, folder, fresh=False):
+        """`fresh`: the data folder starts empty, as on a new installation; otherwise the day
+        starts on the demo plant, its language chosen."""
         self.screen = screen
         self.program_type = type_
         self.folder = folder
@@ -240,11 +242,12 @@ class Walk:
         os.makedirs(self.home)
         runtime = os.path.join(folder, "runtime")
         os.makedirs(runtime, mode=0o700)
-        # The language chosen and the demo plant named as the last one: the day starts on it.
-        with open(os.path.join(self.data, "SPRACHE.DAT"), "w") as f:
-            f.write("1\r\n")
-        with open(os.path.join(self.data, "FERMO.DAT"), "w") as f:
-            f.write("Demobetrieb.0001\r\n")
+        if not fresh:
+            # The language chosen and the demo plant named as the last one: the day starts on it.
+            with open(os.path.join(self.data, "SPRACHE.DAT"), "w") as f:
+                f.write("1\r\n")
+            with open(os.path.join(self.data, "FERMO.DAT"), "w") as f:
+                f.write("Demobetrieb.0001\r\n")
         # The program writes only into the data folder: plants, settings, and the backup's preset
         # destination; the home folder is the walk's own, and the walk's end finds it empty.
         env = dict(screen.env, FERMO_DATA_DIR=self.data, HOME=self.home, XDG_RUNTIME_DIR=runtime,
@@ -255,15 +258,16 @@ class Walk:
         # The demo plant from the program's folder, as the program would copy it at its first start;
         # in it delivery notes move stock, as in a trade that books its goods out when they leave.
         self.plant = os.path.join(self.data, "Demobetrieb.0001")
-        shutil.copy(os.path.join(os.path.dirname(program), "Demobetrieb.0001"), self.plant)
-        db = sqlite3.connect(self.plant)
-        try:
-            db.execute("update Einstellungen set LagerbewegungVerkaufLieferschein = 1")
-            if type_ == "Biogas":
-                self.axle_weighing = self.axle_scale_weighing(db)
-            db.commit()
-        finally:
-            db.close()
+        if not fresh:
+            shutil.copy(os.path.join(os.path.dirname(program), "Demobetrieb.0001"), self.plant)
+            db = sqlite3.connect(self.plant)
+            try:
+                db.execute("update Einstellungen set LagerbewegungVerkaufLieferschein = 1")
+                if type_ == "Biogas":
+                    self.axle_weighing = self.axle_scale_weighing(db)
+                db.commit()
+            finally:
+                db.close()
         self.log = open(os.path.join(folder, "programm.log"), "w")
         self.app = subprocess.Popen([program], env=env, stdout=self.log, stderr=subprocess.STDOUT,
                                     cwd=self.home, preexec_fn=_die_with_parent)
@@ -905,6 +909,140 @@ class Walk:
         if outside:
             self.fail("the program wrote into the home folder, outside its data folder: %r" % sorted(outside)[:20])
 
+    # ---- a new plant in an empty data folder -------------------------------------------------
+
+    PLANT_KIND = {"Biogas": 3, "Warenwirtschaft": 2}  # entries below the first of "Art des Betriebes"
+
+    def new_plant(self):
+        """The first start in an empty data folder: the language box, then "Betrieb neu anlegen"
+        by keys; the plant window opens on the new plant and Escape closes it."""
+        self.step = "a new plant by \"Betrieb neu anlegen\""
+        self.wait_active(r"^Ferovia-%s$" % re.escape(self.program_type), 60, "no language box at the first start")
+        self.keys("Return")
+        self.wait_active(r"^Betrieb neu anlegen$", 60, "the first start offered no new plant")
+        self.settle()
+        self.type("Testhof")
+        self.keys("Tab", *["Down"] * self.PLANT_KIND[self.program_type])
+        self.keys("alt+o")
+        self.plant = os.path.join(self.data, "Testhof.0001")
+        self.wait_active(re.compile(self.main_title.pattern + "Testhof$"), 60, "the new plant was not opened")
+        self.wait_main("^Betriebe$", 60)
+        if not os.path.exists(self.plant):
+            self.fail("no plant file %s (the data folder holds %r)" % (self.plant, os.listdir(self.data)))
+        self.settle()
+        self.keys("Escape")
+        self.wait_main(None)
+        # The plant's first customer, as an import of the address list would bring it: the
+        # documents below are typed for it.
+        db = sqlite3.connect(self.plant, timeout=10)
+        try:
+            db.create_collation("DE", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+            db.execute('insert into Kunden ("kürzel", Name, Namenszeile, Ort, Aktiv, Zuordnungkunde, steuergruppe, '
+                       "preisliste, zahlungsziel) select 'K1', 'Hofmann', 'Hofmann Agrar', 'Dorf', 1, 1, "
+                       "(select min(Lnummer) from Steuergruppen where Lnummer > 1), "
+                       "(select min(preisliste) from Preise where preis > 0), "
+                       "(select min(Lnummer) from Zahlungsziele where Lnummer > 1)")
+            db.commit()
+        finally:
+            db.close()
+
+    def count_by_keys(self):
+        """A year-end count typed by keys from "Eingabe › neuer Bestand": Enter into its date,
+        "31.12." of last year typed over the date shown, Enter on to the first row; stored by
+        Alt+O with that date. The next new count the series opens is left by Escape."""
+        self.step = "a count dated 31.12. typed by keys"
+        year = datetime.date.today().year - 1
+        code, article = self.rows('select "kürzel", lnummer from Artikel where aktiv <> 0 and lnummer > 1 and '
+                                  '"kürzel" not like \'% %\' order by lnummer limit 1')[0]
+        self.menu("u")
+        self.wait_main("^Neuer Bestand$")
+        self.settle()
+        # From the number into the date, which shows today and takes the date typed whole.
+        self.keys("Return")
+        self.settle(0.3)
+        self.type("3112%d" % year)
+        # On over the price list to the first row's article, then its dry matter, to the quantity.
+        self.keys("Return", "Return")
+        self.settle(0.3)
+        self.type(code)
+        self.settle()
+        self.keys("Return", "Return")
+        self.settle(0.3)
+        self.type("250")
+        self.keys("Return")
+        self.settle()
+        self.keys("alt+o")
+        got = self.wait_rows('select v.Datum1, b.artikel, b.mengeist from "Vorgänge" v join Bewegungen b on '
+                             'b.Vorgang = v.lnummer where v.Art = 20', (), lambda r: len(r) > 0,
+                             what="the count typed was not stored")
+        if got != [("%d1231" % year, article, 250 * 10000)]:
+            self.fail("the count holds %r, not 250 of article %r dated 31.12.%d" % (got, article, year))
+        # The series opens the next count; Escape leaves it, nothing typed.
+        self.wait_main("^Neuer Bestand$")
+        self.settle()
+        self.keys("Escape")
+        self.wait_main("^Bestände$")
+        if self.rows('select count(*) from "Vorgänge" where Art = 20')[0][0] != 1:
+            self.fail("Escape stored a second count")
+
+    def weighing_left_from_note(self):
+        """A new weighing from "Eingabe › neue Wiegung", Enter along its fields to "Ok", back to
+        its "Anmerkung" and left from there by Escape, nothing typed: nothing is stored."""
+        self.step = "a new weighing left from its \"Anmerkung\" by Escape"
+        before = self.rows("select count(*) from Wiegungen")[0][0]
+        self.menu("g")
+        self.wait_main("^Neue Wiegung$")
+        self.settle()
+        self.keys(*["Return"] * 16)
+        self.settle(0.3)
+        self.keys("shift+Tab", "shift+Tab", "Escape")
+        self.wait_main("^Wiegungen$")
+        self.settle()
+        if self.rows("select count(*) from Wiegungen")[0][0] != before:
+            self.fail("Escape from the weighing's note stored a weighing")
+
+    def convert_by_keys(self, source, target, node):
+        """The journal's current document `source` (its key) converted by Alt+R and Enter into
+        the kind the dialog proposes, `target`: the new head and its rows are read back from the
+        plant file (the source's customer, net sum, articles and quantities), the source is
+        marked processed, and Alt+O closes the completing editor onto the node `node`."""
+        self.step = "the document %d converted into kind %d" % (source, target)
+        last = self.rows('select coalesce(max(lnummer), 0) from "Vorgänge"')[0][0]
+        self.settle()
+        self.keys("alt+r")
+        self.wait_main("^ Beleg konvertieren$")
+        self.keys("Return")
+        head = self.wait_rows('select lnummer, Art, Kunde, Nettosumme from "Vorgänge" where lnummer > ?', (last,),
+                              lambda r: len(r) > 0, what="the conversion stored no document (on screen: %r)"
+                              % self.windows())
+        new, art, customer, net = head[0]
+        was = self.rows('select Kunde, Nettosumme, Aktiv from "Vorgänge" where lnummer = ?', (source,))[0]
+        if len(head) != 1 or art != target or (customer, net) != was[:2]:
+            self.fail("the conversion stored %r, not one document of kind %d for customer %r with net %r"
+                      % (head, target, was[0], was[1]))
+        rows = "select artikel, mengeist, preis, wert from Bewegungen where Vorgang = ? order by position"
+        if self.rows(rows, (new,)) != self.rows(rows, (source,)) or not self.rows(rows, (new,)):
+            self.fail("the new rows %r are not the source's %r" % (self.rows(rows, (new,)), self.rows(rows, (source,))))
+        if was[2] != 0:
+            self.fail("the source is not marked processed (Aktiv %r)" % was[2])
+        self.wait_main(" fertigstellen$")
+        self.settle()
+        self.keys("alt+o")
+        self.settle()
+        self.wait_main("^%s$" % re.escape(node))
+        return new
+
+    def fresh_day(self):
+        """A new plant in an empty data folder: its year-end count typed by keys, a new weighing
+        left from its note, then an order typed and converted into a delivery note and that into
+        an invoice, each read back from the plant file."""
+        self.new_plant()
+        self.count_by_keys()
+        self.weighing_left_from_note()
+        order = self.new_document_by_keys(3, "Bestellungen", "5")[7]
+        note = self.convert_by_keys(order, 4, "Lieferscheine")
+        self.convert_by_keys(note, 7, "Rechnungen")
+
     def shot(self, name):
         if shutil.which("import"):
             subprocess.run(["import", "-window", "root", os.path.join(self.folder, name)], env=self.screen.env,
@@ -948,6 +1086,12 @@ def main():
     started = time.monotonic()
     try:
         screen = Screen(folder)
+        walk = Walk(screen, os.path.abspath(args.program), args.type, os.path.join(folder, "neu"), fresh=True)
+        walk.fresh_day()
+        walk.stop()
+        # The demo plant's day, by the same screen; the accessibility bus names the next program anew.
+        screen.accessibility.app = None
+        screen.accessibility.paths = {}
         walk = Walk(screen, os.path.abspath(args.program), args.type, folder)
         walk.start()
         walk.plant_window_behind_journal()

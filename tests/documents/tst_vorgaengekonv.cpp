@@ -5,6 +5,7 @@
 
 #include "common/documentconversion.h"
 #include "common/positionarray.h"
+#include "common/protokoll.h"
 #include "common/texte.h"
 #include "documents/vorgaengekonv.h"
 #include "stock/figure/artikelbestand.h"
@@ -996,6 +997,46 @@ private slots:
         QCOMPARE(g().JournalArt, 1);
         QVERIFY(WindowFactory::find(Konv));
         QVERIFY(!WindowFactory::find(Editor));
+    }
+
+    // A conversion that cannot start says why, in the message and in the activity log, and
+    // writes nothing: no document to convert (the journal gone meanwhile), no kind to convert
+    // into.
+    void abgewiesenMitGrund_data()
+    {
+        QTest::addColumn<QString>("teil");
+        QTest::newRow("no source") << "Quelle";
+        QTest::newRow("no target") << "Ziel";
+    }
+    void abgewiesenMitGrund()
+    {
+        QFETCH(QString, teil);
+        exec(QStringLiteral("UPDATE \"Vorgänge\" SET Aktiv = 1"));
+        VorgaengeKonv *d = dialog(QStringLiteral("Angebote"));
+        QVERIFY(d);
+        if (teil == u"Quelle") {
+            WindowFactory::close(WindowName::Journal);
+            QVERIFY(QTest::qWaitFor([] { return !vorgaenge::instanz(); }));
+        } else {
+            d->cboBelegeart->clear();
+        }
+        const QString koepfe = abbild(QStringLiteral("Vorgänge"));
+        const QString grund = Texte::textOrEmpty(QStringLiteral("VorgängeRe"), QStringLiteral("Allgemein"), teil,
+                                                 QStringLiteral("fehler"));
+        QVERIFY(!grund.isEmpty());
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("\n\n") + grund);
+        d->cmdVerbuchen_Click();
+        QCOMPARE(abbild(QStringLiteral("Vorgänge")), koepfe);
+        const QString c = QStringLiteral("protokoll");
+        QVERIFY(!Db::openExisting(Protokoll::pfad(), c));
+        {
+            QSqlQuery q(Db::connection(c));
+            QVERIFY(!Db::query(q, QStringLiteral("SELECT Text FROM Protokoll ORDER BY rowid DESC LIMIT 1")));
+            QVERIFY(q.next());
+            QVERIFY2(q.value(0).toString().startsWith(Konv + QStringLiteral(": ") + grund),
+                     qPrintable(q.value(0).toString()));
+        }
+        Db::close(c);
     }
 
     // A user who may only read offers converts nothing, as if the button were disabled.

@@ -572,6 +572,9 @@ private slots:
             stand(QDate::fromString(von, QStringLiteral("yyyyMMdd")).addDays(-1).toString(QStringLiteral("yyyyMMdd")));
         bool rechnungDa = false;
         while (q.next()) {
+            // The note's row, whose whole quantity went on into the invoice, moves nothing of its
+            // own: no 0 line for it.
+            QVERIFY(q.value(QStringLiteral("Lnummer")).toLongLong() != schein);
             const Currency menge = Currency::fromSql(q.value(QStringLiteral("mengeist")));
             if (q.value(QStringLiteral("Belegeart")).toInt() == 20)
                 laufend = menge;

@@ -238,6 +238,8 @@ private slots:
     void vorgegebenesZiel();
     void ruecksichernAusDemOrdner_data();
     void ruecksichernAusDemOrdner();
+    void enterImPfad_data();
+    void enterImPfad();
     void langePfadeBleibenAufDemBildschirm_data();
     void langePfadeBleibenAufDemBildschirm();
 };
@@ -1121,6 +1123,38 @@ void tst_sicherung::ruecksichernAusDemOrdner()
     w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß wiederhergestellt"));
     frm.cmdok_Click();
     QCOMPARE(w.einheiten(), 3);
+}
+
+// Enter in the path field goes on to OK where Enter moves to the next field, and starts the
+// restore where it presses the default button.
+void tst_sicherung::enterImPfad_data()
+{
+    QTest::addColumn<int>("enterAlsTab");
+    QTest::newRow("Enter moves to the next field") << 1;
+    QTest::newRow("Enter presses the default button") << 0;
+}
+
+void tst_sicherung::enterImPfad()
+{
+    QFETCH(int, enterAlsTab);
+    Welt w;
+    w.sichernNach(w.ziel, false, QStringLiteral("ordnungsgemäß gesichert"));
+    g().EnterAlsTab = enterAlsTab;
+    rsichern frm;
+    frm.Form_Load();
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    frm.activateWindow();
+    frm.txtpfad->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return frm.txtpfad->hasFocus(); }));
+    const int vorher = int(w.env.dialogs().shown().size());
+    if (enterAlsTab == 0)
+        w.env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("überschreiben?"));
+    QTest::keyClick(frm.txtpfad, Qt::Key_Return);
+    QCOMPARE(w.env.dialogs().pending(), 0);
+    QCOMPARE(int(w.env.dialogs().shown().size()) - vorher, enterAlsTab == 0 ? 1 : 0);
+    if (enterAlsTab == 1)
+        QCOMPARE(QApplication::focusWidget(), frm.cmdok);
 }
 
 // A backup kept deep down a folder tree: the run's status line names it, and the window keeps

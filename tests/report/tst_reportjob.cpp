@@ -309,6 +309,37 @@ private slots:
         QCOMPARE(doc.records.last().cells, (QStringList{QString(), QStringLiteral("1.236,50")}));
     }
 
+    // A sum per unit adds rows of one unit only and shows that unit after it; over rows of
+    // several units it stays empty, pieces never added to kilograms.
+    void sumPerUnit_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("one unit") << QStringList{"kg|2", "kg|3,5"} << "5,50 kg";
+        QTest::newRow("two units") << QStringList{"kg|2", "Stk|3", "kg|1"} << "";
+    }
+    void sumPerUnit()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, sum);
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("einheit.lst"));
+        writeFile(path, templateText(QStringLiteral("list"),
+                                     QString::fromLatin1(TinyPage) +
+                                         QStringLiteral("TABLE *\n  COL w=20 \"\" \"{Text}\"\n"
+                                                        "  COL w=25 right \"\" \"{Betrag|#,##0.00}\" sum "
+                                                        "per=\"{Text}\"\n")));
+        ReportEngine e;
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        e.print();
+        for (const QString &row : rows) {
+            declareRow(e, row);
+            QCOMPARE(e.printFields(), 0);
+        }
+        QCOMPARE(e.printFieldsEnd(), 0);
+        QCOMPARE(e.printEnd(), 0);
+        QCOMPARE(e.document().records.last().cells, (QStringList{QString(), sum}));
+    }
+
     // A cell's text wraps between words; a word too wide for its column is broken between its
     // letters, but a number, an amount, a date never: it stays whole, wider than the column.
     // `room` names the text whose width the column has (a half of it with "/2").

@@ -901,6 +901,77 @@ private slots:
                  QStringList{"ZE|5000000|0"});
         QCOMPARE(zeilen(QStringLiteral("select anzahl from Bewegungen where Belegeart = 20")), QStringList{"200000"});
     }
+    // The journal's conversion after a record window opened from the menu and left by Escape,
+    // nothing typed: each entry "Eingabe › neu …" closes the journal and opens it anew, and the
+    // conversion works on the journal now on the screen.
+    void konvertierenNachFenster_data()
+    {
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("eintrag");
+        // The field Escape is pressed in; none: where the window puts the focus.
+        QTest::addColumn<QString>("feld");
+        for (const char *e : {"neue Arbeitszeit", "neuer Bestand", "neue Messwerte", "neue Wartung", "neue Wiegung"})
+            QTest::addRow("Biogas, %s", e) << "Biogas" << QString::fromUtf8(e) << QString();
+        QTest::newRow("Biogas, neue Wiegung from its note") << "Biogas" << "neue Wiegung" << "txtanmerkung";
+        QTest::newRow("Warenwirtschaft, neuer Bestand") << "Warenwirtschaft" << "neuer Bestand" << QString();
+    }
+    void konvertierenNachFenster()
+    {
+        QFETCH(QString, typ);
+        QFETCH(QString, eintrag);
+        QFETCH(QString, feld);
+        Programm p(typ);
+        p.tagBeginnen({"insert into \"Vorgänge\" (Art, nummer, Datum1, Datum2, Kunde, Kundenname, Aktiv) select 1, 1, "
+                       "'20260105', '20260105', lnummer, Name, 1 from Kunden where \"kürzel\" = 'LI'",
+                       "insert into Bewegungen (Vorgang, position, Belegeart, Richtung, Lagerbewegung, Datum, artikel, "
+                       "mengeist, preis, wert) select (select max(lnummer) from \"Vorgänge\"), 1, 1, 0, 0, '20260105', "
+                       "lnummer, 40000, 125000, 500000 from Artikel where \"kürzel\" = 'ZE'"});
+        if (QTest::currentTestFailed())
+            return;
+        auto *menue = qobject_cast<QMenu *>(p.mdi->band(QStringLiteral("Menü_Eingabe")));
+        QVERIFY(menue);
+        QAction *a = nullptr;
+        for (QAction *x : menue->actions())
+            if (x->isVisible() && AccessKeys::plain(x->text()) == eintrag)
+                a = x;
+        QVERIFY2(a && a->isEnabled(), qPrintable(eintrag));
+        QTest::keyClick(fokus(), Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(QApplication::activePopupWidget(), AccessKeys::letter(a->text()).toLatin1());
+        // The record window in front, the keys in it.
+        QWidget *fenster = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            QTest::qWait(20);
+            QApplication::setActiveWindow(p.mdi);
+            for (QWidget *w = fokus(); w; w = w->parentWidget())
+                if (auto *sub = qobject_cast<QMdiSubWindow *>(w))
+                    return (fenster = sub->widget()) != WindowFactory::find(WindowName::Journal);
+            return false;
+        }));
+        QCOMPARE(p.env.dialogs().texts(), QStringList());
+        if (!feld.isEmpty()) {
+            auto *f = fenster->findChild<QWidget *>(feld);
+            QVERIFY(f);
+            f->setFocus(Qt::TabFocusReason);
+        }
+        QTest::keyClick(fokus(), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] {
+            p.journal = WindowFactory::find(WindowName::Journal);
+            return !fenster->isVisible() && p.journal && fokus() && p.journal->isAncestorOf(fokus());
+        }));
+        p.baum = p.journal->findChild<QTreeWidget *>(QStringLiteral("tvvorgänge"));
+        p.knoten(QStringLiteral("Angebote"));
+        QWidget *dialog = p.konvertierenOeffnen();
+        QVERIFY(dialog);
+        // The dialog proposes an order; Enter converts.
+        QTest::keyClick(fokus(), Qt::Key_Return);
+        QVERIFY2(QTest::qWaitFor([] { return !zeilen(QStringLiteral("select 1 from \"Vorgänge\" where Art = 3")).isEmpty(); }),
+                 qPrintable(p.env.dialogs().texts().join(u'|')));
+        QCOMPARE(p.env.dialogs().texts(), QStringList());
+        QCOMPARE(zeilen(QStringLiteral("select v.Kundenname, b.mengeist, b.wert from \"Vorgänge\" v join Bewegungen b "
+                                       "on b.Vorgang = v.Lnummer where v.Art = 3")),
+                 QStringList{"Lindenau|40000|500000"});
+        QCOMPARE(zeilen(QStringLiteral("select Aktiv from \"Vorgänge\" where Art = 1")), QStringList{"0"});
+    }
 };
 
 QTEST_MAIN(tst_arbeitstag)

@@ -232,6 +232,29 @@ private slots:
         QCOMPARE(::wert(feld), wert);
     }
 
+    // A date field holding a date, entered by the keys: a whole date typed replaces the one shown,
+    // whether Tab or Enter (the window moving the focus on) brought the keys there.
+    void dateTypedOverOnEntry_data()
+    {
+        QTest::addColumn<int>("grund");
+        QTest::newRow("Tab") << int(Qt::TabFocusReason);
+        QTest::newRow("Enter stepping on") << int(Qt::OtherFocusReason);
+    }
+    void dateTypedOverOnEntry()
+    {
+        QFETCH(int, grund);
+        auto *d = new DateField;
+        d->setValue(QStringLiteral("20270102"));
+        Windows f(d);
+        QVERIFY(f.ok);
+        f.danach->setFocus();
+        d->setFocus(Qt::FocusReason(grund));
+        QTest::keyClicks(d, QStringLiteral("31122026"));
+        QTest::keyClick(d, Qt::Key_Tab);
+        QCOMPARE(d->value(), QStringLiteral("20261231"));
+        QCOMPARE(d->text(), QStringLiteral("31.12.2026"));
+    }
+
     // A value the window proposes on entering (the time of day, today's date) is typed over from
     // its start: a time typed with four digits takes no seconds of the proposal, while a date's
     // proposed year stays where only day and month are typed.

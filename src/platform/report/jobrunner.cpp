@@ -181,8 +181,18 @@ void JobRunner::addSums(Context &ctx)
         const Value *v = value(c.contents.first().placeholders().first().name);
         if (!v || v->contents == u"(NULL)")
             continue;
-        if (const auto n = readNumber(v->contents))
-            ctx.sums[i].add(*n);
+        const auto n = readNumber(v->contents);
+        if (!n)
+            continue;
+        Sum &sum = ctx.sums[i];
+        if (!c.sumPer.isEmpty()) {
+            const QString unit = c.sumPer.evaluate(*this).trimmed();
+            if (sum.started && unit != sum.unit)
+                sum.mixed = true;
+            sum.unit = unit;
+        }
+        sum.started = true;
+        sum.add(*n);
     }
 }
 
@@ -321,9 +331,12 @@ JobRunner::Block JobRunner::sumBlock(const Context &ctx, const Band *band, bool 
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const Column &c = columns[i];
         QString text;
-        if (c.sum) {
+        const Sum &sum = ctx.sums[i];
+        if (c.sum && !sum.mixed) {
             const TextExpr &e = c.contents.first();
-            text = e.evaluateWithFirst(*this, e.placeholders().first().format.applyToNumber(ctx.sums[i].value()));
+            text = e.evaluateWithFirst(*this, e.placeholders().first().format.applyToNumber(sum.value()));
+            if (!c.sumPer.isEmpty() && !sum.unit.isEmpty())
+                text += u' ' + sum.unit;
             tallest = std::max(tallest, addCell(b.items, ctx.boldFonts[i], text, x, c.width, c.align, c.wrap, 0));
         }
         if (cells)

@@ -55,6 +55,10 @@ private:
         Currency exact;
         double approx = 0;
         bool isExact = true;
+        // The unit of the rows added so far; `mixed` once two rows differ in it.
+        QString unit;
+        bool started = false;
+        bool mixed = false;
         void add(const std::variant<Currency, double> &v);
         std::variant<Currency, double> value() const;
     };

@@ -598,6 +598,9 @@ bool TemplateParser::column(const QList<Token> &tokens, TableBlock &tb)
             c.wrap = t.key == u"wrap";
         } else if (!t.hasValue && t.key == u"sum") {
             c.sum = true;
+        } else if (t.hasValue && t.key == u"per") {
+            if (!parseExpr(t.values.join(u','), c.sumPer))
+                return false;
         } else if (!font(t, c.font) && !align(t, c.align)) {
             return badToken(t);
         } else if (m_error) {
@@ -617,6 +620,8 @@ bool TemplateParser::column(const QList<Token> &tokens, TableBlock &tb)
     // A sum adds up the first value of the column's first line.
     if (c.sum && (c.contents.isEmpty() || c.contents.first().placeholders().isEmpty()))
         return fail(TemplateError::Kind::BadAttribute, QStringLiteral("sum"));
+    if (!c.sum && !c.sumPer.isEmpty())
+        return fail(TemplateError::Kind::BadAttribute, QStringLiteral("per"));
     tb.columns.append(c);
     return true;
 }

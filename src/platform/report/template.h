@@ -37,6 +37,8 @@
 //     COL w=20 right "Nr." "{Artikel.Nummer|0}"     the details, one cell a column: title, then
 //     COL w=90 "Bezeichnung" "{Artikel.Bezeichnung}" "{Artikel.Text|rtf}"   lines of content
 //     COL w=30 right "Preis" "{Artikel.Preis|#,##0.00}" sum
+//     COL w=30 right "Menge" "{Artikel.Menge|#,##0.##}" sum per="{Artikel.Einheit}"
+//                                         a sum over rows of one unit only, shown with the unit
 //     SUMME                               the table's sum line (sums always show at a table's
 //       TEXT x=0 y=0 w=20 bold "Summe"    end; the band adds items); UEBERSCHRIFT adds items to
 //     SUBTABLE relation="Artikel2Preise" sort="Menge1 ASC"    the column titles
@@ -160,6 +162,9 @@ struct Column
     Align align = Align::Left;
     bool wrap = true;
     bool sum = false;
+    // `per="{...}"` on a sum column: the rows' unit; the sum stands only over rows of one unit,
+    // followed by it, and stays empty over rows of several.
+    TextExpr sumPer;
     FontSpec font;
     TextExpr title;
     QList<TextExpr> contents;
