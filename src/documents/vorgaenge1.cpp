@@ -1087,10 +1087,10 @@ void vorgaenge1::wireLookups()
             cboustsatz[i]->setToolTip(QString());
             return true;
         };
-        // Every row reads the same way, whichever of count and quantity its article is entered
-        // by: Enter reaches the quantity in as many steps in each row.
         u.enterTarget = [this, i]() -> QWidget * {
-            return txtanzahl[i]->isEnabled() ? static_cast<QWidget *>(txtanzahl[i]) : txtmenge[i];
+            const int pos = m_positionen.PositionErsteZeile() + i;
+            const bool anzahl = pos <= qMax(1, m_positionen.PositionenAnzahl()) && m_positionen[pos].anzahleingabe == 1;
+            return anzahl ? static_cast<QWidget *>(txtanzahl[i]) : txtmenge[i];
         };
     }
 
