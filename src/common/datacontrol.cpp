@@ -295,6 +295,8 @@ void DataControl::setRecordSource(const QString &sql, const QVariantList &binds)
 {
     m_sql = sql;
     m_binds = binds;
+    m_rowSql.clear();
+    m_rowBinds.clear();
 }
 
 QString DataControl::table() const
@@ -951,6 +953,9 @@ bool DataControl::readChangedRows()
         return false;
     }
     const QString basis = order < 0 ? m_sql : m_sql.left(order);
+    // A changed row is read by the statement that finds it by its key at once.
+    const QString zeilenBasis = m_rowSql.isEmpty() ? basis : m_rowSql;
+    const QVariantList &zeilenBinds = m_rowSql.isEmpty() ? m_binds : m_rowBinds;
     struct Neu
     {
         int zeile;
@@ -968,8 +973,8 @@ bool DataControl::readChangedRows()
         q.setForwardOnly(true);
         if (const DbError e = Db::query(q,
                                         QStringLiteral("SELECT * FROM (%1) WHERE %2 = ?")
-                                            .arg(basis, quoted(m_fields.fieldName(k))),
-                                        m_binds + QVariantList{key}))
+                                            .arg(zeilenBasis, quoted(m_fields.fieldName(k))),
+                                        zeilenBinds + QVariantList{key}))
             throw e;
         if (!q.next()) {
             // Gone from the list, or never in it: a row of a chunk not read yet shows in the count.

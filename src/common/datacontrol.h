@@ -113,6 +113,15 @@ public:
     // The query and its bound values; values from outside always go into `binds`.
     void setRecordSource(const QString &sql, const QVariantList &binds = {});
     QString recordSource() const { return m_sql; }
+    // A statement that holds the same rows as the record source by a condition that finds a row by
+    // its key at once (the record source may narrow its rows by a range that is quick for a list
+    // and slow for one row): `readChangedRows` reads a changed row by it. Without its own ORDER
+    // BY; a new record source drops it.
+    void setRowSource(const QString &sql, const QVariantList &binds)
+    {
+        m_rowSql = sql;
+        m_rowBinds = binds;
+    }
     QVariantList binds() const { return m_binds; }
     // The table that edit, add-new and delete write to; by default the one the query reads
     // ("... from <table> ..."), which must exist in the database.
@@ -147,6 +156,8 @@ public:
     // the rows' places in the whole list (a search, a move to the first or the last row, the
     // count) counts them at once. Throws DbError; false when `validate` cancelled.
     bool refreshAt(const QString &field, const QVariant &key);
+    // Whether the rows before the place a list was read at are still being counted.
+    bool placePending() const { return m_place.has_value(); }
     // After writes of this connection since the last refresh: when they changed rows of the
     // table in place only (nothing added or deleted, nothing written by another connection),
     // and each changed row this control holds still belongs to the list at its place (the
@@ -380,6 +391,8 @@ private:
     QSqlDatabase m_db;
     QString m_sql;
     QVariantList m_binds;
+    QString m_rowSql;
+    QVariantList m_rowBinds;
     // The last statement read, kept prepared: a window reloads the same rows again and again.
     QSqlQuery m_statement;
     QString m_statementSql;

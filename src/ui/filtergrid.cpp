@@ -711,11 +711,8 @@ void FilterGrid::bindControl(DataControl *dat, const QList<Column> &columns)
         const int oben = std::exchange(m_topWhileInserting, -1);
         if (oben < 0 || erste != 0)
             return;
+        // The fixed columns' view takes the rows itself and follows the rows' scroll bar.
         executeDelayedItemsLayout();
-        if (m_fixedView) {
-            m_fixedView->verticalHeader()->reset();
-            m_fixedView->doItemsLayout();
-        }
         const int links = horizontalScrollBar()->value();
         scrollTo(m_gridColumns->index(oben + letzte - erste + 1, qMax(0, currentIndex().column())), PositionAtTop);
         horizontalScrollBar()->setValue(links);

@@ -1116,6 +1116,8 @@ private slots:
             QVERIFY(stelle >= 0);
             QTRY_COMPARE(d->currentRow(), stelle);
             QCOMPARE(d->field(QStringLiteral("lnummer")).toLongLong(), soll[stelle]);
+            QCOMPARE(grd->currentIndex().row(), stelle);
+            QVERIFY(grd->selectionModel()->isRowSelected(stelle, {}));
             QCOMPARE(grd->rowAt(0), std::max(0, std::min(stelle, int(soll.size()) - sichtbar)));
             // A list of more than four blocks of rows is read from the record's place on.
             if (stelle + 2 * DataControl::FirstRows < soll.size() && soll.size() > 256)
