@@ -955,29 +955,39 @@ private slots:
         QTest::addColumn<bool>("andere"); // written through another connection
         QTest::addColumn<bool>("anOrt");  // the list stays (no reset of the grid's model)
         QTest::addColumn<QStringList>("nummern");
+        QTest::addColumn<int>("jahr"); // the journal's year, 0 for all years
         const QString v = QStringLiteral("UPDATE \"Vorgänge\" SET ");
+        QTest::newRow("a row on show, a year")
+            << v + "Info = 'neu', Nettosumme = 2500000 WHERE Art = 1 AND nummer = 2" << false << true
+            << QStringList{"2", "5"} << 2024;
+        QTest::newRow("a column of the order, a year")
+            << v + "Info = 'neu', nummer = 6 WHERE Art = 1 AND nummer = 2" << false << false
+            << QStringList{"5", "6"} << 2024;
+        QTest::newRow("a row leaves the year")
+            << v + "Info = 'neu', Datum1 = '20230105' WHERE Art = 1 AND nummer = 2" << false << false
+            << QStringList{"5"} << 2024;
         QTest::newRow("a row on show") << v + "Info = 'neu', Nettosumme = 2500000 WHERE Art = 1 AND nummer = 2"
-                                       << false << true << QStringList{"1", "2", "4", "5"};
+                                       << false << true << QStringList{"1", "2", "4", "5"} << 0;
         QTest::newRow("rows of another kind")
-            << v + "Info = 'neu', Nettosumme = 10 WHERE Art = 7" << false << true << QStringList{"1", "2", "4", "5"};
+            << v + "Info = 'neu', Nettosumme = 10 WHERE Art = 7" << false << true << QStringList{"1", "2", "4", "5"} << 0;
         QTest::newRow("a column of the order, place kept")
             << v + "Info = 'neu', Datum1 = '20240116' WHERE Art = 1 AND nummer = 2" << false << false
-            << QStringList{"1", "2", "4", "5"};
+            << QStringList{"1", "2", "4", "5"} << 0;
         QTest::newRow("a column of the order, place moved")
             << v + "Info = 'neu', nummer = 6 WHERE Art = 1 AND nummer = 2" << false << false
-            << QStringList{"1", "4", "5", "6"};
+            << QStringList{"1", "4", "5", "6"} << 0;
         QTest::newRow("a row leaves the list")
             << v + "Info = 'neu', Aktiv = 0 WHERE Art = 1 AND nummer = 2" << false << false
-            << QStringList{"1", "4", "5"};
+            << QStringList{"1", "4", "5"} << 0;
         QTest::newRow("a row joins the list")
             << v + "Info = 'neu', Aktiv = 1 WHERE Art = 1 AND nummer = 3" << false << false
-            << QStringList{"1", "2", "3", "4", "5"};
+            << QStringList{"1", "2", "3", "4", "5"} << 0;
         QTest::newRow("a row added") << QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Info) "
                                                        "VALUES (1, 7, '20240101', 1, 'neu')")
-                                     << false << false << QStringList{"1", "2", "4", "5", "7"};
+                                     << false << false << QStringList{"1", "2", "4", "5", "7"} << 0;
         QTest::newRow("another workstation")
             << v + "Info = 'neu', Nettosumme = 2500000 WHERE Art = 1 AND nummer = 2" << true << false
-            << QStringList{"1", "2", "4", "5"};
+            << QStringList{"1", "2", "4", "5"} << 0;
     }
     void gespeicherteZeile()
     {
@@ -985,15 +995,20 @@ private slots:
         QFETCH(bool, andere);
         QFETCH(bool, anOrt);
         QFETCH(QStringList, nummern);
+        QFETCH(int, jahr);
         anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET Nettosumme = 10000 * nummer"));
+        g().JournalJahr = jahr;
         vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         FilterGrid *grd = w->JournalGridHolen();
         QVERIFY(grd);
         const int spalte = grd->spalte(QStringLiteral("Nettosumme"));
         QVERIFY(spalte >= 0);
-        QCOMPARE(JournalAnlage::nummern(w), QStringList({"1", "2", "4", "5"}));
-        QTRY_VERIFY(grd->footerText(spalte).startsWith(QStringLiteral("12,00\n")));
+        QCOMPARE(JournalAnlage::nummern(w), jahr > 0 ? QStringList({"2", "5"}) : QStringList({"1", "2", "4", "5"}));
+        // A year's list reads through the year's range of numbers; a changed row is read by its
+        // key without it.
+        QCOMPARE(w->datvorgaenge->recordSource().contains(QStringLiteral("min(nummer)")), jahr > 0);
+        QTRY_VERIFY(grd->footerText(spalte).startsWith(jahr > 0 ? QStringLiteral("7,00\n") : QStringLiteral("12,00\n")));
         if (andere) {
             QVERIFY(!Db::openExisting(Db::filePathOf(PlantDb::ConnectionName), QStringLiteral("andere")));
             QVERIFY(!Db::exec(Db::connection(QStringLiteral("andere")), sql));
