@@ -180,37 +180,73 @@ bool dekadeMachen(const QDir &dir, const QString &install)
 }
 
 // Runs `messung` on the demo plant and on the ten-year plant and prints one line a figure.
-int vergleichen(const QString &folder, const Messung &messung)
+// Two plants' figures side by side, one line a figure: those of the plant `gross` against the same
+// of `klein` as a yardstick, with the floors the figures have. Where `grenze` is set, each line
+// says whether the figure stays within that ratio of the other plant's.
+struct Seiten
 {
-    if (!anlagen(folder))
-        return 1;
-    const QList<Figur> demo = messung(folder, DemoDatei);
-    const QList<Figur> dekade = messung(folder, DekadeDatei);
-    if (demo.isEmpty() || demo.size() != dekade.size()) {
-        for (const Figur &f : demo.isEmpty() ? dekade : demo)
-            failedRatioLine(QStringLiteral("decade ") + f.was, QStringLiteral("(not measured on both plants)"));
+    QString praefix;
+    QString gross, klein;
+    QString kleinName;   // as the line names the other plant's figure
+    QString grossOrt, kleinOrt; // "(on ten years)"
+    double grenze = 0;
+};
+
+// How many figures stayed within their `grenze` and how many went over, in the run.
+std::pair<int, int> &grenzZaehler()
+{
+    static std::pair<int, int> n;
+    return n;
+}
+
+int nebeneinander(const QString &folder, const Messung &messung, const Seiten &seiten)
+{
+    const QList<Figur> klein = messung(folder, seiten.klein);
+    const QList<Figur> gross = messung(folder, seiten.gross);
+    if (klein.isEmpty() || klein.size() != gross.size()) {
+        for (const Figur &f : klein.isEmpty() ? gross : klein)
+            failedRatioLine(seiten.praefix + f.was, QStringLiteral("(not measured on both plants)"));
         return 1;
     }
     int rc = 0;
-    for (qsizetype i = 0; i < dekade.size(); ++i) {
-        const Figur &d = dekade[i];
-        const Figur &e = demo[i];
+    for (qsizetype i = 0; i < gross.size(); ++i) {
+        const Figur &d = gross[i];
+        const Figur &e = klein[i];
         if (d.ms < 0 || e.ms < 0) {
-            failedRatioLine(QStringLiteral("decade ") + d.was, d.ms < 0 ? QStringLiteral("(on ten years)")
-                                                                        : QStringLiteral("(on the demo plant)"));
+            failedRatioLine(seiten.praefix + d.was, d.ms < 0 ? seiten.grossOrt : seiten.kleinOrt);
             rc = 1;
             continue;
         }
-        QList<Comparison> gegen{{QStringLiteral("demo"), e.ms, Against::Yardstick}};
+        QList<Comparison> gegen{{seiten.kleinName, e.ms, Against::Yardstick}};
         if (d.bareMs > 0)
             gegen << Comparison{QStringLiteral("bare"), d.bareMs};
         if (d.yardstickMs > 0)
             gegen << Comparison{d.yardstick, d.yardstickMs, Against::Yardstick};
-        ratioLine(QStringLiteral("decade ") + d.was, d.ms, gegen,
-                  d.zeilen >= 0 ? QStringLiteral("(%1 rows, demo %2)").arg(d.zeilen).arg(e.zeilen) : QString(),
-                  d.einheit);
+        QString note =
+            d.zeilen >= 0 ? QStringLiteral("(%1 rows, %2 %3)").arg(d.zeilen).arg(seiten.kleinName).arg(e.zeilen) : QString();
+        if (seiten.grenze > 0) {
+            const bool gehalten = d.ms <= e.ms * seiten.grenze;
+            (gehalten ? grenzZaehler().first : grenzZaehler().second)++;
+            note += gehalten ? QStringLiteral(" held within %1").arg(seiten.grenze)
+                             : QStringLiteral(" grows: over %1").arg(seiten.grenze);
+        }
+        ratioLine(seiten.praefix + d.was, d.ms, gegen, note, d.einheit);
+    }
+    if (seiten.grenze > 0) {
+        std::printf("%s: %d of %d figures within %.2f\n", qPrintable(seiten.praefix.trimmed()), grenzZaehler().first,
+                    grenzZaehler().first + grenzZaehler().second, seiten.grenze);
+        std::fflush(stdout);
     }
     return rc;
+}
+
+int vergleichen(const QString &folder, const Messung &messung)
+{
+    if (!anlagen(folder))
+        return 1;
+    return nebeneinander(folder, messung,
+                         {QStringLiteral("decade "), DekadeDatei, DemoDatei, QStringLiteral("demo"),
+                          QStringLiteral("(on ten years)"), QStringLiteral("(on the demo plant)")});
 }
 
 // Start to the shown main window and the master-data window opened in it (median of 5).
@@ -554,15 +590,28 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
     }
     // A header click shows the same list sorted anew from the record that stood first on: those
     // rows and the heading's sort mark are what is painted again, the rest of the grid stays.
-    // The list shows the record's place in it (its rows before it counted): the floor counts
-    // them by the same range its first order term gives. The floor without the count is printed
-    // as a yardstick.
-    const double sortBar = s->sortFloor(3, Gemalt::Zeilen);
-    const double sortOhneZaehlen = s->sortFloor(3, Gemalt::Zeilen, false);
+    // The rows before the record are counted beside the window: the floor reads the record's
+    // values and the rows from it on, bare; the count is a line of its own, from the click to the
+    // rows before the record in the list, against the bare count added to that floor. The floor
+    // with the count stays on the first line as a yardstick.
+    const double sortBar = s->sortFloor(3, Gemalt::Zeilen, false);
+    const double sortMitZaehlen = s->sortFloor(3, Gemalt::Zeilen);
     const int sortZeilen = w->datvorgaenge->recordCount();
+    double gezaehltMs = 1e100;
+    for (int i = 0; i < 3; ++i) {
+        zurueck();
+        t.start();
+        w->grd_HeadClick(grd, 4);
+        s->gemalt();
+        while (w->datvorgaenge->placePending() && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        s->gemalt();
+        gezaehltMs = std::min(gezaehltMs, t.nsecsElapsed() / 1e6);
+    }
     zurueck();
     f << Figur{QStringLiteral("journal header sort"), sortMs, sortBar, sortZeilen, "ms",
-               QStringLiteral("uncounted"), sortOhneZaehlen};
+               QStringLiteral("counted"), sortMitZaehlen};
+    f << Figur{QStringLiteral("journal header sort, place counted"), gezaehltMs, sortMitZaehlen, sortZeilen};
     if (zeitraum != Period::AlleJahre)
         for (Figur &x : f)
             x.was += zeitraum == Period::Jahr ? QStringLiteral(", a year") : QStringLiteral(", a month");
@@ -2033,6 +2082,16 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
     return {f};
 }
 
+// A record of each record window's node saved back to the journal, on all years and on a year.
+QList<Figur> alleKnotenSpeichern(const QString &folder, const QString &datei)
+{
+    QList<Figur> f;
+    for (const char *knoten : {"Angebote", "Lieferscheine", "Wiegungen", "Vertrag", "Analysen", "Arbeitszeit"})
+        for (const Period z : {Period::AlleJahre, Period::Jahr})
+            f += knotenSpeichernMessung(folder, datei, QString::fromUtf8(knoten), z);
+    return f;
+}
+
 // The address window's list sorted by a click on each header that sorts (best of three each),
 // up to the rows in view painted.
 QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
@@ -2248,7 +2307,14 @@ QList<Figur> journalCpuMessung(const QString &folder, const QString &datei)
             s.gemalt();
         },
         7, zurueck);
-    f << Figur{QStringLiteral("journal header sort, CPU"), sortMs, -1, w->datvorgaenge->recordCount()};
+    // The floor by the same clock: the record's values and the rows from it on read bare and
+    // painted (the rows before it are counted beside the window's thread).
+    double sortBar = -1;
+    {
+        const ThreadCpuClock uhr;
+        sortBar = s.sortFloor(7, Gemalt::Zeilen, false);
+    }
+    f << Figur{QStringLiteral("journal header sort, CPU"), sortMs, sortBar, w->datvorgaenge->recordCount()};
     zurueck();
     return f;
 }
@@ -2372,21 +2438,172 @@ QList<Figur> filterlistenCpuMessung(const QString &folder, const QString &datei)
         {QStringLiteral("decade-journal-saves"),
          QStringLiteral("a record of each record window's journal node opened with the journal's change and saved "
                         "back to it, on all years and on a year, on ten years"),
-         [](const QString &folder) {
-             return vergleichen(folder, [](const QString &folder, const QString &datei) {
-                 QList<Figur> f;
-                 for (const char *knoten : {"Angebote", "Lieferscheine", "Wiegungen", "Vertrag", "Analysen", "Arbeitszeit"})
-                     for (const Period z : {Period::AlleJahre, Period::Jahr})
-                         f += knotenSpeichernMessung(folder, datei, QString::fromUtf8(knoten), z);
-                 return f;
-             });
-         },
+         [](const QString &folder) { return vergleichen(folder, alleKnotenSpeichern); },
          true},
         {QStringLiteral("decade-address-sort"),
          QStringLiteral("the address list sorted by a click on its headers on ten years"),
          [](const QString &folder) { return vergleichen(folder, adressSortMessung); }, true},
         {QStringLiteral("decade-chart"), QStringLiteral("a year's chart of measured values drawn on ten years"),
          [](const QString &folder) { return vergleichen(folder, chartMessung); }, true},
+    });
+
+// ---- Growth: the same window items on twenty years against ten ----------------------------
+
+const QString ZwanzigDatei = QStringLiteral("twenty.0001");
+
+// The twenty-year plant beside the ten-year one in the run's folder: the one FERMO_TWENTY_PLANT
+// names is copied, otherwise the generator makes it (about two minutes); as the opening leaves it.
+bool zwanzigAnlage(const QString &folder)
+{
+    const QDir dir(folder);
+    const QString ziel = dir.filePath(ZwanzigDatei);
+    if (!QFileInfo::exists(ziel)) {
+        if (const QString fertig = qEnvironmentVariable("FERMO_TWENTY_PLANT"); !fertig.isEmpty()) {
+            if (!QFile::copy(fertig, ziel)) {
+                std::fprintf(stderr, "growth: %s could not be copied\n", qPrintable(fertig));
+                return false;
+            }
+        } else {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedChannels);
+            p.start(QStringLiteral(FERMO_MAKE_PLANT),
+                    {QStringLiteral("decades"),
+                     QDir(QStringLiteral(FERMO_TEMPLATE_FOLDER)).filePath(QStringLiteral("Stammdaten Biogas Deutschland.0000")),
+                     ziel});
+            if (!p.waitForFinished(-1) || p.exitCode() != 0 || !QFileInfo::exists(ziel)) {
+                std::fprintf(stderr, "growth: the twenty-year plant was not made\n");
+                return false;
+            }
+        }
+        QFile::setPermissions(ziel, QFile::permissions(ziel) | QFile::WriteOwner);
+    }
+    g().Datenpfad = folder;
+    g().Betriebsdatei = ZwanzigDatei;
+    DbError e;
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
+    if (!e) {
+        Upgrade::ensureAddedFields(db);
+        Upgrade::ensureSpeedIndexes(db);
+    }
+    PlantDb::schliessen();
+    return !e;
+}
+
+// How an item grows with the years: twenty years against ten, one line a figure, held at 1.15
+// (a plant twice as old makes no window step slower); the run's count of them at the end.
+int wachstum(const QString &folder, const Messung &messung)
+{
+    if (!anlagen(folder) || !zwanzigAnlage(folder))
+        return 1;
+    // FERMO_GROWTH_PLANT "ten" or "twenty": that plant's figures alone, for a run under an
+    // instruction counter, one process a plant.
+    if (const QString nur = qEnvironmentVariable("FERMO_GROWTH_PLANT"); !nur.isEmpty()) {
+        for (const Figur &f : messung(folder, nur == u"twenty" ? ZwanzigDatei : DekadeDatei))
+            std::printf("%s %s: %.2f %s\n", qPrintable(nur), qPrintable(f.was), f.ms, f.einheit);
+        return 0;
+    }
+    return nebeneinander(folder, messung,
+                         {QStringLiteral("growth "), ZwanzigDatei, DekadeDatei, QStringLiteral("ten years"),
+                          QStringLiteral("(on twenty years)"), QStringLiteral("(on ten years)"), 1.15});
+}
+
+// The steps whose cost must not grow with the years, a few runs each, lean enough to run under an
+// instruction counter (valgrind's callgrind, its collection toggled on vorgaenge::grd_HeadClick
+// and DataControl::readChangedRows): the journal's header sort on all years, a weighing saved
+// back to the journal's year, a new document opened.
+QList<Figur> flacheSchritte(const QString &folder, const QString &datei)
+{
+    QList<Figur> f;
+    {
+        JournalSitzung s(folder, datei, 0);
+        vorgaenge *w = s.w;
+        if (!w)
+            return {};
+        w->ArtAusKnoten(QStringLiteral("Lieferscheine"));
+        s.gemalt();
+        FilterGrid *grd = w->JournalGridHolen();
+        if (!grd)
+            return {};
+        const std::function<void()> zurueck = s.ownOrder(grd);
+        const double sortMs = threadCpuMs(
+            [&] {
+                w->grd_HeadClick(grd, 4);
+                s.gemalt();
+            },
+            3, zurueck);
+        f << Figur{QStringLiteral("journal header sort, CPU"), sortMs, -1, w->datvorgaenge->recordCount()};
+        zurueck();
+    }
+    f += knotenSpeichernMessung(folder, datei, QStringLiteral("Wiegungen"), Period::Jahr);
+    f += neuerBelegMessung(folder, datei).mid(0, 1);
+    return f;
+}
+
+[[maybe_unused]] const bool registeredGrowth = Bench::add(
+    QStringLiteral("growth"),
+    {
+        {QStringLiteral("growth-journal-cpu"),
+         QStringLiteral("each journal node, a filter character and a header sort by the GUI thread's CPU time, twenty "
+                        "years against ten"),
+         [](const QString &folder) { return wachstum(folder, journalCpuMessung); }, true},
+        {QStringLiteral("growth-journal"),
+         QStringLiteral("the journal opened, each node, a filter character and a header sort, twenty years against ten"),
+         [](const QString &folder) {
+             return wachstum(folder, [](const QString &folder, const QString &datei) {
+                 return journalMessung(folder, datei, Period::AlleJahre) + journalMessung(folder, datei, Period::Jahr);
+             });
+         },
+         true},
+        {QStringLiteral("growth-filter-lists-cpu"),
+         QStringLiteral("the evaluations' filter lists refilled by CPU time, twenty years against ten"),
+         [](const QString &folder) { return wachstum(folder, filterlistenCpuMessung); }, true},
+        {QStringLiteral("growth-start"), QStringLiteral("start and master-data window, twenty years against ten"),
+         [](const QString &folder) { return wachstum(folder, startMessung); }, true},
+        {QStringLiteral("growth-masterdata"),
+         QStringLiteral("address and article windows and a keystroke in the address filter, twenty years against ten"),
+         [](const QString &folder) { return wachstum(folder, stammMessung); }, true},
+        {QStringLiteral("growth-weighing"),
+         QStringLiteral("a weighing opened by key and saved, and from the journal, twenty years against ten"),
+         [](const QString &folder) {
+             return wachstum(folder, [](const QString &folder, const QString &datei) {
+                 return wiegungMessung(folder, datei) + wiegungJournalMessung(folder, datei, Period::AlleJahre) +
+                        wiegungJournalMessung(folder, datei, Period::Jahr);
+             });
+         },
+         true},
+        {QStringLiteral("growth-evaluations"),
+         QStringLiteral("each evaluation window opened, twenty years against ten"),
+         [](const QString &folder) { return wachstum(folder, auswertungsMessung); }, true},
+        {QStringLiteral("growth-document"),
+         QStringLiteral("a document opened and saved, from the journal and back, twenty years against ten"),
+         [](const QString &folder) {
+             return wachstum(folder, [](const QString &folder, const QString &datei) {
+                 return belegMessung(folder, datei) + belegJournalMessung(folder, datei);
+             });
+         },
+         true},
+        {QStringLiteral("growth-newdocument"),
+         QStringLiteral("a new document opened and its customer list dropped down, twenty years against ten"),
+         [](const QString &folder) { return wachstum(folder, neuerBelegMessung); }, true},
+        {QStringLiteral("growth-lookups"),
+         QStringLiteral("windows with look-ups opened for a new record, twenty years against ten"),
+         [](const QString &folder) { return wachstum(folder, nachschlagMessung); }, true},
+        {QStringLiteral("growth-journal-saves"),
+         QStringLiteral("a record of each record window's node saved back to the journal, twenty years against ten"),
+         [](const QString &folder) { return wachstum(folder, alleKnotenSpeichern); },
+         true},
+        {QStringLiteral("growth-address-sort"),
+         QStringLiteral("the address list sorted by each header, twenty years against ten"),
+         [](const QString &folder) { return wachstum(folder, adressSortMessung); }, true},
+        {QStringLiteral("growth-lists"),
+         QStringLiteral("the list prints: time, memory and the box's silence, twenty years against ten"),
+         [](const QString &folder) { return wachstum(folder, listenMessung); }, true},
+        {QStringLiteral("growth-flat-steps"),
+         QStringLiteral("the header sort, a save back to the journal and a new document, lean for an instruction "
+                        "counter, twenty years against ten"),
+         [](const QString &folder) { return wachstum(folder, flacheSchritte); }, true},
+        {QStringLiteral("growth-chart"), QStringLiteral("a year's chart drawn, twenty years against ten"),
+         [](const QString &folder) { return wachstum(folder, chartMessung); }, true},
     });
 
 } // namespace

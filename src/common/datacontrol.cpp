@@ -5,7 +5,9 @@
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/format.h"
+#include "platform/sidereader.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlField>
@@ -64,6 +66,11 @@ constexpr int ChunkRows = 4 * BlockRows;
 // A list read at a row's place holds a screen's rows and more on either side of it, in whole
 // blocks: a view shows the row with the rows before it above, or at its top with the rows after it.
 constexpr int PlaceRows = 40;
+// A list read at a row's place without the count of the rows before it holds a block of rows
+// before the place and a block from it on: the row at the top of the view with a screen after it,
+// and the rows a step or a page up shows.
+constexpr int PlaceBefore = BlockRows;
+constexpr int PlaceAfter = BlockRows;
 
 // A query that limits its rows itself is read whole.
 // The word LIMIT in any case, not within a longer word (of ASCII letters, digits and _). Asked
@@ -261,6 +268,8 @@ DataControl::DataControl(const QString &name, QObject *parent) : QAbstractTableM
     setObjectName(name);
 }
 
+DataControl::~DataControl() = default;
+
 void DataControl::setDatabase(const QSqlDatabase &db)
 {
     m_db = db;
@@ -270,6 +279,7 @@ void DataControl::release()
 {
     beginResetModel();
     m_db = QSqlDatabase();
+    dropPlaceCount();
     m_rows.clear();
     m_read.clear();
     m_unread = 0;
@@ -285,6 +295,8 @@ void DataControl::setRecordSource(const QString &sql, const QVariantList &binds)
 {
     m_sql = sql;
     m_binds = binds;
+    m_rowSql.clear();
+    m_rowBinds.clear();
 }
 
 QString DataControl::table() const
@@ -326,6 +338,7 @@ void DataControl::readAnew(int erste)
 {
     if (!m_db.isValid() || !m_db.isOpen())
         fail(QStringLiteral("Die Datenbank ist nicht geöffnet"));
+    dropPlaceCount();
     // Taken before the rows are read: a write after it shows in the log.
     m_stand = Db::changeStamp(m_db);
     m_mark = Db::rowChangeMark(m_db);
@@ -469,6 +482,7 @@ bool DataControl::refreshAt(const QString &feld, const QVariant &key)
         return false;
     if (!m_db.isValid() || !m_db.isOpen())
         fail(QStringLiteral("Die Datenbank ist nicht geöffnet"));
+    dropPlaceCount();
     m_stand = Db::changeStamp(m_db);
     m_mark = Db::rowChangeMark(m_db);
     beginResetModel();
@@ -476,6 +490,7 @@ bool DataControl::refreshAt(const QString &feld, const QVariant &key)
     try {
         gelesen = readAtPlace(feld, key);
     } catch (...) {
+        m_place.reset();
         m_rows.clear();
         m_read.clear();
         m_unread = 0;
@@ -487,6 +502,8 @@ bool DataControl::refreshAt(const QString &feld, const QVariant &key)
     endResetModel();
     if (gelesen) {
         emit reposition();
+        // The row stands at the view's top; the rows before it come in above once counted.
+        startPlaceCount();
         return true;
     }
     // The list's order is none that its rows' values place: read from the top and searched.
@@ -546,38 +563,6 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
     // that an index of the order finds the place instead of testing every row of the list.
     const bool bereich = !glieder->first().descending && !werte.first().isNull();
     const QString erster = spalten.first();
-    int davor = 0;
-    {
-        // Counted by the range of the first term alone, which the index answers without testing
-        // the other terms row by row; only the rows of the record's own first value are tested on
-        // the others. The rows of one value of the first term are told to the engine as few of
-        // the list: without statistics of the file it would take a range of another column of the
-        // list's condition (a period) for narrower, and test every row of it in the table rather
-        // than count the rows of the value in an index of the order that holds the condition's
-        // columns as well.
-        QString zaehlen;
-        QVariantList zaehlWerte;
-        if (bereich) {
-            zaehlen = QStringLiteral("SELECT (SELECT count(*) FROM (%1) AS fermo_b WHERE likelihood(%2 IS NULL, 0.01)) + "
-                                     "(SELECT count(*) FROM (%1) AS fermo_b WHERE %2 < ?)")
-                          .arg(basis, erster);
-            zaehlWerte = m_binds + m_binds + QVariantList{werte.first()};
-            if (glieder->size() > 1) {
-                const Before rest = before(glieder->mid(1), werte.mid(1));
-                zaehlen += QStringLiteral(" + (SELECT count(*) FROM (%1) AS fermo_b WHERE likelihood(%2 = ?, 0.01) AND %3)")
-                               .arg(basis, erster, rest.condition);
-                zaehlWerte += m_binds + QVariantList{werte.first()} + rest.binds;
-            }
-        } else {
-            zaehlen = QStringLiteral("SELECT count(*) FROM (%1) AS fermo_b WHERE %2").arg(basis, vor.condition);
-            zaehlWerte = m_binds + vor.binds;
-        }
-        QSqlQuery &q = keptStatement(zaehlen, zaehlWerte);
-        const auto fertig = qScopeGuard([&q] { q.finish(); });
-        davor = q.next() ? q.value(0).toInt() : 0;
-    }
-    const int ab = std::max(0, (davor - PlaceRows) / BlockRows * BlockRows);
-    const int bis = (davor + PlaceRows) / BlockRows * BlockRows + BlockRows;
     QSqlRecord fields;
     QVector<bool> currency;
     const auto lesenIn = [&](QSqlQuery &q, QVector<QVector<QVariant>> &out) {
@@ -593,24 +578,24 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
             }))
             throw e;
     };
-    // The row's rows of equal order and those after it, one more than the blocks take: it tells
-    // whether the list goes on.
+    // The row's rows of equal order and those after it, one more than the list shows after it:
+    // it tells whether the list goes on.
     QVector<QVector<QVariant>> vorn;
     lesenIn(keptStatement(QStringLiteral("SELECT * FROM (%1) AS fermo_b WHERE %2NOT %3 %4 LIMIT ?")
                               .arg(basis, bereich ? erster + QStringLiteral(" >= ? AND ") : QString(), vor.condition,
                                    ordnung),
                           m_binds + (bereich ? QVariantList{werte.first()} : QVariantList()) + vor.binds +
-                              QVariantList{bis - davor + 1}),
+                              QVariantList{PlaceAfter + 1}),
             vorn);
     const int k = fields.indexOf(feld);
     const int schluessel = fields.indexOf(QStringLiteral("lnummer"));
     if (k < 0 || vorn.isEmpty())
         return false;
-    // The rows before it from the place backwards, with the one before them where there is one:
-    // the order turned round.
+    // The rows before it from the place backwards (the order turned round), with one more: it
+    // tells whether the list's first row is among them.
     QVector<QVector<QVariant>> hinten;
-    const int rueckZeilen = davor - ab + (ab > 0 ? 1 : 0);
-    if (rueckZeilen > 0) {
+    const int rueckZeilen = PlaceBefore + 1;
+    {
         QStringList rueck;
         bool mitSchluessel = false;
         for (const OrderTerm &t : *glieder) {
@@ -639,8 +624,6 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
                                   m_binds + vor.binds + QVariantList{rueckZeilen}),
                     hinten);
         }
-        if (hinten.size() != rueckZeilen)
-            return false;
     }
     // Rows of equal order come in the sequence the engine's plan for the whole list gives them,
     // which reads from a place need not keep: where two rows read, or a row read and its
@@ -661,21 +644,24 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
                             [&](int c) { return mayBeEqual(folge[i - 1]->value(c), folge[i]->value(c)); }))
                 return false;
     }
-    if (hinten.size() > davor - ab)
+    // The list's first row read among them: the rows before the place are those read.
+    const bool vonOben = hinten.size() < rueckZeilen;
+    if (!vonOben)
         hinten.removeLast();
+    const int davor = int(hinten.size());
     int zeile = -1;
     for (int i = 0; i < vorn.size() && zeile < 0; ++i)
         if (const QVariant &v = vorn[i].value(k); !v.isNull() && (v == key || v.toLongLong() == key.toLongLong()))
             zeile = davor + i;
     if (zeile < 0)
         return false;
-    const bool weiter = davor + vorn.size() > bis;
+    const bool weiter = vorn.size() > PlaceAfter;
     if (weiter)
-        vorn.resize(bis - davor);
+        vorn.resize(PlaceAfter);
     std::optional<int> anzahl = davor + int(vorn.size());
     if (weiter) {
         anzahl.reset();
-        if (!m_countLater) {
+        if (vonOben && !m_countLater) {
             // Counted with the rows just read: the same state of the file.
             QSqlQuery &z = keptStatement(QStringLiteral("SELECT count(*) FROM (%1)").arg(basis), m_binds);
             const auto fertig = qScopeGuard([&z] { z.finish(); });
@@ -688,8 +674,127 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
         zeilen.append(std::move(hinten[i]));
     for (QVector<QVariant> &z : vorn)
         zeilen.append(std::move(z));
-    showPlace(fields, currency, ab, std::move(zeilen), zeile, anzahl);
+    showPlace(fields, currency, 0, std::move(zeilen), zeile, anzahl);
+    if (vonOben)
+        return true;
+    // The rows before those read are counted beside the window (and the list, where it goes on):
+    // counted by the range of the first term alone, which the index answers without testing the
+    // other terms row by row; only the rows of the record's own first value are tested on the
+    // others. The rows of one value of the first term are told to the engine as few of the list:
+    // without statistics of the file it would take a range of another column of the list's
+    // condition (a period) for narrower, and test every row of it in the table rather than count
+    // the rows of the value in an index of the order that holds the condition's columns as well.
+    QString zaehlen;
+    QVariantList zaehlWerte;
+    if (bereich) {
+        zaehlen = QStringLiteral("SELECT (SELECT count(*) FROM (%1) AS fermo_b WHERE likelihood(%2 IS NULL, 0.01)) + "
+                                 "(SELECT count(*) FROM (%1) AS fermo_b WHERE %2 < ?)")
+                      .arg(basis, erster);
+        zaehlWerte = m_binds + m_binds + QVariantList{werte.first()};
+        if (glieder->size() > 1) {
+            const Before rest = before(glieder->mid(1), werte.mid(1));
+            zaehlen += QStringLiteral(" + (SELECT count(*) FROM (%1) AS fermo_b WHERE likelihood(%2 = ?, 0.01) AND %3)")
+                           .arg(basis, erster, rest.condition);
+            zaehlWerte += m_binds + QVariantList{werte.first()} + rest.binds;
+        }
+    } else {
+        zaehlen = QStringLiteral("SELECT count(*) FROM (%1) AS fermo_b WHERE %2").arg(basis, vor.condition);
+        zaehlWerte = m_binds + vor.binds;
+    }
+    m_place = PlaceCount{weiter ? QStringLiteral("SELECT (%1), (SELECT count(*) FROM (%2))").arg(zaehlen, basis)
+                                : QStringLiteral("SELECT (%1)").arg(zaehlen),
+                         weiter ? zaehlWerte + m_binds : zaehlWerte, davor, weiter};
     return true;
+}
+
+void DataControl::dropPlaceCount()
+{
+    m_place.reset();
+    if (m_placeReader)
+        m_placeReader->stop();
+}
+
+void DataControl::startPlaceCount()
+{
+    if (!m_place)
+        return;
+    // A list of no file of its own (one in memory) is counted at once.
+    const QString pfad = Db::filePathOf(m_db.connectionName());
+    if (pfad.isEmpty() || !QFileInfo(pfad).isFile()) {
+        settlePlace();
+        return;
+    }
+    if (!m_placeReader)
+        m_placeReader = std::make_unique<SideReader>();
+    m_placeReader->start(pfad, m_place->sql, m_place->binds, [this](const DbError &e, const QVariantList &row) {
+        try {
+            if (e || row.isEmpty())
+                settlePlace();
+            else
+                placeCounted(row.value(0).toInt(),
+                             row.size() > 1 ? std::optional<int>(row.value(1).toInt()) : std::nullopt);
+        } catch (const DbError &) {
+            // The rows stay as they are shown: a read above them or at the list's end counts again.
+        }
+    });
+}
+
+void DataControl::settlePlace() const
+{
+    if (!m_place)
+        return;
+    if (m_placeReader)
+        m_placeReader->stop();
+    std::optional<std::pair<int, std::optional<int>>> stelle;
+    {
+        QSqlQuery &q = keptStatement(m_place->sql, m_place->binds);
+        const auto fertig = qScopeGuard([&q] { q.finish(); });
+        if (q.next())
+            stelle = std::pair{q.value(0).toInt(),
+                               m_place->rest ? std::optional<int>(q.value(1).toInt()) : std::nullopt};
+    }
+    if (stelle)
+        const_cast<DataControl *>(this)->placeCounted(stelle->first, stelle->second);
+}
+
+void DataControl::placeCounted(int davor, std::optional<int> anzahl)
+{
+    if (!m_place)
+        return;
+    const PlaceCount p = *std::exchange(m_place, std::nullopt);
+    if (m_placeReader)
+        m_placeReader->stop();
+    // A block is read where each of its rows is: the rows read stand in it whole.
+    const auto bloecke = [this] {
+        m_read = QVector<bool>((int(m_rows.size()) + BlockRows - 1) / BlockRows, false);
+        for (int b = 0; b < m_read.size(); ++b) {
+            const int bis = std::min(int(m_rows.size()), (b + 1) * BlockRows);
+            bool ganz = true;
+            for (int r = b * BlockRows; r < bis && ganz; ++r)
+                ganz = !m_rows[r].isEmpty();
+            m_read[b] = ganz;
+        }
+        m_unread = int(std::count(m_read.cbegin(), m_read.cend(), false));
+    };
+    // Rows gone from before the place since it was read leave the rows where they are.
+    if (const int mehr = davor - p.before; mehr > 0) {
+        beginInsertRows({}, 0, mehr - 1);
+        m_rows.insert(0, mehr, QVector<QVariant>());
+        if (m_current >= 0)
+            m_current += mehr;
+        bloecke();
+        endInsertRows();
+    }
+    if (p.rest && anzahl) {
+        if (const int bekannt = int(m_rows.size()); *anzahl > bekannt) {
+            beginInsertRows({}, bekannt, *anzahl - 1);
+            m_rows.resize(*anzahl);
+            bloecke();
+            endInsertRows();
+        }
+        m_countOpen = false;
+    }
+    m_lastRefresh = m_countOpen ? Read::FirstRows : Read::FirstRowsCounted;
 }
 
 bool DataControl::sortsWholeList()
@@ -848,6 +953,9 @@ bool DataControl::readChangedRows()
         return false;
     }
     const QString basis = order < 0 ? m_sql : m_sql.left(order);
+    // A changed row is read by the statement that finds it by its key at once.
+    const QString zeilenBasis = m_rowSql.isEmpty() ? basis : m_rowSql;
+    const QVariantList &zeilenBinds = m_rowSql.isEmpty() ? m_binds : m_rowBinds;
     struct Neu
     {
         int zeile;
@@ -858,15 +966,15 @@ bool DataControl::readChangedRows()
     for (const qint64 key : std::as_const(schluessel)) {
         int r = -1;
         for (int z = 0; z < m_rows.size() && r < 0; ++z)
-            if ((m_read.isEmpty() || m_read[z / BlockRows]) && m_rows[z].size() > k && !m_rows[z][k].isNull() &&
+            if (m_rows[z].size() > k && !m_rows[z][k].isNull() &&
                 m_rows[z][k].toLongLong() == key)
                 r = z;
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (const DbError e = Db::query(q,
                                         QStringLiteral("SELECT * FROM (%1) WHERE %2 = ?")
-                                            .arg(basis, quoted(m_fields.fieldName(k))),
-                                        m_binds + QVariantList{key}))
+                                            .arg(zeilenBasis, quoted(m_fields.fieldName(k))),
+                                        zeilenBinds + QVariantList{key}))
             throw e;
         if (!q.next()) {
             // Gone from the list, or never in it: a row of a chunk not read yet shows in the count.
@@ -889,6 +997,7 @@ bool DataControl::readChangedRows()
     // A count that still waits is taken later from the list as it is now; the rows read from the
     // top stay at their places, as a row gone from below them was none of them.
     if (zaehlen && !m_read.isEmpty() && !m_countOpen) {
+        settlePlace();
         QSqlQuery z(m_db);
         z.setForwardOnly(true);
         if (const DbError e = Db::query(z, QStringLiteral("SELECT count(*) FROM (%1)").arg(basis), m_binds))
@@ -924,6 +1033,7 @@ bool DataControl::schliessen()
 
 bool DataControl::moveFirst()
 {
+    settlePlace();
     return moveTo(0, MoveFirst);
 }
 
@@ -939,6 +1049,8 @@ bool DataControl::moveNext()
 
 bool DataControl::movePrevious()
 {
+    if (m_current <= 0)
+        settlePlace();
     return moveTo(m_current - 1, MovePrevious);
 }
 
@@ -959,6 +1071,8 @@ bool DataControl::moveTo(int row, int aktion)
 
 bool DataControl::findFirst(const QString &name, const QVariant &wanted)
 {
+    // The rows are searched at their places in the list.
+    settlePlace();
     const int c = indexOrThrow(name);
     const auto equal = [&](const QVector<QVariant> &z) {
         const QVariant &v = z[c];
@@ -1092,6 +1206,7 @@ int DataControl::firstRow(const QString &kandidaten, const QVariantList &werte,
 
 int DataControl::firstRow(const std::function<Candidates()> &machen, const std::function<bool(int)> &passt) const
 {
+    settlePlace();
     // The rows read from the top on: a row found there is the first.
     int oben = int(m_rows.size());
     if (!m_read.isEmpty()) {
@@ -1333,7 +1448,7 @@ QVariant DataControl::value(int row, const QString &name) const
 QVariant DataControl::firstValue(const QString &name) const
 {
     const int i = indexOrThrow(name);
-    if (m_rows.isEmpty() || m_read.isEmpty() || m_read[0])
+    if (m_rows.isEmpty() || ((m_read.isEmpty() || m_read[0]) && !m_place))
         return value(0, i);
     // The statement the list's first rows are read by, for its first row alone: rows of equal
     // order come in the same sequence.
@@ -1411,7 +1526,8 @@ void DataControl::readRange(int ab, int bis) const
 
 const QVector<QVariant> &DataControl::zeile(int row) const
 {
-    if (!m_read.isEmpty() && !m_read[row / BlockRows])
+    // A row read stands in a block not read whole where the rows before a place came in above it.
+    if (!m_read.isEmpty() && !m_read[row / BlockRows] && m_rows[row].isEmpty())
         readPiece(row / BlockRows * BlockRows, ChunkRows);
     return m_rows[row];
 }
@@ -1435,6 +1551,8 @@ int DataControl::countRows() const
 
 void DataControl::readCount() const
 {
+    // The rows from the list's end back are placed by the rows before them.
+    settlePlace();
     if (!m_countOpen)
         return;
     const int anzahl = countRows();

@@ -81,6 +81,8 @@ private:
 // and written from one, so no caller converts by hand; the declared type is taken from the
 // engine once per refresh, so a column keeps it through joins and AS names. In the model such a
 // column shows as German text with the decimals it has (up to four), its EditRole is the value.
+class SideReader;
+
 class DataControl : public QAbstractTableModel
 {
     Q_OBJECT
@@ -102,6 +104,7 @@ public:
     enum class Modus { Browse, Edit, New };
 
     explicit DataControl(const QString &name = {}, QObject *parent = nullptr);
+    ~DataControl() override;
 
     void setDatabase(const QSqlDatabase &db);
     QSqlDatabase database() const { return m_db; }
@@ -110,6 +113,15 @@ public:
     // The query and its bound values; values from outside always go into `binds`.
     void setRecordSource(const QString &sql, const QVariantList &binds = {});
     QString recordSource() const { return m_sql; }
+    // A statement that holds the same rows as the record source by a condition that finds a row by
+    // its key at once (the record source may narrow its rows by a range that is quick for a list
+    // and slow for one row): `readChangedRows` reads a changed row by it. Without its own ORDER
+    // BY; a new record source drops it.
+    void setRowSource(const QString &sql, const QVariantList &binds)
+    {
+        m_rowSql = sql;
+        m_rowBinds = binds;
+    }
     QVariantList binds() const { return m_binds; }
     // The table that edit, add-new and delete write to; by default the one the query reads
     // ("... from <table> ..."), which must exist in the database.
@@ -137,10 +149,15 @@ public:
     static constexpr int FirstRows = 65;
     // Runs the query again with the row whose `field` holds `key` current (the first row when no
     // row holds it), as a refresh and then findFirst give it. A chunked list in an order of plain
-    // columns of the list reads from that row's place by its values of the order: the rows from
-    // there on and the screen before it, and the rows before it counted, not walked. Throws
-    // DbError; false when `validate` cancelled.
+    // columns of the list reads from that row's place by its values of the order: a block of rows
+    // from there on and a block before it. The rows before those are counted beside the window's
+    // thread and come in above them (rowsInserted at 0) once counted, with the list's count where
+    // it goes on; until then the row stands at the place of the rows read before it. What needs
+    // the rows' places in the whole list (a search, a move to the first or the last row, the
+    // count) counts them at once. Throws DbError; false when `validate` cancelled.
     bool refreshAt(const QString &field, const QVariant &key);
+    // Whether the rows before the place a list was read at are still being counted.
+    bool placePending() const { return m_place.has_value(); }
     // After writes of this connection since the last refresh: when they changed rows of the
     // table in place only (nothing added or deleted, nothing written by another connection),
     // and each changed row this control holds still belongs to the list at its place (the
@@ -327,6 +344,25 @@ private:
     // readAtPlace for such a list: the row's place found in one pass over the list in its order,
     // with the rows around it.
     bool readPlaceInOnePass(const QString &field, const QVariant &key);
+    // Of a list read at a place whose rows before it are not counted yet: the statement that
+    // counts them (and the list's rows, where `rest`), and how many rows before the place it
+    // holds.
+    struct PlaceCount
+    {
+        QString sql;
+        QVariantList binds;
+        int before = 0;
+        bool rest = false;
+    };
+    mutable std::optional<PlaceCount> m_place;
+    std::unique_ptr<SideReader> m_placeReader;
+    // The count started beside the window's thread, its answer taken as placeCounted.
+    void startPlaceCount();
+    void dropPlaceCount();
+    // Counts at once what the place's count has not given yet. Throws DbError.
+    void settlePlace() const;
+    // The rows before the place come in above the rows read, and the rows after them at the end.
+    void placeCounted(int before, std::optional<int> count);
     // The rows read at a place shown: `rows` those from row `ab` on, the key's row at `row`, the
     // list's count (nullopt: the list goes on past them, counted when asked).
     void showPlace(const QSqlRecord &fields, const QVector<bool> &currency, int ab, QVector<QVector<QVariant>> &&rows,
@@ -355,6 +391,8 @@ private:
     QSqlDatabase m_db;
     QString m_sql;
     QVariantList m_binds;
+    QString m_rowSql;
+    QVariantList m_rowBinds;
     // The last statement read, kept prepared: a window reloads the same rows again and again.
     QSqlQuery m_statement;
     QString m_statementSql;

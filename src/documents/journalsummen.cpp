@@ -4,14 +4,8 @@
 #include "platform/db.h"
 #include "platform/format.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QMetaObject>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
-#include <chrono>
-#include <thread>
 
 namespace JournalSummen {
 
@@ -266,112 +260,11 @@ DbError berechnen(const QSqlDatabase &db, int art, const SqlFilter &filter, Text
     return {};
 }
 
-Rechner::Rechner(QObject *parent) : QObject(parent)
-{
-    m_thread.setMaxThreadCount(1);
-    // The reader thread stays for the next aggregate: a node switch follows another.
-    m_thread.setExpiryTimeout(-1);
-}
-
-Rechner::~Rechner()
+void Rechner::starten(const QString &pfad, int art, const SqlFilter &filter, SideReader::AnswerHandler fertig)
 {
     abbrechen();
-    // Its answer is posted before the job ends and goes with this object.
-    m_thread.waitForDone();
-}
-
-void Rechner::abbrechen()
-{
-    ++m_job;
-    m_offen = false;
-    m_pendingStart = {};
-    const std::lock_guard l(m_mutex);
-    if (m_reader) {
-        m_reader->interrupt();
-        m_interrupted = true;
-    }
-}
-
-void Rechner::starten(const QString &pfad, int art, const SqlFilter &filter, AnswerHandler fertig)
-{
-    abbrechen();
-    const std::optional<Abfrage> a = abfrage(art, filter);
-    if (!a)
-        return;
-    const quint64 auftrag = m_job;
-    m_offen = true;
-    // The aggregate reads the file beside the window, which reads and paints its rows first: the
-    // thread starts once the events already waiting are handled (the window's paint among them),
-    // not while the rows in view are still being read.
-    m_pendingStart = [this, auftrag, pfad, a = *a, fertig = std::move(fertig)] {
-        m_thread.start([this, auftrag, pfad, a, fertig] { readAggregate(auftrag, pfad, a, fertig); });
-    };
-    QCoreApplication::postEvent(this, new QEvent(startEvent()), Qt::LowEventPriority);
-}
-
-void Rechner::readAggregate(quint64 auftrag, const QString &pfad, const Abfrage &a, const AnswerHandler &fertig)
-{
-    DbError e;
-    QVariantList zeile;
-    if (m_job == auftrag) {
-        // The file the connection was opened on may have been replaced since.
-        if (m_connectionPath != pfad || !Files::identity(pfad).sameFile(m_connectionFile)) {
-            m_connectionPath.clear();
-            e = m_verbindung.open(pfad);
-            if (!e) {
-                m_verbindung.giveWayToWriters(true);
-                m_connectionPath = pfad;
-                m_connectionFile = Files::identity(pfad);
-            }
-        }
-        if (!e) {
-            {
-                const std::lock_guard l(m_mutex);
-                m_reader = &m_verbindung;
-                m_interrupted = false;
-            }
-            // A save that waits for the aggregate's read stops it and goes first; the aggregate
-            // runs again after it (its read waits until the save is done).
-            for (int versuch = 0; m_job == auftrag; ++versuch) {
-                e = m_verbindung.firstRow(a.sql, a.binds, &zeile);
-                const bool gewichen = m_verbindung.gaveWay() || (versuch > 0 && e.kind == DbError::Kind::Locked);
-                if (!e || !gewichen || versuch >= 20)
-                    break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            const std::lock_guard l(m_mutex);
-            m_reader = nullptr;
-            // A stopped or failed connection is not used again: the next aggregate opens one.
-            if (e || m_interrupted)
-                m_connectionPath.clear();
-        }
-    }
-    if (m_job != auftrag)
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this, auftrag, e, zeile, fertig] {
-            if (m_job != auftrag)
-                return;
-            m_offen = false;
-            fertig(e, zeile);
-        },
-        Qt::QueuedConnection);
-}
-
-bool Rechner::event(QEvent *e)
-{
-    if (e->type() != startEvent())
-        return QObject::event(e);
-    if (m_pendingStart)
-        std::exchange(m_pendingStart, {})();
-    return true;
-}
-
-QEvent::Type Rechner::startEvent()
-{
-    static const auto typ = QEvent::Type(QEvent::registerEventType());
-    return typ;
+    if (const std::optional<Abfrage> a = abfrage(art, filter))
+        m_reader.start(pfad, a->sql, a->binds, std::move(fertig));
 }
 
 } // namespace JournalSummen

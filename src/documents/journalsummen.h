@@ -1,20 +1,14 @@
 #pragma once
 
-#include "platform/db.h"
 #include "platform/dberror.h"
-#include "platform/files.h"
+#include "platform/sidereader.h"
 #include "platform/sqlfilter.h"
 
-#include <QEvent>
 #include <QHash>
-#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
-#include <QThreadPool>
 
-#include <atomic>
 #include <functional>
-#include <mutex>
 #include <optional>
 
 // The sum row under a journal list: for the value columns of the kind, the sum over every record
@@ -56,43 +50,18 @@ void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat 
 // Runs the aggregate of a sum row on a read connection of its own, on a thread of its own, so
 // that a long list shows before its sums are in. One aggregate at a time: a new start stops the
 // one running, and only the last start's answer arrives, on this object's thread.
-class Rechner : public QObject
+class Rechner
 {
-    Q_OBJECT
 public:
-    using AnswerHandler = std::function<void(const DbError &fehler, const QVariantList &zeile)>;
-    explicit Rechner(QObject *parent = nullptr);
-    // Waits for the aggregate running: its answer is dropped.
-    ~Rechner() override;
     // The aggregate of kind `art` under `filter` over the file at `pfad`; `fertig` gets the
     // aggregate's row or the failure.
-    void starten(const QString &pfad, int art, const SqlFilter &filter, AnswerHandler fertig);
+    void starten(const QString &pfad, int art, const SqlFilter &filter, SideReader::AnswerHandler fertig);
     // Drops the answer of the aggregate running and stops it.
-    void abbrechen();
-    bool laeuft() const { return m_offen; }
-
-protected:
-    bool event(QEvent *e) override;
+    void abbrechen() { m_reader.stop(); }
+    bool laeuft() const { return m_reader.running(); }
 
 private:
-    static QEvent::Type startEvent();
-    // The aggregate of job `auftrag` read on the reader thread, its answer posted back.
-    void readAggregate(quint64 auftrag, const QString &pfad, const Abfrage &a, const AnswerHandler &fertig);
-    // The start of the aggregate asked for last, until the events before it are handled.
-    std::function<void()> m_pendingStart;
-    QThreadPool m_thread;
-    std::atomic<quint64> m_job{0};
-    bool m_offen = false;
-    std::mutex m_mutex;
-    // The reader of the running aggregate, under m_mutex.
-    Db::Reader *m_reader = nullptr;
-    // Whether the running aggregate was stopped, under m_mutex.
-    bool m_interrupted = false;
-    // The read connection the aggregates run on, used by the reader thread only: kept for the
-    // next aggregate on the same file while none failed or was stopped.
-    Db::Reader m_verbindung;
-    QString m_connectionPath;
-    Files::Identity m_connectionFile;
+    SideReader m_reader;
 };
 
 } // namespace JournalSummen

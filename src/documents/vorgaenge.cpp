@@ -915,6 +915,11 @@ void vorgaenge::Anzeige()
                 datvorgaenge->moveFirst();
         } else {
             datvorgaenge->setRecordSource(sql, liste.binds());
+            // The period's range of numbers holds every row of the period: a row is found by its
+            // key under the condition alone, without the range's walk over the period's rows.
+            if (liste.sql() != gl.JournalFilter.sql())
+                datvorgaenge->setRowSource(Journalliste::abfrage(art.tabelle, gl.JournalFilter, {}, spaltenListe),
+                                           gl.JournalFilter.binds());
             m_gelesen = SqlFilter();
             // The record that stood first stays current: the list is read from its place on.
             if (erster.isValid())

@@ -1,5 +1,7 @@
 #include "vorgaenge1.h"
 
+#include "plant/upgrade.h"
+
 #include "common/datacontrol.h"
 #include "common/documentstore.h"
 #include "common/journalkinds.h"
@@ -99,7 +101,7 @@ const QString TaxRateQuery =
 // sort them for each chunk.
 const QString AgentQuery =
     QStringLiteral("select lnummer, \"kürzel\", Namenszeile, aktiv from Kunden where %1 order by \"kürzel\"");
-const QString Vertreter = QStringLiteral("(+aktiv = 1 and ZuordnungMitarbeiter = 1) or +aktiv = -1");
+const QString Vertreter = Upgrade::staffCondition();
 // A key's row alone: a list with a limit of its own is read whole, without the chunks' set-up.
 const QString OneRow = QStringLiteral(" limit 1");
 const QString ArticleByKey = ArticleQuery.arg(QStringLiteral("lnummer = ?")) + OneRow;

@@ -505,6 +505,9 @@ const QList<std::pair<QString, Schema::Index>> &speedIndexes()
           false,
           false,
           QStringLiteral("Art = 42")}},
+        // A new document's list of representatives: the few employees among thousands of
+        // addresses, read alone in their order.
+        {QStringLiteral("Kunden"), {QStringLiteral("Mitarbeiter"), {QStringLiteral("kürzel")}, false, false, staffCondition()}},
         // The address window's list of the active (or inactive) addresses by number and by name.
         {QStringLiteral("Kunden"),
          {QStringLiteral("AktivKürzel"), {QStringLiteral("Aktiv"), QStringLiteral("kürzel")}}},
@@ -555,6 +558,11 @@ const QList<std::pair<QString, Schema::Index>> &speedIndexes()
 }
 
 } // namespace
+
+QString staffCondition()
+{
+    return QStringLiteral("(+aktiv = 1 and ZuordnungMitarbeiter = 1) or +aktiv = -1");
+}
 
 DbError ensureSpeedIndexes(const QSqlDatabase &db)
 {

@@ -217,6 +217,10 @@ private:
 // Indexes outside the specified structure that keep reads of a big plant fast; a plant at the
 // current version has them.
 DbError ensureSpeedIndexes(const QSqlDatabase &db);
+// The addresses a document offers as its representative: the active employees and the built-in
+// row. One of those indexes holds them alone in the order of their short names, for a list whose
+// condition is this text as it stands.
+QString staffCondition();
 // The same made after the opening, on a thread of their own that gives way to every write of the
 // plant (`Db::runLater`): the plant works without them, only slower, until they are there.
 DbError speedIndexesLater(const QSqlDatabase &db, const QString &path);

@@ -702,6 +702,21 @@ void FilterGrid::bindControl(DataControl *dat, const QList<Column> &columns)
         if (isVisible())
             setLeftColumn(m_rememberedLeft);
     });
+    // Rows that come in above the rows on show (those before a place the list was read at) leave
+    // the same rows in view.
+    connect(m_gridColumns, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex &, int erste) {
+        m_topWhileInserting = erste == 0 && isVisible() && m_gridColumns->rowCount() > 0 ? rowAt(0) : -1;
+    });
+    connect(m_gridColumns, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int erste, int letzte) {
+        const int oben = std::exchange(m_topWhileInserting, -1);
+        if (oben < 0 || erste != 0)
+            return;
+        // The fixed columns' view takes the rows itself and follows the rows' scroll bar.
+        executeDelayedItemsLayout();
+        const int links = horizontalScrollBar()->value();
+        scrollTo(m_gridColumns->index(oben + letzte - erste + 1, qMax(0, currentIndex().column())), PositionAtTop);
+        horizontalScrollBar()->setValue(links);
+    });
     connect(dat, &DataControl::reposition, this, &FilterGrid::syncRow);
     if (!m_fixedFields.isEmpty())
         setFixedColumns(m_fixedFields);

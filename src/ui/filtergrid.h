@@ -219,6 +219,8 @@ private:
     bool m_sync = false;
     // The list was read anew and the events of that have not run yet (see syncRow).
     bool m_newList = false;
+    // The row at the view's top while rows come in above it, or -1.
+    int m_topWhileInserting = -1;
     bool m_arranging = false;
     // The two views' rows are being scrolled to the same place.
     bool m_inScrollSync = false;

@@ -579,7 +579,9 @@ private slots:
             alle << ganz.value(r, "lnummer").toLongLong();
         sqlite3 *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().data());
         const auto aus = qScopeGuard([handle] { sqlite3_trace_v2(handle, 0, nullptr, nullptr); });
-        for (const bool wartend : {false, true}) {
+        // The list's count at once or when asked; the place of the row in the whole list taken
+        // as its count comes in beside the window, or asked for before (the count).
+        for (const auto &[wartend, gleichGezaehlt] : {std::pair{false, false}, {true, false}, {true, true}}) {
             DataControl stuecke;
             stuecke.setDatabase(db);
             stuecke.setRecordSource(sql, {1, bis});
@@ -600,11 +602,23 @@ private slots:
                 QVERIFY(stuecke.refreshAt("lnummer", key));
                 sqlite3_trace_v2(handle, 0, nullptr, nullptr);
                 const int soll = int(alle.indexOf(key));
-                QCOMPARE(stuecke.currentRow(), std::max(soll, 0));
-                // The list's first row, also where the list was read from the row's place on.
+                // The row is current at once among the rows around it in the list's order; the
+                // list's first row is known too.
+                const int vorlaeufig = stuecke.currentRow();
+                const int stelle = std::max(soll, 0);
+                QCOMPARE(stuecke.value(vorlaeufig, "lnummer").toLongLong(), alle[stelle]);
+                for (int r = std::max(0, vorlaeufig - 30); r < std::min(stuecke.rowCount(), vorlaeufig + 30); ++r)
+                    QCOMPARE(stuecke.value(r, "lnummer").toLongLong(), alle[stelle - vorlaeufig + r]);
                 QCOMPARE(stuecke.firstValue("lnummer").toLongLong(), alle[0]);
                 if (wenigeZeilen && soll >= 0)
                     QVERIFY2(zeilen < n / 4, qPrintable(QString::number(zeilen)));
+                // Its place in the whole list: the rows before those read come in above them.
+                QSignalSpy oben(&stuecke, &QAbstractItemModel::rowsInserted);
+                if (gleichGezaehlt)
+                    QCOMPARE(stuecke.recordCount(), n);
+                QTRY_COMPARE(stuecke.currentRow(), stelle);
+                QVERIFY(vorlaeufig == stelle || (!oben.isEmpty() && oben.first().at(1).toInt() == 0));
+                QCOMPARE(stuecke.firstValue("lnummer").toLongLong(), alle[0]);
                 // The rows around it as a view shows them, then all of them in their order.
                 for (int r = std::max(0, soll - 30); r < std::min(n, soll + 30); ++r)
                     QCOMPARE(stuecke.value(r, "lnummer").toLongLong(), alle[r]);

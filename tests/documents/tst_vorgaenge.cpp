@@ -955,29 +955,39 @@ private slots:
         QTest::addColumn<bool>("andere"); // written through another connection
         QTest::addColumn<bool>("anOrt");  // the list stays (no reset of the grid's model)
         QTest::addColumn<QStringList>("nummern");
+        QTest::addColumn<int>("jahr"); // the journal's year, 0 for all years
         const QString v = QStringLiteral("UPDATE \"Vorgänge\" SET ");
+        QTest::newRow("a row on show, a year")
+            << v + "Info = 'neu', Nettosumme = 2500000 WHERE Art = 1 AND nummer = 2" << false << true
+            << QStringList{"2", "5"} << 2024;
+        QTest::newRow("a column of the order, a year")
+            << v + "Info = 'neu', nummer = 6 WHERE Art = 1 AND nummer = 2" << false << false
+            << QStringList{"5", "6"} << 2024;
+        QTest::newRow("a row leaves the year")
+            << v + "Info = 'neu', Datum1 = '20230105' WHERE Art = 1 AND nummer = 2" << false << false
+            << QStringList{"5"} << 2024;
         QTest::newRow("a row on show") << v + "Info = 'neu', Nettosumme = 2500000 WHERE Art = 1 AND nummer = 2"
-                                       << false << true << QStringList{"1", "2", "4", "5"};
+                                       << false << true << QStringList{"1", "2", "4", "5"} << 0;
         QTest::newRow("rows of another kind")
-            << v + "Info = 'neu', Nettosumme = 10 WHERE Art = 7" << false << true << QStringList{"1", "2", "4", "5"};
+            << v + "Info = 'neu', Nettosumme = 10 WHERE Art = 7" << false << true << QStringList{"1", "2", "4", "5"} << 0;
         QTest::newRow("a column of the order, place kept")
             << v + "Info = 'neu', Datum1 = '20240116' WHERE Art = 1 AND nummer = 2" << false << false
-            << QStringList{"1", "2", "4", "5"};
+            << QStringList{"1", "2", "4", "5"} << 0;
         QTest::newRow("a column of the order, place moved")
             << v + "Info = 'neu', nummer = 6 WHERE Art = 1 AND nummer = 2" << false << false
-            << QStringList{"1", "4", "5", "6"};
+            << QStringList{"1", "4", "5", "6"} << 0;
         QTest::newRow("a row leaves the list")
             << v + "Info = 'neu', Aktiv = 0 WHERE Art = 1 AND nummer = 2" << false << false
-            << QStringList{"1", "4", "5"};
+            << QStringList{"1", "4", "5"} << 0;
         QTest::newRow("a row joins the list")
             << v + "Info = 'neu', Aktiv = 1 WHERE Art = 1 AND nummer = 3" << false << false
-            << QStringList{"1", "2", "3", "4", "5"};
+            << QStringList{"1", "2", "3", "4", "5"} << 0;
         QTest::newRow("a row added") << QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Info) "
                                                        "VALUES (1, 7, '20240101', 1, 'neu')")
-                                     << false << false << QStringList{"1", "2", "4", "5", "7"};
+                                     << false << false << QStringList{"1", "2", "4", "5", "7"} << 0;
         QTest::newRow("another workstation")
             << v + "Info = 'neu', Nettosumme = 2500000 WHERE Art = 1 AND nummer = 2" << true << false
-            << QStringList{"1", "2", "4", "5"};
+            << QStringList{"1", "2", "4", "5"} << 0;
     }
     void gespeicherteZeile()
     {
@@ -985,15 +995,20 @@ private slots:
         QFETCH(bool, andere);
         QFETCH(bool, anOrt);
         QFETCH(QStringList, nummern);
+        QFETCH(int, jahr);
         anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET Nettosumme = 10000 * nummer"));
+        g().JournalJahr = jahr;
         vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         FilterGrid *grd = w->JournalGridHolen();
         QVERIFY(grd);
         const int spalte = grd->spalte(QStringLiteral("Nettosumme"));
         QVERIFY(spalte >= 0);
-        QCOMPARE(JournalAnlage::nummern(w), QStringList({"1", "2", "4", "5"}));
-        QTRY_VERIFY(grd->footerText(spalte).startsWith(QStringLiteral("12,00\n")));
+        QCOMPARE(JournalAnlage::nummern(w), jahr > 0 ? QStringList({"2", "5"}) : QStringList({"1", "2", "4", "5"}));
+        // A year's list reads through the year's range of numbers; a changed row is read by its
+        // key without it.
+        QCOMPARE(w->datvorgaenge->recordSource().contains(QStringLiteral("min(nummer)")), jahr > 0);
+        QTRY_VERIFY(grd->footerText(spalte).startsWith(jahr > 0 ? QStringLiteral("7,00\n") : QStringLiteral("12,00\n")));
         if (andere) {
             QVERIFY(!Db::openExisting(Db::filePathOf(PlantDb::ConnectionName), QStringLiteral("andere")));
             QVERIFY(!Db::exec(Db::connection(QStringLiteral("andere")), sql));
@@ -1029,26 +1044,34 @@ private slots:
     {
         QTest::addColumn<QString>("knoten");
         QTest::addColumn<QString>("feld");
-        QTest::newRow("delivery notes by name") << "Lieferscheine" << "Kundenname";
-        QTest::newRow("delivery notes by date") << "Lieferscheine" << "Datum1";
-        QTest::newRow("delivery notes by gross sum") << "Lieferscheine" << "Bruttosumme";
-        QTest::newRow("invoices by name") << "Rechnungen" << "Kundenname";
-        QTest::newRow("stock vouchers by note") << "Bestände" << "Info";
-        QTest::newRow("stock vouchers by quantity") << "Bestände" << "Mengensumme";
-        QTest::newRow("weighings by article") << "Wiegungen" << "Artikelbezeichnung";
-        QTest::newRow("weighings by weight") << "Wiegungen" << "Gesamtgewicht";
+        // The activity filter's entry: all records, the active ones, the inactive ones.
+        QTest::addColumn<int>("filter");
+        QTest::newRow("delivery notes by name") << "Lieferscheine" << "Kundenname" << 0;
+        QTest::newRow("delivery notes by name, active") << "Lieferscheine" << "Kundenname" << 1;
+        QTest::newRow("delivery notes by date") << "Lieferscheine" << "Datum1" << 0;
+        QTest::newRow("delivery notes by date, inactive") << "Lieferscheine" << "Datum1" << 2;
+        QTest::newRow("delivery notes by gross sum") << "Lieferscheine" << "Bruttosumme" << 0;
+        QTest::newRow("invoices by name") << "Rechnungen" << "Kundenname" << 0;
+        QTest::newRow("invoices by name, active") << "Rechnungen" << "Kundenname" << 1;
+        QTest::newRow("stock vouchers by note") << "Bestände" << "Info" << 0;
+        QTest::newRow("stock vouchers by quantity") << "Bestände" << "Mengensumme" << 0;
+        QTest::newRow("weighings by article") << "Wiegungen" << "Artikelbezeichnung" << 0;
+        QTest::newRow("weighings by weight") << "Wiegungen" << "Gesamtgewicht" << 0;
     }
     void listenspaltenWieGanz()
     {
         QFETCH(QString, knoten);
         QFETCH(QString, feld);
+        QFETCH(int, filter);
         // Names, sums and notes repeat and are Null here and there; numbers are unique per kind.
+        // Each kind's list holds more than four blocks of rows also under the activity filter:
+        // a header click reads it from the record's place.
         anlage->exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 900) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2400) "
             "INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Kundenname, Bruttosumme, Info, Mengensumme) "
             "SELECT CASE i % 4 WHEN 0 THEN 4 WHEN 1 THEN 7 WHEN 2 THEN 8 ELSE 20 END, 1000 + i, "
             "'2024' || printf('%02d', 1 + i % 12) || printf('%02d', 1 + i % 28), (i / 7) % 2, "
-            "CASE WHEN i % 13 = 0 THEN NULL ELSE 'Kunde ' || (i % 97) END, (i % 31) * 10000, "
+            "CASE WHEN i % 13 = 0 THEN NULL ELSE 'Kunde ' || (i % 97) END, (i % 1201) * 10000, "
             "CASE WHEN i % 9 = 0 THEN NULL ELSE 'Info ' || (i % 53) END, (i % 17) * 10000 FROM n"));
         anlage->exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
@@ -1059,6 +1082,11 @@ private slots:
         g().JournalJahr = 0;
         vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, knoten);
+        if (filter > 0) {
+            QVERIFY(w->cboFilter->count() > filter);
+            w->cboFilter->setCurrentIndex(filter);
+            w->cboFilter_Click();
+        }
         FilterGrid *grd = w->JournalGridHolen();
         QVERIFY(grd);
         DataControl *d = w->datvorgaenge;
@@ -1085,18 +1113,26 @@ private slots:
         const auto sortieren = [&](const QString &spaltenfeld) {
             const qint64 oben = d->value(0, QStringLiteral("lnummer")).toLongLong();
             w->grd_HeadClick(grd, JournalAnlage::spalte(grd, spaltenfeld));
+            const bool gezaehlt = !d->canFetchMore({});
+            const int sichtbar = grd->viewport()->height() / grd->verticalHeader()->defaultSectionSize();
+            // At once the record is current at the top of the view, among the rows around it;
+            // its place in the whole list (the rows before it) comes once they are counted.
+            if (inVorgaengen) {
+                QCOMPARE(d->field(QStringLiteral("lnummer")).toLongLong(), oben);
+                QCOMPARE(grd->rowAt(0), std::max(0, std::min(d->currentRow(), grd->model()->rowCount() - sichtbar)));
+            }
             QCoreApplication::processEvents();
             QVERIFY(d->recordSource().contains(
                 QStringLiteral("order by ") +
                 Journalliste::grid(grd->objectName())->spalten[grd->spalte(spaltenfeld)].sortierung));
-            const bool gezaehlt = !d->canFetchMore({});
             soll = ganz();
             // The kinds of table Vorgänge keep the record that stood first; the others start at the top.
             stelle = inVorgaengen ? int(soll.indexOf(oben)) : 0;
             QVERIFY(stelle >= 0);
-            QCOMPARE(d->currentRow(), stelle);
+            QTRY_COMPARE(d->currentRow(), stelle);
             QCOMPARE(d->field(QStringLiteral("lnummer")).toLongLong(), soll[stelle]);
-            const int sichtbar = grd->viewport()->height() / grd->verticalHeader()->defaultSectionSize();
+            QCOMPARE(grd->currentIndex().row(), stelle);
+            QVERIFY(grd->selectionModel()->isRowSelected(stelle, {}));
             QCOMPARE(grd->rowAt(0), std::max(0, std::min(stelle, int(soll.size()) - sichtbar)));
             // A list of more than four blocks of rows is read from the record's place on.
             if (stelle + 2 * DataControl::FirstRows < soll.size() && soll.size() > 256)

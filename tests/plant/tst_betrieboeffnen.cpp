@@ -205,6 +205,11 @@ private slots:
         QTest::newRow("next storage place named")
             << "Artikel.lagerstelle" << "SELECT min(lagerstelle) FROM Artikel WHERE lagerstelle > 3";
         QTest::newRow("next site named") << "Artikel.Standort" << "SELECT min(Standort) FROM Artikel WHERE Standort > 3";
+        // A new document's representatives: the employees alone, in the order of their short names.
+        QTest::newRow("representatives of a new document")
+            << "Kunden.Mitarbeiter"
+            << QStringLiteral("SELECT Lnummer, \"kürzel\", Namenszeile, Aktiv FROM Kunden WHERE %1 ORDER BY \"kürzel\"")
+                   .arg(Upgrade::staffCondition());
         // The fuelling evaluation steps from one pump the fuellings name to the next.
         QTest::newRow("next pump fuelled") << "Vorgänge.TankungenZapfsäule"
                                            << "SELECT min(m.\"Zapfsäule\") FROM \"Vorgänge\" m WHERE (Art = 42) AND "
@@ -229,7 +234,7 @@ private slots:
                    "Name TEXT COLLATE DE, Vorname TEXT COLLATE DE, Namenszeile TEXT, Plz TEXT, Ort TEXT COLLATE DE, "
                    "\"Straße\" TEXT COLLATE DE, Branche TEXT COLLATE DE, Namezusatz TEXT, Kontaktperson TEXT, UID TEXT, Telefon TEXT, "
                    "Telefax TEXT, Mobil TEXT, EMail TEXT, Internet TEXT, \"Geschäftszeit\" TEXT, Staat INTEGER, "
-                   "Land INTEGER, Bezirk INTEGER)"},
+                   "Land INTEGER, Bezirk INTEGER, ZuordnungMitarbeiter INTEGER)"},
                   currentVersion());
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         QVERIFY(BetriebOeffnen());
