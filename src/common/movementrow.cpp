@@ -70,6 +70,16 @@ MovementRow &MovementRow::leaveOut(MovementColumn c)
     return *this;
 }
 
+MovementRow &MovementRow::setQuantityAndPrice(const Belegposition &p)
+{
+    return set(MovementColumn::mengesoll, p.mengeist.toSql())
+        .set(MovementColumn::mengeist, p.mengeist.toSql())
+        .set(MovementColumn::preis, p.preis.toSql())
+        .set(MovementColumn::wert, p.wert.toSql())
+        .set(MovementColumn::anzahleingabe, p.anzahleingabe)
+        .set(MovementColumn::preiseingabe, p.preiseingabe);
+}
+
 bool MovementRow::written(MovementColumn c) const
 {
     if (m_leftOut & bit(c))

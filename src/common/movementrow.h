@@ -1,5 +1,7 @@
 #pragma once
 
+#include "belegposition.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -171,6 +173,9 @@ public:
     // The column is not written at all, so that the plant's own default fills it (one its store
     // must give cannot be left out: the row is then refused).
     MovementRow &leaveOut(MovementColumn c);
+    // What a priced position moves: its quantity (as target and actual), its price and amount,
+    // and how its count and price were entered.
+    MovementRow &setQuantityAndPrice(const Belegposition &p);
 
     bool given(MovementColumn c) const { return m_given & bit(c); }
     bool written(MovementColumn c) const;
