@@ -1,6 +1,7 @@
 #include "voucherstore.h"
 
 #include "common/defaults.h"
+#include "common/movementrow.h"
 #include "common/storesave.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -8,9 +9,6 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
-
-#include <algorithm>
 
 namespace VoucherStore {
 
@@ -18,81 +16,38 @@ namespace {
 
 using StoreSave::run;
 
-// A movement column: a bound value, or an expression over the position's article row `a`.
-struct Spalte
+// The movement of position `p`: its containers and unit from its article as it is now.
+MovementRow movement(const SaveRequest &a, qint64 vorgang, int laufnummer, const Belegposition &p, const QString &zeit,
+                     const BuiltInRows &gl)
 {
-    QString name;
-    QString expression = QStringLiteral("?");
-    QVariant wert = {};
-};
-
-QList<Spalte> movementColumns(const SaveRequest &a, qint64 vorgang, int laufnummer, const Belegposition &p,
-                              const QString &zeit, const BuiltInRows &gl)
-{
+    using C = MovementColumn;
     const VoucherSwitches &s = a.switches;
-    QList<Spalte> z{
-        {"Vorgang", "?", vorgang},
-        {"Richtung", "?", s.richtung},
-        {"laufnummer", "?", laufnummer},
-        {"Datum", "?", a.head.datum1},
-        {"Zeit", "?", zeit},
-        {"position", "?", p.position},
-        {"Belegeart", "?", a.head.art},
-        {"Art", "?", 1},
-        {"artikel", "a.Lnummer"},
-        {"charge", "?", QStringLiteral("")},
-        {"Anreise", "?", QStringLiteral("")},
-        {"Abreise", "?", QStringLiteral("")},
-        {"Anzahl", "?", p.anzahl.toSql()},
-        {"gebinde1", "a.gebinde1"},
-        {"gebinde2", "a.gebinde2"},
-        {"gebinde3", "a.gebinde3"},
-        {"Zählerstand", "?", 0},
-        {"mengesoll", "?", p.mengeist.toSql()},
-        {"mengeist", "?", p.mengeist.toSql()},
-        {"preis", "?", p.preis.toSql()},
-        {"wert", "?", p.wert.toSql()},
-        {"anzahleingabe", "?", p.anzahleingabe},
-        {"preiseingabe", "?", p.preiseingabe},
-        {"ustsatz", "?", s.ustColumn ? p.ustsatz : gl.StdLNrSteuersaetze},
-        {"zeilenrabattprozent1", "?", 0},
-        {"zeilenrabattprozent2", "?", 0},
-        {"summenrabattprozent1", "?", 0},
-        {"summenrabattprozent2", "?", 0},
-        {"summenrabattfähig1", "?", 0},
-        {"summenrabattfähig2", "?", 0},
-        {"erledigt", "?", 0},
-        {"Text", "?", QStringLiteral("")},
-        {"kostenstelle", "?", gl.StdLNrKostenstellen},
-        {"Einheit", "a.Einheit"},
-        {"lagerstelle", "?", p.lagerstelle},
-        {"effektivpreis", "?", p.preis.toSql()},
-        {"effektivwert", "?", p.wert.toSql()},
-    };
+    MovementRow m;
+    m.set(C::Vorgang, vorgang)
+        .set(C::Richtung, s.richtung)
+        .set(C::laufnummer, laufnummer)
+        .set(C::Datum, a.head.datum1)
+        .set(C::Zeit, zeit)
+        .set(C::position, p.position)
+        .set(C::Belegeart, a.head.art)
+        .set(C::artikel, p.artikel)
+        .set(C::Anzahl, p.anzahl.toSql())
+        .setQuantityAndPrice(p)
+        .set(C::ustsatz, s.ustColumn ? p.ustsatz : gl.StdLNrSteuersaetze)
+        .set(C::kostenstelle, gl.StdLNrKostenstellen)
+        .set(C::lagerstelle, p.lagerstelle)
+        .set(C::effektivpreis, p.preis.toSql())
+        .set(C::effektivwert, p.wert.toSql())
+        // Every voucher moves stock: the stock evaluations count only rows marked so.
+        .set(C::Lagerbewegung, 1);
     if (s.tmColumn)
-        z.append({"TM", "?", p.tm.toSql()});
-    // Every voucher moves stock: the stock evaluations count only rows marked so.
-    z.append({"Lagerbewegung", "?", 1});
+        m.set(C::TM, p.tm.toSql());
+    else
+        m.leaveOut(C::TM);
     if (a.movementExtra)
-        for (const auto &[name, wert] : a.movementExtra(p)) {
-            auto it = std::find_if(z.begin(), z.end(), [&name](const Spalte &s) { return s.name == name; });
-            if (it != z.end())
-                *it = {name, "?", wert};
-            else
-                z.append({name, "?", wert});
-        }
-    return z;
-}
-
-QString einfuegen(const QList<Spalte> &z)
-{
-    QStringList namen, ausdruecke;
-    for (const Spalte &s : z) {
-        namen << QLatin1Char('"') + s.name + QLatin1Char('"');
-        ausdruecke << s.expression;
-    }
-    return QStringLiteral("insert into Bewegungen (%1) select %2 from Artikel a where a.Lnummer = ?")
-        .arg(namen.join(u','), ausdruecke.join(u','));
+        for (const auto &[name, wert] : a.movementExtra(p))
+            m.set(name, wert);
+    return m;
 }
 
 // The time the rows of this save carry. Most vouchers carry the time of their saving. A
@@ -223,23 +178,10 @@ SaveResult saveWith(const QSqlDatabase &db, const SaveRequest &a, const Position
         QSqlQuery q(db);
         if (a.aktion == 3)
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {*schluessel});
-        QString sql;
+        MovementInsert bewegungen(db, QStringLiteral("insert into Bewegungen %1"));
         for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
             const Belegposition &p = positionArray[i];
-            const QList<Spalte> z = movementColumns(a, *schluessel, i, p, zeit, standard);
-            if (sql.isEmpty()) {
-                sql = einfuegen(z);
-                if (!q.prepare(sql))
-                    throw DbError::fromQt(q.lastError());
-            }
-            int b = 0;
-            for (const Spalte &s : z)
-                if (s.expression == QLatin1String("?"))
-                    q.bindValue(b++, s.wert);
-            q.bindValue(b, p.artikel);
-            if (DbError f = Db::exec(q))
-                throw f;
-            if (q.numRowsAffected() != 1)
+            if (bewegungen.write(movement(a, *schluessel, i, p, zeit, standard)) != 1)
                 throw DbError::make(DbError::Kind::Other, 3021,
                                     QStringLiteral("Artikel %1 nicht gefunden (Position %2)").arg(p.artikel).arg(i));
         }

@@ -1,6 +1,7 @@
 #include "feedingstore.h"
 
 #include "common/defaults.h"
+#include "common/movementrow.h"
 #include "common/numbers.h"
 #include "common/stockdocumenthead.h"
 #include "common/storesave.h"
@@ -8,9 +9,7 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 
 namespace FeedingStore {
 
@@ -190,57 +189,8 @@ std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
     if (aendern)
         run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {*schluessel});
 
-    static const QStringList spalten{
-        QStringLiteral("Vorgang"),
-        QStringLiteral("Richtung"),
-        QStringLiteral("laufnummer"),
-        QStringLiteral("Datum"),
-        QStringLiteral("Zeit"),
-        QStringLiteral("position"),
-        QStringLiteral("Belegeart"),
-        QStringLiteral("Art"),
-        QStringLiteral("artikel"),
-        QStringLiteral("charge"),
-        QStringLiteral("Anreise"),
-        QStringLiteral("Abreise"),
-        QStringLiteral("Anzahl"),
-        QStringLiteral("gebinde1"),
-        QStringLiteral("gebinde2"),
-        QStringLiteral("gebinde3"),
-        QStringLiteral("Zählerstand"),
-        QStringLiteral("mengesoll"),
-        QStringLiteral("mengeist"),
-        QStringLiteral("preis"),
-        QStringLiteral("wert"),
-        QStringLiteral("anzahleingabe"),
-        QStringLiteral("preiseingabe"),
-        QStringLiteral("ustsatz"),
-        QStringLiteral("zeilenrabattprozent1"),
-        QStringLiteral("zeilenrabattprozent2"),
-        QStringLiteral("summenrabattprozent1"),
-        QStringLiteral("summenrabattprozent2"),
-        QStringLiteral("summenrabattfähig1"),
-        QStringLiteral("summenrabattfähig2"),
-        QStringLiteral("erledigt"),
-        QStringLiteral("Text"),
-        QStringLiteral("kostenstelle"),
-        QStringLiteral("Einheit"),
-        QStringLiteral("lagerstelle"),
-        QStringLiteral("effektivpreis"),
-        QStringLiteral("effektivwert"),
-        QStringLiteral("TM"),
-        QStringLiteral("Lagerbewegung"),
-    };
-    static const QString sql = [] {
-        QStringList namen, marken;
-        for (const QString &s : spalten) {
-            namen << QLatin1Char('"') + s + QLatin1Char('"');
-            marken << QStringLiteral("?");
-        }
-        return QStringLiteral("insert into Bewegungen (%1) values (%2)").arg(namen.join(u','), marken.join(u','));
-    }();
-    if (!q.prepare(sql))
-        throw DbError::fromQt(q.lastError());
+    // The movements carry the containers and unit the component was taken with.
+    MovementInsert bewegungen(db, QStringLiteral("insert into Bewegungen %1"));
     const QString datum = f.zeilenDatum.isEmpty() ? f.datum1 : f.zeilenDatum;
     int gebucht = 0;
     for (int i = 0; i < f.components.size(); ++i) {
@@ -250,50 +200,29 @@ std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
         ++gebucht;
         const int laufnummer = f.laufnummer == Laufnummer::Index ? i + 1 : gebucht;
         const QVariant soll = f.mengesoll ? c.mengesoll.toSql() : QVariant(0);
+        using C = MovementColumn;
         for (int richtung : {1, 0}) {
-            const QVariantList werte{*schluessel,
-                                     richtung,
-                                     laufnummer,
-                                     datum,
-                                     f.zeilenZeit,
-                                     c.position,
-                                     f.art,
-                                     1,
-                                     c.artikel,
-                                     QStringLiteral(""),
-                                     QStringLiteral(""),
-                                     QStringLiteral(""),
-                                     0,
-                                     c.gebinde1,
-                                     c.gebinde2,
-                                     c.gebinde3,
-                                     0,
-                                     soll,
-                                     c.mengeist.toSql(),
-                                     0,
-                                     0,
-                                     0,
-                                     0,
-                                     standard.StdLNrSteuersaetze,
-                                     0,
-                                     0,
-                                     0,
-                                     0,
-                                     0,
-                                     0,
-                                     0,
-                                     QStringLiteral(""),
-                                     standard.StdLNrKostenstellen,
-                                     c.einheit,
-                                     richtung == 1 ? f.mischer : c.lagerstelle,
-                                     0,
-                                     0,
-                                     c.tm.toSql(),
-                                     1};
-            for (int k = 0; k < werte.size(); ++k)
-                q.bindValue(k, werte[k]);
-            if (!q.exec())
-                throw DbError::fromQt(q.lastError());
+            MovementRow m;
+            m.set(C::Vorgang, *schluessel)
+                .set(C::Richtung, richtung)
+                .set(C::laufnummer, laufnummer)
+                .set(C::Datum, datum)
+                .set(C::Zeit, f.zeilenZeit)
+                .set(C::position, c.position)
+                .set(C::Belegeart, f.art)
+                .set(C::artikel, c.artikel)
+                .set(C::gebinde1, c.gebinde1)
+                .set(C::gebinde2, c.gebinde2)
+                .set(C::gebinde3, c.gebinde3)
+                .set(C::mengesoll, soll)
+                .set(C::mengeist, c.mengeist.toSql())
+                .set(C::ustsatz, standard.StdLNrSteuersaetze)
+                .set(C::kostenstelle, standard.StdLNrKostenstellen)
+                .set(C::Einheit, c.einheit)
+                .set(C::lagerstelle, richtung == 1 ? f.mischer : c.lagerstelle)
+                .set(C::TM, c.tm.toSql())
+                .set(C::Lagerbewegung, 1);
+            bewegungen.write(m);
         }
     }
     if (DbError e = t.commit())

@@ -3,26 +3,20 @@
 #include "messwertspalte.h"
 
 #include "common/defaults.h"
+#include "common/movementrow.h"
 #include "common/stockdocumenthead.h"
 #include "common/storesave.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 #include <QVariant>
 
 namespace FuellingStore {
 
 QString bewegungEinfuegen()
 {
-    return QStringLiteral(
-        "insert into Bewegungen (Vorgang, Richtung, laufnummer, Datum, Zeit, position, Belegeart, Art, artikel, "
-        "charge, Anreise, Abreise, Anzahl, gebinde1, gebinde2, gebinde3, \"Zählerstand\", mengesoll, mengeist, preis, "
-        "wert, anzahleingabe, preiseingabe, ustsatz, zeilenrabattprozent1, zeilenrabattprozent2, summenrabattprozent1, "
-        "summenrabattprozent2, \"summenrabattfähig1\", \"summenrabattfähig2\", erledigt, Text, kostenstelle, Einheit, "
-        "lagerstelle, effektivpreis, effektivwert, TM, Lagerbewegung) ");
+    return QStringLiteral("insert into Bewegungen (%1) ").arg(movementColumnList());
 }
 
 namespace {
@@ -69,17 +63,6 @@ ColumnValues headColumns(const QSqlDatabase &db, const Kopf &k, const BuiltInRow
             {QStringLiteral("Zeit"), zeitText(k.zeit)}});
     return f;
 }
-
-namespace {
-
-// The movement of one line; the article's containers and unit are read in the statement, so a
-// line whose article is missing inserts nothing.
-const QString Bewegung =
-    bewegungEinfuegen() +
-    QStringLiteral("select ?, 0, ?, ?, ?, ?, ?, 1, Lnummer, '', '', '', 0, gebinde1, gebinde2, gebinde3, 0, ?, ?, ?, "
-                   "?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, '', ?, Einheit, ?, ?, ?, 0, 1 from Artikel where Lnummer = ?");
-
-} // namespace
 
 Currency BetriebsstundenVorbelegen(const QSqlDatabase &db, qint64 fahrzeug)
 {
@@ -186,30 +169,29 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
         if (aktion == 3)
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
         const QString zeit = zeitText(kopf.zeit);
-        if (!q.prepare(Bewegung))
-            throw DbError::fromQt(q.lastError());
+        // The article's containers and unit are read in the statement, so a line whose article is
+        // missing inserts nothing.
+        MovementInsert bewegungen(db, QStringLiteral("insert into Bewegungen %1"));
+        using C = MovementColumn;
         for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
             const Belegposition &p = positionen[i];
-            const QVariantList zeile{schluessel,
-                                     i,
-                                     kopf.datum,
-                                     zeit,
-                                     p.position,
-                                     Art,
-                                     p.mengeist.toSql(),
-                                     p.mengeist.toSql(),
-                                     p.preis.toSql(),
-                                     p.wert.toSql(),
-                                     p.anzahleingabe,
-                                     p.preiseingabe,
-                                     standard.StdLNrSteuersaetze,
-                                     standard.StdLNrKostenstellen,
-                                     p.lagerstelle,
-                                     kopf.pumpPrice ? Currency().toSql() : p.preis.toSql(),
-                                     kopf.pumpPrice ? Currency().toSql() : p.wert.toSql(),
-                                     p.artikel};
-            StoreSave::runPrepared(q, zeile);
-            if (q.numRowsAffected() != 1)
+            MovementRow m;
+            m.set(C::Vorgang, schluessel)
+                .set(C::Richtung, 0)
+                .set(C::laufnummer, i)
+                .set(C::Datum, kopf.datum)
+                .set(C::Zeit, zeit)
+                .set(C::position, p.position)
+                .set(C::Belegeart, Art)
+                .set(C::artikel, p.artikel)
+                .setQuantityAndPrice(p)
+                .set(C::ustsatz, standard.StdLNrSteuersaetze)
+                .set(C::kostenstelle, standard.StdLNrKostenstellen)
+                .set(C::lagerstelle, p.lagerstelle)
+                .set(C::effektivpreis, kopf.pumpPrice ? Currency().toSql() : p.preis.toSql())
+                .set(C::effektivwert, kopf.pumpPrice ? Currency().toSql() : p.wert.toSql())
+                .set(C::Lagerbewegung, 1);
+            if (bewegungen.write(m) != 1)
                 throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Artikel %1 fehlt").arg(p.artikel));
         }
         return schluessel;

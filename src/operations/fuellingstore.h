@@ -17,8 +17,8 @@ namespace FuellingStore {
 
 inline constexpr int Art = 42;
 
-// The start of the statement that writes a fuelling's movement: its columns, in the order the
-// values follow ("select ..." or "values (...)").
+// The start of a statement that writes movement rows: every column a movement row writes, in the
+// order of the movement-row table, for the values that follow ("select ..." or "values (...)").
 QString bewegungEinfuegen();
 
 // The proposed operating hours of a vehicle: the largest positive reading of the measured value

@@ -41,9 +41,10 @@ template <class Text> int bindLikeDriver(sqlite3_stmt *st, int i, const QVariant
     case QMetaType::QString:
         return text(*static_cast<const QString *>(v.constData()));
     default: {
-        // The driver binds a value without a text as NULL.
+        // The driver binds any other value that is not null as its text, and one that has none
+        // (a list) as the empty text.
         const QString t = v.toString();
-        return t.isNull() ? sqlite3_bind_null(st, i) : text(t);
+        return text(t.isNull() ? QStringLiteral("") : t);
     }
     }
 }

@@ -30,7 +30,8 @@ public:
     void bind(int i, const QString &s);
     // From the start again, with `werte` bound from the first parameter on as the database driver
     // binds them: NULL for a null value or a null text, integers, doubles and blobs as they are,
-    // amounts as stored, text for anything else; any parameters after them NULL.
+    // amounts as stored, text for anything else (the empty text for a value that has none, such
+    // as a list); any parameters after them NULL.
     void bind(const QVariantList &werte);
     // Runs a statement that writes with `werte`; the rows it changed.
     int execute(const QVariantList &werte);

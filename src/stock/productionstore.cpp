@@ -1,15 +1,14 @@
 #include "productionstore.h"
 
 #include "common/defaults.h"
+#include "common/movementrow.h"
 #include "common/stockdocumenthead.h"
 #include "common/storesave.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
 #include <QDate>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 #include <QVariant>
 
 namespace ProductionStore {
@@ -56,16 +55,6 @@ ColumnValues kopfFelder(const QSqlDatabase &db, const Kopf &k, const BuiltInRows
     w.info2 = k.artikel2 != 0 && k.artikel2 != gl.StdLNrArtikel ? bezeichnung(db, k.artikel2) : QStringLiteral("");
     return StockDocumentHead::columns(db, w, gl);
 }
-
-// Table M: containers and unit from the product's article as it is now.
-const QString Bewegung = QStringLiteral(
-    "insert into Bewegungen (Vorgang, Richtung, laufnummer, Datum, Zeit, position, Belegeart, Art, artikel, "
-    "charge, Anreise, Abreise, Anzahl, gebinde1, gebinde2, gebinde3, \"Zählerstand\", mengesoll, mengeist, preis, "
-    "wert, anzahleingabe, preiseingabe, ustsatz, zeilenrabattprozent1, zeilenrabattprozent2, summenrabattprozent1, "
-    "summenrabattprozent2, \"summenrabattfähig1\", \"summenrabattfähig2\", erledigt, Text, kostenstelle, Einheit, "
-    "lagerstelle, effektivpreis, effektivwert, TM, Lagerbewegung) "
-    "select ?, 1, ?, ?, ?, ?, ?, 1, a.Lnummer, '', '', '', 0, a.gebinde1, a.gebinde2, a.gebinde3, ?, ?, ?, 0, "
-    "0, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, '', ?, a.Einheit, ?, 0, 0, 0, 1 from Artikel a where a.Lnummer = ?");
 
 } // namespace
 
@@ -222,32 +211,32 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
         const int n = std::min(tage.PositionenAnzahl(), tageImMonat(kopf.monat, kopf.jahr));
         const QString monat = monthText(kopf.jahr, kopf.monat);
-        if (!q.prepare(Bewegung))
-            throw DbError::fromQt(q.lastError());
+        // Containers and unit from the product's article as it is now.
+        MovementInsert bewegungen(db, QStringLiteral("insert into Bewegungen %1"));
+        using C = MovementColumn;
         for (int produkt = 1; produkt <= 2; ++produkt) {
             const int versatz = produkt == 1 ? 0 : Produkt2Versatz;
+            const qint64 artikel = produkt == 1 ? kopf.artikel1 : kopf.artikel2;
             for (int i = 1; i <= n; ++i) {
                 const Belegposition &p = tage[i];
-                const QVariantList werteZeile{
-                    *schluessel,
-                    i + versatz,
-                    monat + QStringLiteral("%1").arg(p.position, 2, 10, QChar(u'0')),
-                    zeitText(produkt == 1 ? p.zeit1 : p.zeit2),
-                    p.position + versatz,
-                    Art,
-                    (produkt == 1 ? p.zaehlerstand1 : p.zaehlerstand2).toSql(),
-                    (produkt == 1 ? p.mengesoll : p.mengeist).toSql(),
-                    (produkt == 1 ? p.mengeist1 : p.mengeist2).toSql(),
-                    gl.StdLNrSteuersaetze,
-                    gl.StdLNrKostenstellen,
-                    kopf.lagerstelle != 0 ? kopf.lagerstelle : gl.StdLNrLagerstellen,
-                    produkt == 1 ? kopf.artikel1 : kopf.artikel2,
-                };
-                StoreSave::runPrepared(q, werteZeile);
-                if (q.numRowsAffected() != 1)
-                    throw DbError::make(
-                        DbError::Kind::Other, 3021,
-                        QStringLiteral("Artikel %1 fehlt").arg(produkt == 1 ? kopf.artikel1 : kopf.artikel2));
+                MovementRow m;
+                m.set(C::Vorgang, *schluessel)
+                    .set(C::Richtung, 1)
+                    .set(C::laufnummer, i + versatz)
+                    .set(C::Datum, monat + QStringLiteral("%1").arg(p.position, 2, 10, QChar(u'0')))
+                    .set(C::Zeit, zeitText(produkt == 1 ? p.zeit1 : p.zeit2))
+                    .set(C::position, p.position + versatz)
+                    .set(C::Belegeart, Art)
+                    .set(C::artikel, artikel)
+                    .set(C::Zaehlerstand, (produkt == 1 ? p.zaehlerstand1 : p.zaehlerstand2).toSql())
+                    .set(C::mengesoll, (produkt == 1 ? p.mengesoll : p.mengeist).toSql())
+                    .set(C::mengeist, (produkt == 1 ? p.mengeist1 : p.mengeist2).toSql())
+                    .set(C::ustsatz, gl.StdLNrSteuersaetze)
+                    .set(C::kostenstelle, gl.StdLNrKostenstellen)
+                    .set(C::lagerstelle, kopf.lagerstelle != 0 ? kopf.lagerstelle : gl.StdLNrLagerstellen)
+                    .set(C::Lagerbewegung, 1);
+                if (bewegungen.write(m) != 1)
+                    throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Artikel %1 fehlt").arg(artikel));
             }
         }
         return schluessel;

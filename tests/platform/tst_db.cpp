@@ -1,6 +1,6 @@
+#include "platform/collationkey.h"
 #include "platform/currency.h"
 #include "platform/db.h"
-#include "platform/collationkey.h"
 #include "platform/likebounds.h"
 #include "platform/rowchanges.h"
 #include "platform/sqlcursor.h"
@@ -255,7 +255,8 @@ private slots:
         QVERIFY(!Db::openExisting(p, QStringLiteral("r1")));
         QVERIFY(!Db::openExisting(p, QStringLiteral("r2"), {.busyTimeoutMs = 50}));
         const auto schreiben = [&](const char *name) {
-            return Db::exec(Db::connection(QString::fromLatin1(name)), QStringLiteral("INSERT INTO t (x) VALUES ('a')")).kind;
+            return Db::exec(Db::connection(QString::fromLatin1(name)), QStringLiteral("INSERT INTO t (x) VALUES ('a')"))
+                .kind;
         };
         {
             const QSqlDatabase eins = Db::connection(QStringLiteral("r1"));
@@ -589,14 +590,18 @@ private slots:
         QList<char32_t> zeichen;
         for (char32_t x = 1; x < 0x3000; ++x)
             zeichen << x;
-        for (const auto &[von, bis] : {std::pair<char32_t, char32_t>{0x212A, 0x212B}, {0xFB00, 0xFB06},
-                                       {0xFF21, 0xFF5A}, {0xFFFD, 0xFFFD}, {0x10400, 0x1044F}})
+        for (const auto &[von, bis] : {std::pair<char32_t, char32_t>{0x212A, 0x212B},
+                                       {0xFB00, 0xFB06},
+                                       {0xFF21, 0xFF5A},
+                                       {0xFFFD, 0xFFFD},
+                                       {0x10400, 0x1044F}})
             for (char32_t x = von; x <= bis; ++x)
                 zeichen << x;
         int hit = 0;
         for (const char32_t x : zeichen) {
             const QString c = QString::fromUcs4(&x, 1);
-            for (const QString &rest : {QString(), typed.mid(1), typed.mid(1) + QStringLiteral("ä"), QStringLiteral(" Ä")}) {
+            for (const QString &rest :
+                 {QString(), typed.mid(1), typed.mid(1) + QStringLiteral("ä"), QStringLiteral(" Ä")}) {
                 const QString t = c + rest;
                 if (!Db::likeMatch(pattern, t, u'\\'))
                     continue;
@@ -815,7 +820,8 @@ private slots:
         QTest::newRow("U+FFFE") << QByteArray("\xEF\xBF\xBEx");
         QTest::newRow("replacement character") << QByteArray("\xEF\xBF\xBD");
         QTest::newRow("byte-order mark first") << QByteArray("\xEF\xBB\xBFx");
-        QTest::newRow("latin-1") << QByteArray("Pr\xFC" "fstadt");
+        QTest::newRow("latin-1") << QByteArray("Pr\xFC"
+                                               "fstadt");
     }
     void cursorReadsBrokenTextsAsTheDriver()
     {
@@ -829,6 +835,53 @@ private slots:
         QVERIFY(!Db::query(q, QStringLiteral("SELECT x FROM t")));
         QVERIFY(q.next());
         QCOMPARE(c.werte().value(0).toString(), q.value(0).toString());
+    }
+
+    // Every kind of value the program binds is stored alike whether the driver binds it, the
+    // cursor does or a kept statement is stepped on the engine: the same type and the same bytes.
+    void valuesBoundAsTheDriver_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("invalid") << QVariant();
+        QTest::newRow("null text") << QVariant(QString());
+        QTest::newRow("empty text") << QVariant(QStringLiteral(""));
+        QTest::newRow("text") << QVariant(QStringLiteral("Prüfstraße 12"));
+        QTest::newRow("int") << QVariant(-7);
+        QTest::newRow("uint") << QVariant(4000000000u);
+        QTest::newRow("int64") << QVariant(qint64(1) << 40);
+        QTest::newRow("double") << QVariant(2.5);
+        QTest::newRow("whole double") << QVariant(3.0);
+        QTest::newRow("true") << QVariant(true);
+        QTest::newRow("false") << QVariant(false);
+        QTest::newRow("date") << QVariant(QDate(2024, 3, 5));
+        QTest::newRow("null date") << QVariant(QDate());
+        QTest::newRow("time") << QVariant(QTime(8, 30, 15));
+        QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
+        QTest::newRow("amount") << QVariant::fromValue(Currency::fromDouble(12.5));
+        QTest::newRow("bytes") << QVariant(QByteArray("a\0b", 3));
+        QTest::newRow("empty bytes") << QVariant(QByteArray(""));
+        QTest::newRow("null bytes") << QVariant(QByteArray());
+        QTest::newRow("empty list") << QVariant(QVariantList());
+        QTest::newRow("empty text list") << QVariant(QStringList());
+        QTest::newRow("text list of one") << QVariant(QStringList{QStringLiteral("a")});
+        QTest::newRow("text list of two") << QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")});
+    }
+    void valuesBoundAsTheDriver()
+    {
+        QFETCH(QVariant, value);
+        QVERIFY(!Db::openExisting(makeDb(QStringLiteral("werte.0001")), QStringLiteral("p")));
+        const QSqlDatabase db = Db::connection(QStringLiteral("p"));
+        QVERIFY(!Db::exec(db, QStringLiteral("CREATE TABLE v (id INTEGER PRIMARY KEY, x)")));
+        QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO v (id, x) VALUES (1, ?)"), {value}));
+        SqlCursor(db, QStringLiteral("INSERT INTO v (id, x) VALUES (2, ?)")).execute({value});
+        const QStringList stored = column(db, QStringLiteral("SELECT typeof(x) || ':' || quote(x) FROM v ORDER BY id"));
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[1], stored[0]);
+        bool found = false;
+        QVERIFY(!Db::rowExistsKept(db,
+                                   QStringLiteral("SELECT 1 FROM v WHERE id = 1 AND typeof(x) = typeof(?) AND x IS ?"),
+                                   {value, value}, &found));
+        QVERIFY2(found, qPrintable(stored[0]));
     }
 
     // Another workstation put a new file in the place of the one a connection has open: the next
