@@ -240,7 +240,7 @@ void VorgaengeKonv::fehler(const QString &grund)
     dialogs().message(text, g().MeldungTitel2, Dialogs::Icon::Critical);
 }
 
-void VorgaengeKonv::abgewiesen(const QString &teil, const QString &einzelheit)
+void VorgaengeKonv::refusedFor(const QString &teil, const QString &einzelheit)
 {
     const QString grund =
         textlesen(QStringLiteral("VorgängeRe"), QStringLiteral("Allgemein"), teil, QStringLiteral("fehler"));
@@ -260,15 +260,15 @@ void VorgaengeKonv::cmdVerbuchen_Click()
         if (JournalLink::artNurLesen(gl.JournalArt).value_or(0) != 0)
             return;
     } catch (const DbError &e) {
-        abgewiesen(QStringLiteral("Datenbank"), QStringLiteral("%1 %2").arg(e.code).arg(e.text));
+        refusedFor(QStringLiteral("Datenbank"), QStringLiteral("%1 %2").arg(e.code).arg(e.text));
         return;
     }
     if (quellen.isEmpty()) {
-        abgewiesen(QStringLiteral("Quelle"), QStringLiteral("Art %1").arg(gl.JournalArt));
+        refusedFor(QStringLiteral("Quelle"), QStringLiteral("Art %1").arg(gl.JournalArt));
         return;
     }
     if (cboBelegeart->currentIndex() < 0) {
-        abgewiesen(QStringLiteral("Ziel"), QStringLiteral("Art %1").arg(gl.JournalArt));
+        refusedFor(QStringLiteral("Ziel"), QStringLiteral("Art %1").arg(gl.JournalArt));
         return;
     }
     if (!checkSources(quellen, journal->aktuellerAusserhalbAuswahl()))
@@ -282,7 +282,7 @@ void VorgaengeKonv::cmdVerbuchen_Click()
     const QSqlDatabase db = PlantDb::plantDatabase(&offen);
     if (offen) {
         warten.restore();
-        abgewiesen(QStringLiteral("Datenbank"), QStringLiteral("%1 %2").arg(offen.code).arg(offen.text));
+        refusedFor(QStringLiteral("Datenbank"), QStringLiteral("%1 %2").arg(offen.code).arg(offen.text));
         return;
     }
     const int ziel = cboBelegeart->currentData().toInt();
@@ -298,7 +298,7 @@ void VorgaengeKonv::cmdVerbuchen_Click()
             optionen.forms = vorgaenge1::printPresets(db, ziel, kopf->Kunde);
     } catch (const DbError &e) {
         warten.restore();
-        abgewiesen(QStringLiteral("Lesen"), QStringLiteral("%1 %2").arg(e.code).arg(e.text));
+        refusedFor(QStringLiteral("Lesen"), QStringLiteral("%1 %2").arg(e.code).arg(e.text));
         return;
     }
     const DocumentStore::ConvertResult neu = DocumentConversion::BelegeUmwandeln(
@@ -365,7 +365,7 @@ bool VorgaengeKonv::checkSources(const QList<qint64> &quellen, bool aktuellerAus
     QString warum;
     const std::optional<QList<Quelle>> gelesen = quellenLesen(quellen, &warum);
     if (!gelesen) {
-        abgewiesen(QStringLiteral("Lesen"), warum);
+        refusedFor(QStringLiteral("Lesen"), warum);
         return false;
     }
     // One new document has one address: documents of different addresses are never combined.

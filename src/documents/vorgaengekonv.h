@@ -43,7 +43,7 @@ private:
     void fehler(const QString &grund = {});
     // Nothing was converted for the reason the text table names under `teil`: said to the user
     // and written to the activity log, with what the program knows beyond it.
-    void abgewiesen(const QString &teil, const QString &einzelheit = {});
+    void refusedFor(const QString &teil, const QString &einzelheit = {});
     // Whether the documents may become one and the user wants it: refused with a message when
     // they name different addresses; asked when the current document is not among the rows
     // selected.
