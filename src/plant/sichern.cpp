@@ -151,12 +151,14 @@ QString sichern::refusedTarget(const QString &ziel) const
     const QString ordner = File::withoutFinalSeparator(istLaufwerk(ziel) ? laufwerk().ordner() : ziel.trimmed());
     if (ordner.isEmpty())
         return {};
-    // The same folder by its name, or by where it leads (a link, another spelling of the path).
+    // The same folder by its name, by where it leads (a link, another spelling of the path), or as
+    // the system knows it (a bind mount, a path through ".." of another name).
     const QString wirklich = QFileInfo(ordner).canonicalFilePath();
+    const std::optional<Dateikennung> wer = kennung(ordner);
     const auto gleich = [&](const QString &anderer) {
         const QString b = QFileInfo(anderer).canonicalFilePath();
         return ordner.compare(File::withoutFinalSeparator(anderer), Qt::CaseInsensitive) == 0 ||
-               (!wirklich.isEmpty() && wirklich == b);
+               (!wirklich.isEmpty() && wirklich == b) || (wer && wer == kennung(anderer));
     };
     // A backup there would take the place of the plant it saves, or of its archive.
     if (gleich(gl.Datenpfad) || gleich(QFileInfo(PlantDb::pfad()).absolutePath()))
@@ -164,6 +166,64 @@ QString sichern::refusedTarget(const QString &ziel) const
     if (gleich(gl.Programmpfad))
         return QStringLiteral("Sie können nicht Ihren Programmordner auch als Sicherungsordner verwenden.");
     return {};
+}
+
+QString sichern::zielAbgelehnt(const QString &zielDatei, bool nochmals) const
+{
+    const Globals &gl = g();
+    if (const QString nein = refusedTarget(QFileInfo(zielDatei).absolutePath()); !nein.isEmpty())
+        return nein;
+    const std::optional<Dateikennung> wer = kennung(zielDatei);
+    if (!wer)
+        return {};
+    const QString gezeigt = QDir::toNativeSeparators(zielDatei);
+    const QString betrieb = PlantDb::pfad();
+    if (wer == kennung(betrieb))
+        return QStringLiteral("Die Datei %1 am Sicherungsziel ist der geöffnete Betrieb %2 selbst, nur unter einem "
+                              "anderen Namen. Eine Sicherung ersetzt ihn nicht.")
+            .arg(gezeigt, QDir::toNativeSeparators(betrieb));
+    // Every plant of the data folder, whatever name reaches it.
+    const QDir daten(gl.Datenpfad);
+    for (const QFileInfo &i : daten.entryInfoList({QStringLiteral("*.[0-9][0-9][0-9][0-9]")}, QDir::Files))
+        if (wer == kennung(i.filePath()))
+            return QStringLiteral("Die Datei %1 am Sicherungsziel ist der Betrieb %2 Ihres Datenordners, nur unter "
+                                  "einem anderen Namen. Eine Sicherung ersetzt ihn nicht.")
+                .arg(gezeigt, QDir::toNativeSeparators(i.filePath()));
+    if (const QString warum = inBenutzung(zielDatei); !warum.isEmpty())
+        return QStringLiteral("Die Datei %1 am Sicherungsziel ist ein Betrieb, der gerade benutzt wird (%2). Die "
+                              "Sicherung ersetzt ihn nicht.\n\nBitte wählen Sie ein anderes Sicherungsziel.")
+            .arg(gezeigt, warum);
+    if (nochmals && wer != m_zielVorher && markeVon(zielDatei) != sicherungsmarke(betrieb))
+        return QStringLiteral("Die Datei %1 am Sicherungsziel ist während der Sicherung angelegt oder ersetzt worden. "
+                              "Die Sicherung ersetzt sie nicht.")
+            .arg(gezeigt);
+    return {};
+}
+
+sichern::Zielpruefung sichern::zielPruefen(const QString &zielDatei)
+{
+    const Globals &gl = g();
+    m_zielVorher.reset();
+    m_zielIstSicherung = false;
+    if (const QString nein = zielAbgelehnt(zielDatei, false); !nein.isEmpty()) {
+        dialogs().message(nein, gl.MeldungTitel1, Dialogs::Icon::Critical);
+        return Zielpruefung::Abgelehnt;
+    }
+    m_zielVorher = kennung(zielDatei);
+    if (!m_zielVorher)
+        return Zielpruefung::Frei;
+    m_zielIstSicherung = markeVon(zielDatei) == sicherungsmarke(PlantDb::pfad());
+    if (m_zielIstSicherung)
+        return Zielpruefung::Frei;
+    // Perhaps an older backup without the mark, perhaps a file of its own: the user knows.
+    const QString frage =
+        QStringLiteral("Am Sicherungsziel liegt bereits die Datei %1. Sie ist nicht als frühere Sicherung des "
+                       "Betriebes %2 erkennbar.\n\nWollen Sie diese Datei durch die neue Sicherung ersetzen?")
+            .arg(QDir::toNativeSeparators(zielDatei), PlantDb::nameWithoutExtension(gl.Betriebsdatei));
+    if (dialogs().message(frage, gl.MeldungTitel3, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                          Dialogs::Answer::No) != Dialogs::Answer::Yes)
+        return Zielpruefung::Verneint;
+    return Zielpruefung::Frei;
 }
 
 Sicherung::Fehler sichern::pfadkontrolle(const QString &ziel)
@@ -265,7 +325,7 @@ void sichern::schnappschuss(const QString &datei)
         e = DbError::make(DbError::Kind::Other, Nummer::ZugriffVerweigert,
                           QStringLiteral("Die Rechte der Momentaufnahme %1 können nicht gesetzt werden").arg(kopie));
     if (!e)
-        e = recordBackup(kopie, true);
+        e = recordBackup(kopie, true, 5000, true);
     if (!e) {
         m_snapshot = kopie;
         return;
@@ -374,9 +434,18 @@ void sichern::sicherung(const QString &datei)
         const QString text = QStringLiteral("Kopieren: ") + angezeigt + QStringLiteral(" -> ") + QDir(ziel).filePath(datei);
         schritt(u' ' + text, 75);
         StepProgress teil(m_fortschritt, text, 75, 100);
-        if (const Sicherung::Fehler f = kopieren(quelle, QDir(ziel).filePath(datei), &teil)) {
+        const QString zielDatei = QDir(ziel).filePath(datei);
+        QString nein;
+        const auto nochmals = [&]() -> Sicherung::Fehler {
+            nein = zielAbgelehnt(zielDatei, true);
+            return nein.isEmpty() ? Sicherung::Fehler{} : Sicherung::Fehler{Nummer::ZugriffVerweigert, nein};
+        };
+        if (const Sicherung::Fehler f = kopieren(quelle, zielDatei, &teil, nochmals)) {
             if (f.abgebrochen()) {
                 m_gestoppt = true;
+                Fehler = 1;
+            } else if (!nein.isEmpty()) {
+                dialogs().message(nein, gl.MeldungTitel1, Dialogs::Icon::Critical);
                 Fehler = 1;
             } else {
                 copyError(f);
@@ -417,7 +486,7 @@ QList<QPair<QString, QVariant>> sichern::backupRecordValues(bool mitDatum) const
     return werte;
 }
 
-DbError sichern::recordBackup(const QString &kopie, bool mitDatum, int wartenMs) const
+DbError sichern::recordBackup(const QString &kopie, bool mitDatum, int wartenMs, bool markieren) const
 {
     static int zaehler = 0;
     const QString name = QStringLiteral("fermo_sicherung_vermerk_%1").arg(++zaehler);
@@ -426,6 +495,11 @@ DbError sichern::recordBackup(const QString &kopie, bool mitDatum, int wartenMs)
     DbError e = Db::openExisting(kopie, name, optionen);
     if (!e)
         e = PlantRow::schreiben(Db::connection(name), QStringLiteral("Betrieb2"), backupRecordValues(mitDatum));
+    // The copy knows itself as a backup of this plant: the next backup to its place replaces it
+    // without a question.
+    if (!e && markieren)
+        if (const Sicherung::Fehler f = markeSetzen(name, sicherungsmarke(PlantDb::pfad())))
+            e = DbError::make(DbError::Kind::Other, f.nummer, f.text);
     Db::close(name);
     return e;
 }
@@ -470,9 +544,11 @@ QString sichern::targetState(const QString &ziel, const std::optional<QDateTime>
     const QString pfad = QDir::toNativeSeparators(ziel);
     if (m_targetReplaced)
         return QStringLiteral("Die neue Sicherung %1 ist vollständig und geprüft.").arg(pfad);
-    if (bisher)
+    if (bisher && m_zielIstSicherung)
         return QStringLiteral("Die bisherige Sicherung %1 vom %2 ist unverändert erhalten.")
             .arg(pfad, bisher->toString(QStringLiteral("dd.MM.yyyy, HH:mm 'Uhr'")));
+    if (bisher)
+        return QStringLiteral("Die Datei %1 am Sicherungsziel ist unverändert erhalten.").arg(pfad);
     return QStringLiteral("Am Sicherungsziel liegt keine Sicherung dieses Betriebes (%1).").arg(pfad);
 }
 
@@ -483,6 +559,12 @@ void sichern::cmdok_Click()
     // checks it: a backup never takes the place of the plant it saves.
     if (const QString nein = refusedTarget(txtpfad->text()); !nein.isEmpty()) {
         dialogs().message(nein, gl.MeldungTitel1, Dialogs::Icon::Critical);
+        return;
+    }
+    if (txtpfad->text().trimmed().isEmpty()) {
+        dialogs().message(QStringLiteral("Sie haben kein Sicherungsziel angegeben.\n\nBitte wählen Sie mit „...“ "
+                                         "einen Ordner oder das Diskettenlaufwerk A: als Sicherungsziel."),
+                          gl.MeldungTitel2, Dialogs::Icon::Critical);
         return;
     }
     const QString datei = QFileInfo(PlantDb::pfad()).fileName();
@@ -496,6 +578,10 @@ void sichern::cmdok_Click()
     if (!diskette && QFileInfo::exists(ziel))
         bisher = QFileInfo(ziel).lastModified();
     m_targetReplaced = false;
+    m_zielVorher.reset();
+    m_zielIstSicherung = false;
+    if (!diskette && zielPruefen(ziel) != Zielpruefung::Frei)
+        return;
     // The folder the window offers is made when it is not there yet; any other target is the
     // user's, and one that is missing (a drive not plugged in) is reported.
     if (txtpfad->text().trimmed() == presetTarget())

@@ -47,6 +47,15 @@ public:
     // Why the target cannot take a backup of the open plant (the plant's own data folder, by any
     // path or link to it, or the program's folder), as the message says it; empty when it can.
     QString refusedTarget(const QString &ziel) const;
+    // Why the file `zielDatei` at the target may not take the backup, as the message says it: the
+    // open plant or another plant of the data folder by another name, or a plant open at some
+    // workstation. `nochmals` checks it again just before the copy takes its place: then a file
+    // come or changed there since the first check is refused too. Empty when it may.
+    QString zielAbgelehnt(const QString &zielDatei, bool nochmals) const;
+    enum class Zielpruefung { Frei, Abgelehnt, Verneint };
+    // The check of the file at the target before the run: a refusal is told; a file that is no
+    // earlier backup of this plant is replaced only when the user says so.
+    Zielpruefung zielPruefen(const QString &zielDatei);
 
     QTimer *Timer1;
 
@@ -66,10 +75,14 @@ private:
     QString m_archive;
     // The target holds the new backup, whole and checked.
     bool m_targetReplaced = false;
+    // The file at the target as the run found it before its copy, and whether it is an earlier
+    // backup of this plant.
+    std::optional<Sicherung::Dateikennung> m_zielVorher;
+    bool m_zielIstSicherung = false;
     QList<QPair<QString, QVariant>> backupRecordValues(bool mitDatum) const;
     // Writes the run's record into the plant or its copy `kopie`, waiting up to `wartenMs` for
-    // another workstation's write.
-    DbError recordBackup(const QString &kopie, bool mitDatum, int wartenMs = 5000) const;
+    // another workstation's write; `markieren` marks the copy as a backup of this plant.
+    DbError recordBackup(const QString &kopie, bool mitDatum, int wartenMs = 5000, bool markieren = false) const;
     QString notBackedUpLine() const;
     // What the target holds after a run that made no backup.
     QString targetState(const QString &ziel, const std::optional<QDateTime> &bisher) const;

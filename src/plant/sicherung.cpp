@@ -3,9 +3,11 @@
 #include "common/progress.h"
 #include "common/protokoll.h"
 #include "platform/db.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/settingsstore.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +28,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Sicherung {
@@ -315,7 +318,8 @@ Fehler moveInPlace(const QString &neu, const QString &ziel)
     return {};
 }
 
-Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schritt)
+Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schritt,
+                const std::function<Fehler()> &vorDemErsetzen)
 {
     QFile in(quelle);
     if (!in.open(QIODevice::ReadOnly))
@@ -323,6 +327,8 @@ Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schrit
     // The copy is written and checked beside its place; a copy there before it stays as it is
     // until the new one is whole and checked, whatever happens meanwhile.
     const QString neu = pendingName(ziel);
+    // Whatever lies under that name goes first, a link along with it, never the file it leads to.
+    QFile::remove(neu);
     QFile out(neu);
     const auto verwerfen = [&](const Fehler &f) {
         out.close();
@@ -368,6 +374,9 @@ Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schrit
         return verwerfen({Nummer::PfadZugriffsfehler,
                           QStringLiteral("Die Kopie %1 stimmt nicht mit dem Original überein")
                               .arg(QDir::toNativeSeparators(ziel))});
+    if (vorDemErsetzen)
+        if (const Fehler f = vorDemErsetzen())
+            return verwerfen(f);
     if (const Fehler f = moveInPlace(neu, ziel))
         return verwerfen(f);
     return {};
@@ -667,6 +676,118 @@ Fehler ersetzen(const QString &neu, const QString &ziel, bool rechteBehalten)
     if (rechteBehalten && QFileInfo::exists(ziel))
         QFile::setPermissions(neu, QFile::permissions(ziel));
     return moveInPlace(neu, ziel);
+}
+
+// --- What a file at the target is -------------------------------------------------------------
+
+std::optional<Dateikennung> kennung(const QString &pfad)
+{
+    struct stat st;
+    if (pfad.isEmpty() || ::stat(encodedPath(pfad).constData(), &st) != 0)
+        return std::nullopt;
+    return Dateikennung{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+namespace {
+
+// Whether another open file description holds a lock on the file at `pfad` that conflicts with
+// writing `laenge` bytes from `ab` (0: to the end), as `art` (F_GETLK: the engine's record locks,
+// F_OFD_GETLK: the program's lock file).
+bool gesperrt(const QString &pfad, int art, off_t ab, off_t laenge)
+{
+    const int fd = ::open(encodedPath(pfad).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = ab;
+    fl.l_len = laenge;
+    const bool frei = ::fcntl(fd, art, &fl) == 0 && fl.l_type == F_UNLCK;
+    ::close(fd);
+    return !frei;
+}
+
+} // namespace
+
+QString inBenutzung(const QString &datei)
+{
+    // A journal beside the file is a write under way, or one a crash left to be rolled back into
+    // it at the next opening: a file put in its place would take in the other file's pages.
+    for (const char *beiDatei : {"-journal", "-wal", "-shm"})
+        if (QFileInfo::exists(datei + QLatin1String(beiDatei)))
+            return QStringLiteral("neben ihr liegt die Datei %1")
+                .arg(QFileInfo(datei + QLatin1String(beiDatei)).fileName());
+    // The program holds the lock file beside a plant as long as it has the plant open.
+    const QString sperre = FileLock::lockFileFor(datei);
+    if (QFileInfo::exists(sperre)) {
+#ifdef F_OFD_GETLK
+        if (gesperrt(sperre, F_OFD_GETLK, 0, 0))
+            return QStringLiteral("ein Arbeitsplatz hat sie geöffnet");
+#else
+        return QStringLiteral("neben ihr liegt die Sperrdatei %1").arg(QFileInfo(sperre).fileName());
+#endif
+    }
+    // The engine locks the bytes from the first gigabyte on while it reads or writes the file.
+    constexpr off_t SperrBereich = 0x40000000;
+    if (gesperrt(datei, F_GETLK, SperrBereich, 512 + 2))
+        return QStringLiteral("sie wird gerade gelesen oder geschrieben");
+    return {};
+}
+
+quint32 sicherungsmarke(const QString &betrieb)
+{
+    const QFileInfo i(betrieb);
+    const QString wo = i.canonicalFilePath().isEmpty() ? i.absoluteFilePath() : i.canonicalFilePath();
+    const QByteArray h =
+        QCryptographicHash::hash(QByteArrayLiteral("Sicherung:") + wo.toUtf8(), QCryptographicHash::Sha256);
+    const quint32 m = (quint32(uchar(h[0])) << 24) | (quint32(uchar(h[1])) << 16) | (quint32(uchar(h[2])) << 8) |
+                      quint32(uchar(h[3]));
+    return m == 0 ? 1 : m;
+}
+
+Fehler markeSetzen(const QString &name, quint32 marke)
+{
+    // The header's application field, which the program leaves 0 in every plant of its own.
+    if (const DbError e = Db::exec(Db::connection(name), QStringLiteral("PRAGMA application_id = %1").arg(qint32(marke))))
+        return {e.code, e.messageText()};
+    return {};
+}
+
+namespace {
+
+constexpr int KopfLaenge = 100;
+
+quint32 markeImKopf(const QByteArray &kopf)
+{
+    if (kopf.size() < KopfLaenge || !kopf.startsWith(QByteArrayLiteral("SQLite format 3")))
+        return 0;
+    return (quint32(uchar(kopf[68])) << 24) | (quint32(uchar(kopf[69])) << 16) | (quint32(uchar(kopf[70])) << 8) |
+           quint32(uchar(kopf[71]));
+}
+
+} // namespace
+
+quint32 markeVon(const QString &datei)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray kopf = f.read(KopfLaenge);
+    f.close();
+    if (kopf.startsWith(QByteArrayLiteral("SQLite format 3")))
+        return markeImKopf(kopf);
+    // An archive of one entry: the start of the database it holds.
+    QuaZip zip(datei);
+    if (!zip.open(QuaZip::mdUnzip))
+        return 0;
+    if (zip.getEntriesCount() != 1 || !zip.goToFirstFile())
+        return 0;
+    QuaZipFile eintrag(&zip);
+    if (!eintrag.open(QIODevice::ReadOnly))
+        return 0;
+    return markeImKopf(eintrag.read(KopfLaenge));
 }
 
 // --- Diskette set -----------------------------------------------------------------------------
