@@ -989,6 +989,21 @@ DbError snapshotCopy(const QString &plant, const QString &kopie, const std::opti
             return {};
         if (schritt.stopped())
             return gestoppt();
+    } else {
+        // The plant's bytes as they are, within one read transaction, checked as the engine's
+        // copy is: far quicker than a copy rebuilt by the engine.
+        if (fortschritt)
+            fortschritt->report(QStringLiteral("Datenbank kopieren"), 0);
+        StepProgress schritt(fortschritt, QStringLiteral("Datenbank kopieren"), 0, 60);
+        QFile::remove(kopie);
+        if (copyFile(plant, kopie, &schritt)) {
+            const DbError e = checkCopy(kopie, fortschritt);
+            if (e)
+                QFile::remove(kopie);
+            return e;
+        }
+        if (schritt.stopped())
+            return gestoppt();
     }
     return kompaktKopieren(plant, kopie, fortschritt, wartenMs);
 }

@@ -66,6 +66,8 @@ DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fo
 // the plant, checked to be whole. Where the plant is still the file the compaction `compacted`
 // put in place, unwritten since, its bytes are the copy that compaction checked: they are copied
 // as they are within one read transaction, without passing through the engine or a check again.
+// Without a compaction the bytes are copied the same way where the plant's whole state lies in its
+// file, and the copy is checked.
 DbError snapshotCopy(const QString &plant, const QString &kopie, const std::optional<CompactedPlant> &compacted,
                      Progress *fortschritt = nullptr, int wartenMs = 5000);
 

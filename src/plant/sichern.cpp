@@ -252,6 +252,31 @@ bool sichern::gestoppt()
     return m_gestoppt;
 }
 
+namespace {
+
+// Whether a compaction gives back room worth the wait: at least a twentieth of the file's pages
+// are free. The header tells it where its page count is current (written with the last change);
+// where it is not, or the header cannot be read, the plant is compacted.
+bool lohntVerdichten(const QString &pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray kopf = f.read(100);
+    if (kopf.size() < 100 || !kopf.startsWith(QByteArrayLiteral("SQLite format 3")))
+        return true;
+    const auto zahl = [&](int ab) {
+        return (quint32(uchar(kopf[ab])) << 24) | (quint32(uchar(kopf[ab + 1])) << 16) |
+               (quint32(uchar(kopf[ab + 2])) << 8) | quint32(uchar(kopf[ab + 3]));
+    };
+    const quint32 seiten = zahl(28);
+    if (seiten == 0 || zahl(92) != zahl(24))
+        return true;
+    return qint64(zahl(36)) * 20 >= qint64(seiten);
+}
+
+} // namespace
+
 void sichern::reorganisieren(const QString &datei)
 {
     schritt(QStringLiteral(" Reorganisieren: ") + datei, 0);
@@ -262,6 +287,9 @@ void sichern::reorganisieren(const QString &datei)
         Db::closeAllOn(PlantDb::pfad());
         QCoreApplication::processEvents();
     }
+    // A plant with hardly a free page gains nothing from a compaction but the wait for it.
+    if (!lohntVerdichten(PlantDb::pfad()))
+        return;
     // The compaction's own steps move the bar within this one, and "Abbrechen" stops it inside.
     PartProgress teil(m_fortschritt, QStringLiteral("Reorganisieren: ") + datei, 0, 25);
     CompactedPlant verdichtet;
