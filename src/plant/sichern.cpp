@@ -341,11 +341,12 @@ void sichern::schnappschuss(const QString &datei)
     if (!e)
         e = PlantDb::holdLock();
     const QString kopie = QDir(ordner).filePath(datei);
+    bool ungeprueft = false;
     if (!e) {
         QFile::remove(kopie);
         PartProgress teil(m_fortschritt, QStringLiteral("Momentaufnahme: ") + datei, 25, 50);
         e = snapshotCopy(QDir(g().Datenpfad).filePath(datei), kopie, m_compacted, m_fortschritt ? &teil : nullptr,
-                         SnapshotWaitMs);
+                         SnapshotWaitMs, &ungeprueft);
     }
     // The backup is as private as the plant, and it knows itself as the backup it is: restored, the
     // plant tells when it was backed up.
@@ -356,6 +357,13 @@ void sichern::schnappschuss(const QString &datei)
         e = recordBackup(kopie, true, 5000, true);
     if (!e) {
         m_snapshot = kopie;
+        // The snapshot is checked while it is packed and copied; it reaches the target only
+        // checked.
+        if (ungeprueft) {
+            m_pruefungStopp = false;
+            m_pruefErgebnis = {};
+            m_pruefung = std::async(std::launch::async, [this, kopie] { return seitenPruefen(kopie, &m_pruefungStopp); });
+        }
         return;
     }
     QFile::remove(kopie);
@@ -365,6 +373,19 @@ void sichern::schnappschuss(const QString &datei)
         return;
     }
     copyError({e.kind == DbError::Kind::DiskFull ? Nummer::FestplatteVoll : e.code, e.messageText()});
+}
+
+Sicherung::Fehler sichern::pruefungAbwarten()
+{
+    if (m_pruefung.valid()) {
+        while (m_pruefung.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            QCoreApplication::processEvents();
+            if (stopGewuenscht())
+                m_pruefungStopp = true;
+        }
+        m_pruefErgebnis = m_pruefung.get();
+    }
+    return m_pruefErgebnis;
 }
 
 QString sichern::quelle(const QString &datei) const
@@ -465,6 +486,8 @@ void sichern::sicherung(const QString &datei)
         const QString zielDatei = QDir(ziel).filePath(datei);
         QString nein;
         const auto nochmals = [&]() -> Sicherung::Fehler {
+            if (const Sicherung::Fehler f = pruefungAbwarten())
+                return f;
             nein = zielAbgelehnt(zielDatei, true);
             return nein.isEmpty() ? Sicherung::Fehler{} : Sicherung::Fehler{Nummer::ZugriffVerweigert, nein};
         };
@@ -481,6 +504,15 @@ void sichern::sicherung(const QString &datei)
             return;
         }
         m_targetReplaced = true;
+        return;
+    }
+    if (const Sicherung::Fehler f = pruefungAbwarten()) {
+        if (f.abgebrochen()) {
+            m_gestoppt = true;
+            Fehler = 1;
+        } else {
+            copyError(f);
+        }
         return;
     }
     if (laufwerk().ordner().isEmpty()) {
@@ -633,6 +665,11 @@ void sichern::cmdok_Click()
     Upcall::closeReportConnections();
 
     const auto unterwegsWeg = qScopeGuard([this] {
+        // A check still under way is not needed any more.
+        m_pruefungStopp = true;
+        if (m_pruefung.valid())
+            m_pruefung.wait();
+        m_pruefung = {};
         for (QString *f : {&m_snapshot, &m_archive}) {
             if (!f->isEmpty())
                 QFile::remove(*f);

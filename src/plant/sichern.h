@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QVariant>
 
+#include <atomic>
+#include <future>
 #include <optional>
 
 class Progress;
@@ -94,6 +96,12 @@ private:
     // The plant file this run's compaction put in place, which the snapshot copies as it is while
     // nobody wrote to it since.
     std::optional<CompactedPlant> m_compacted;
+    // The check of the snapshot, made on a thread of its own while the backup is packed and copied;
+    // the copy takes its place at the target only once the check has passed.
+    std::future<Sicherung::Fehler> m_pruefung;
+    std::atomic<bool> m_pruefungStopp{false};
+    Sicherung::Fehler m_pruefErgebnis;
+    Sicherung::Fehler pruefungAbwarten();
     QString m_datum2;
     QString m_zeit2;
 };

@@ -345,6 +345,24 @@ Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schrit
         return verwerfen(deviceError(out, Nummer::ZugriffVerweigert));
     const qint64 ganz = in.size();
     qint64 fertig = 0;
+    // Within the system where it can copy between the two files; the bytes pass through here
+    // where it cannot.
+    for (loff_t a = 0, b = 0; fertig < ganz;) {
+        const ssize_t n = ::copy_file_range(in.handle(), &a, out.handle(), &b,
+                                            size_t(std::min<qint64>(ganz - fertig, qint64(8) << 20)), 0);
+        if (n <= 0) {
+            if (n < 0 && fertig > 0)
+                return verwerfen(fromErrno(errno, neu, Nummer::PfadZugriffsfehler));
+            if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO))
+                return verwerfen(fromErrno(errno, neu, Nummer::PfadZugriffsfehler));
+            break;
+        }
+        fertig += n;
+        if (!weiter(schritt, 0, 0.6, fertig, ganz))
+            return verwerfen(Stopped);
+    }
+    if (fertig > 0 && (!in.seek(fertig) || !out.seek(fertig)))
+        return verwerfen(deviceError(in, Nummer::PfadZugriffsfehler));
     while (!in.atEnd()) {
         const QByteArray teil = in.read(1 << 20);
         if (teil.isEmpty() && in.error() != QFileDevice::NoError)
@@ -667,6 +685,34 @@ Fehler datenbankPruefen(const QString &datei, const QString &anzeige, StepProgre
     }
     Db::close(name);
     return f;
+}
+
+Fehler seitenPruefen(const QString &datei, const std::atomic<bool> *stop)
+{
+    const Fehler beschaedigt{Nummer::DateiBeschaedigt,
+                             QStringLiteral("Die Datei %1 ist keine gültige Datenbank").arg(QFileInfo(datei).fileName())};
+    Db::Reader leser;
+    QVariantList zeile;
+    if (leser.open(datei))
+        return beschaedigt;
+    // Every page is read once: straight from the system's cache of the file.
+    leser.firstRow(QStringLiteral("PRAGMA mmap_size = 1099511627776"), {}, &zeile);
+    if (stop)
+        leser.onProgress(1000, [&] {
+            if (stop->load())
+                leser.interrupt();
+        });
+    const DbError e = leser.firstRow(QStringLiteral("PRAGMA quick_check"), {}, &zeile);
+    if (stop && stop->load())
+        return Stopped;
+    if (e || zeile.value(0).toString() != u"ok")
+        return beschaedigt;
+    leser.onProgress(0, {});
+    if (leser.firstRow(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                       {QStringLiteral("Betrieb2")}, &zeile) ||
+        zeile.isEmpty())
+        return beschaedigt;
+    return {};
 }
 
 Fehler ersetzen(const QString &neu, const QString &ziel, bool rechteBehalten)

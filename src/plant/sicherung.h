@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -158,6 +159,10 @@ bool eintragHeisst(const QByteArray &roh, bool utf8, const QString &name);
 // Whether `datei` is a whole plant database: it opens as SQLite, the check of every page passes and
 // it has the table Betrieb2. The message names it as `anzeige` (its file name when empty).
 Fehler datenbankPruefen(const QString &datei, const QString &anzeige = {}, StepProgress *schritt = nullptr);
+
+// The same check for a thread of its own, through a connection of the engine alone; setting
+// `stop` ends it with a Fehler for which `abgebrochen()` holds.
+Fehler seitenPruefen(const QString &datei, const std::atomic<bool> *stop = nullptr);
 
 // Puts `neu` (a checked file on the same file system) in place of `ziel` in one step, with the
 // rights of `ziel` (those `neu` has, without `rechteBehalten`). Every connection on `ziel` is closed
