@@ -2106,8 +2106,41 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
     return f;
 }
 
+// The engine's own online backup of the plant at `plant` into the new file `kopie`, every page in
+// one step.
+bool engineBackup(const QString &plant, const QString &kopie)
+{
+    QFile::remove(kopie);
+    sqlite3 *von = nullptr;
+    sqlite3 *nach = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(plant).constData(), &von, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+              sqlite3_open_v2(QFile::encodeName(kopie).constData(), &nach, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup *b = sqlite3_backup_init(nach, "main", von, "main");
+        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        ok = b && sqlite3_backup_finish(b) == SQLITE_OK && ok;
+    }
+    sqlite3_close(nach);
+    sqlite3_close(von);
+    return ok;
+}
+
+// Its time in ms, -1 when it failed; the copy goes again.
+double engineBackupMs(const QString &plant, const QString &kopie)
+{
+    QElapsedTimer t;
+    t.start();
+    const bool ok = engineBackup(plant, kopie);
+    const double ms = t.nsecsElapsed() / 1e6;
+    QFile::remove(kopie);
+    return ok ? ms : -1;
+}
+
 // The whole backup of the plant, packed and as a copy, against the least a consistent backup does:
 // the engine's copy of the plant, packed for the packed one, and that file copied to the target.
+// The copy is the engine's compacted one where the backup compacts the plant (a twentieth of its
+// pages free), else its online backup.
 QList<Figur> sicherungsdauerMessung(const QString &folder, const QString &datei)
 {
     const QString eigene = QStringLiteral("dauer-") + datei;
@@ -2117,6 +2150,7 @@ QList<Figur> sicherungsdauerMessung(const QString &folder, const QString &datei)
     Dialogs::install(std::make_unique<JaDialoge>());
     const QString ziel = QDir(folder).filePath(QStringLiteral("dauerziel"));
     const QString boden = QDir(folder).filePath(QStringLiteral("dauerboden"));
+    const bool verdichtet = sichern::lohntVerdichten(QDir(folder).filePath(eigene));
     QList<Figur> f;
     for (const bool zip : {true, false}) {
         QDir(ziel).removeRecursively();
@@ -2136,7 +2170,8 @@ QList<Figur> sicherungsdauerMessung(const QString &folder, const QString &datei)
         QDir().mkpath(boden);
         t.restart();
         const QString kopie = QDir(boden).filePath(eigene);
-        bool ok = !kompaktKopieren(QDir(folder).filePath(eigene), kopie);
+        bool ok = verdichtet ? !kompaktKopieren(QDir(folder).filePath(eigene), kopie)
+                             : engineBackup(QDir(folder).filePath(eigene), kopie);
         const QString archiv = QDir(boden).filePath(Sicherung::archivName(eigene));
         if (zip)
             ok = ok && !Sicherung::archivieren(kopie, archiv);
@@ -2149,30 +2184,6 @@ QList<Figur> sicherungsdauerMessung(const QString &folder, const QString &datei)
     QDir(boden).removeRecursively();
     QFile::remove(QDir(folder).filePath(eigene));
     return f;
-}
-
-// The engine's own online backup of the plant at `plant` into the new file `kopie`, every page in
-// one step; its time in ms, -1 when it failed.
-double engineBackupMs(const QString &plant, const QString &kopie)
-{
-    QFile::remove(kopie);
-    QElapsedTimer t;
-    t.start();
-    sqlite3 *von = nullptr;
-    sqlite3 *nach = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(plant).constData(), &von, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-              sqlite3_open_v2(QFile::encodeName(kopie).constData(), &nach, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              nullptr) == SQLITE_OK;
-    if (ok) {
-        sqlite3_backup *b = sqlite3_backup_init(nach, "main", von, "main");
-        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
-        ok = b && sqlite3_backup_finish(b) == SQLITE_OK && ok;
-    }
-    sqlite3_close(nach);
-    sqlite3_close(von);
-    const double ms = t.nsecsElapsed() / 1e6;
-    QFile::remove(kopie);
-    return ok ? ms : -1;
 }
 
 // The copied backup of the demo, ten-year and twenty-year plants side by side, each against the

@@ -252,12 +252,9 @@ bool sichern::gestoppt()
     return m_gestoppt;
 }
 
-namespace {
-
-// Whether a compaction gives back room worth the wait: at least a twentieth of the file's pages
-// are free. The header tells it where its page count is current (written with the last change);
-// where it is not, or the header cannot be read, the plant is compacted.
-bool lohntVerdichten(const QString &pfad)
+// The header tells the page count where it is current (written with the last change); where it is
+// not, or the header cannot be read, the plant is compacted.
+bool sichern::lohntVerdichten(const QString &pfad)
 {
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly))
@@ -274,8 +271,6 @@ bool lohntVerdichten(const QString &pfad)
         return true;
     return qint64(zahl(36)) * 20 >= qint64(seiten);
 }
-
-} // namespace
 
 void sichern::reorganisieren(const QString &datei)
 {

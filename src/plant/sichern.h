@@ -38,6 +38,9 @@ public:
     // The target offered to a plant that has none yet: the folder "Datensicherung" in the user's
     // folder (File::userFolder: the home folder, or the program-data folder of a trial).
     static QString presetTarget();
+    // Whether a compaction of the plant at `pfad` gives back room worth the wait: at least a
+    // twentieth of its pages are free (or its header does not tell).
+    static bool lohntVerdichten(const QString &pfad);
     void reorganisieren(const QString &datei);
     // The consistent copy of the plant that the backup packs or copies, in the run's folder.
     void schnappschuss(const QString &datei);
