@@ -2150,7 +2150,7 @@ QList<Figur> sicherungsdauerMessung(const QString &folder, const QString &datei)
     Dialogs::install(std::make_unique<JaDialoge>());
     const QString ziel = QDir(folder).filePath(QStringLiteral("dauerziel"));
     const QString boden = QDir(folder).filePath(QStringLiteral("dauerboden"));
-    const bool verdichtet = sichern::lohntVerdichten(QDir(folder).filePath(eigene));
+    const bool verdichtet = sichern::compactionWorthwhile(QDir(folder).filePath(eigene));
     QList<Figur> f;
     for (const bool zip : {true, false}) {
         QDir(ziel).removeRecursively();

@@ -154,11 +154,11 @@ QString sichern::refusedTarget(const QString &ziel) const
     // The same folder by its name, by where it leads (a link, another spelling of the path), or as
     // the system knows it (a bind mount, a path through ".." of another name).
     const QString wirklich = QFileInfo(ordner).canonicalFilePath();
-    const std::optional<Dateikennung> wer = kennung(ordner);
+    const std::optional<FileIdentity> wer = fileIdentity(ordner);
     const auto gleich = [&](const QString &anderer) {
         const QString b = QFileInfo(anderer).canonicalFilePath();
         return ordner.compare(File::withoutFinalSeparator(anderer), Qt::CaseInsensitive) == 0 ||
-               (!wirklich.isEmpty() && wirklich == b) || (wer && wer == kennung(anderer));
+               (!wirklich.isEmpty() && wirklich == b) || (wer && wer == fileIdentity(anderer));
     };
     // A backup there would take the place of the plant it saves, or of its archive.
     if (gleich(gl.Datenpfad) || gleich(QFileInfo(PlantDb::pfad()).absolutePath()))
@@ -168,53 +168,53 @@ QString sichern::refusedTarget(const QString &ziel) const
     return {};
 }
 
-QString sichern::zielAbgelehnt(const QString &zielDatei, bool nochmals) const
+QString sichern::targetFileRefused(const QString &zielDatei, bool nochmals) const
 {
     const Globals &gl = g();
     if (const QString nein = refusedTarget(QFileInfo(zielDatei).absolutePath()); !nein.isEmpty())
         return nein;
-    const std::optional<Dateikennung> wer = kennung(zielDatei);
+    const std::optional<FileIdentity> wer = fileIdentity(zielDatei);
     if (!wer)
         return {};
     const QString gezeigt = QDir::toNativeSeparators(zielDatei);
     const QString betrieb = PlantDb::pfad();
-    if (wer == kennung(betrieb))
+    if (wer == fileIdentity(betrieb))
         return QStringLiteral("Die Datei %1 am Sicherungsziel ist der geöffnete Betrieb %2 selbst, nur unter einem "
                               "anderen Namen. Eine Sicherung ersetzt ihn nicht.")
             .arg(gezeigt, QDir::toNativeSeparators(betrieb));
     // Every plant of the data folder, whatever name reaches it.
     const QDir daten(gl.Datenpfad);
     for (const QFileInfo &i : daten.entryInfoList({QStringLiteral("*.[0-9][0-9][0-9][0-9]")}, QDir::Files))
-        if (wer == kennung(i.filePath()))
+        if (wer == fileIdentity(i.filePath()))
             return QStringLiteral("Die Datei %1 am Sicherungsziel ist der Betrieb %2 Ihres Datenordners, nur unter "
                                   "einem anderen Namen. Eine Sicherung ersetzt ihn nicht.")
                 .arg(gezeigt, QDir::toNativeSeparators(i.filePath()));
-    if (const QString warum = inBenutzung(zielDatei); !warum.isEmpty())
+    if (const QString warum = whyInUse(zielDatei); !warum.isEmpty())
         return QStringLiteral("Die Datei %1 am Sicherungsziel ist ein Betrieb, der gerade benutzt wird (%2). Die "
                               "Sicherung ersetzt ihn nicht.\n\nBitte wählen Sie ein anderes Sicherungsziel.")
             .arg(gezeigt, warum);
-    if (nochmals && wer != m_zielVorher && markeVon(zielDatei) != sicherungsmarke(betrieb))
+    if (nochmals && wer != m_targetBefore && backupMarkOf(zielDatei) != backupMark(betrieb))
         return QStringLiteral("Die Datei %1 am Sicherungsziel ist während der Sicherung angelegt oder ersetzt worden. "
                               "Die Sicherung ersetzt sie nicht.")
             .arg(gezeigt);
     return {};
 }
 
-sichern::Zielpruefung sichern::zielPruefen(const QString &zielDatei)
+sichern::TargetCheck sichern::checkTargetFile(const QString &zielDatei)
 {
     const Globals &gl = g();
-    m_zielVorher.reset();
-    m_zielIstSicherung = false;
-    if (const QString nein = zielAbgelehnt(zielDatei, false); !nein.isEmpty()) {
+    m_targetBefore.reset();
+    m_targetIsOurBackup = false;
+    if (const QString nein = targetFileRefused(zielDatei, false); !nein.isEmpty()) {
         dialogs().message(nein, gl.MeldungTitel1, Dialogs::Icon::Critical);
-        return Zielpruefung::Abgelehnt;
+        return TargetCheck::Refused;
     }
-    m_zielVorher = kennung(zielDatei);
-    if (!m_zielVorher)
-        return Zielpruefung::Frei;
-    m_zielIstSicherung = markeVon(zielDatei) == sicherungsmarke(PlantDb::pfad());
-    if (m_zielIstSicherung)
-        return Zielpruefung::Frei;
+    m_targetBefore = fileIdentity(zielDatei);
+    if (!m_targetBefore)
+        return TargetCheck::Clear;
+    m_targetIsOurBackup = backupMarkOf(zielDatei) == backupMark(PlantDb::pfad());
+    if (m_targetIsOurBackup)
+        return TargetCheck::Clear;
     // Perhaps an older backup without the mark, perhaps a file of its own: the user knows.
     const QString frage =
         QStringLiteral("Am Sicherungsziel liegt bereits die Datei %1. Sie ist nicht als frühere Sicherung des "
@@ -222,8 +222,8 @@ sichern::Zielpruefung sichern::zielPruefen(const QString &zielDatei)
             .arg(QDir::toNativeSeparators(zielDatei), PlantDb::nameWithoutExtension(gl.Betriebsdatei));
     if (dialogs().message(frage, gl.MeldungTitel3, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)
-        return Zielpruefung::Verneint;
-    return Zielpruefung::Frei;
+        return TargetCheck::Declined;
+    return TargetCheck::Clear;
 }
 
 Sicherung::Fehler sichern::pfadkontrolle(const QString &ziel)
@@ -254,7 +254,7 @@ bool sichern::gestoppt()
 
 // The header tells the page count where it is current (written with the last change); where it is
 // not, or the header cannot be read, the plant is compacted.
-bool sichern::lohntVerdichten(const QString &pfad)
+bool sichern::compactionWorthwhile(const QString &pfad)
 {
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly))
@@ -283,7 +283,7 @@ void sichern::reorganisieren(const QString &datei)
         QCoreApplication::processEvents();
     }
     // A plant with hardly a free page gains nothing from a compaction but the wait for it.
-    if (!lohntVerdichten(PlantDb::pfad()))
+    if (!compactionWorthwhile(PlantDb::pfad()))
         return;
     // The compaction's own steps move the bar within this one, and "Abbrechen" stops it inside.
     PartProgress teil(m_fortschritt, QStringLiteral("Reorganisieren: ") + datei, 0, 25);
@@ -355,9 +355,9 @@ void sichern::schnappschuss(const QString &datei)
         // The snapshot is checked while it is packed and copied; it reaches the target only
         // checked.
         if (ungeprueft) {
-            m_pruefungStopp = false;
-            m_pruefErgebnis = {};
-            m_pruefung = std::async(std::launch::async, [this, kopie] { return seitenPruefen(kopie, &m_pruefungStopp); });
+            m_stopSnapshotCheck = false;
+            m_snapshotCheckResult = {};
+            m_snapshotCheck = std::async(std::launch::async, [this, kopie] { return checkDatabaseOffThread(kopie, &m_stopSnapshotCheck); });
         }
         return;
     }
@@ -370,17 +370,17 @@ void sichern::schnappschuss(const QString &datei)
     copyError({e.kind == DbError::Kind::DiskFull ? Nummer::FestplatteVoll : e.code, e.messageText()});
 }
 
-Sicherung::Fehler sichern::pruefungAbwarten()
+Sicherung::Fehler sichern::awaitSnapshotCheck()
 {
-    if (m_pruefung.valid()) {
-        while (m_pruefung.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+    if (m_snapshotCheck.valid()) {
+        while (m_snapshotCheck.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
             QCoreApplication::processEvents();
             if (stopGewuenscht())
-                m_pruefungStopp = true;
+                m_stopSnapshotCheck = true;
         }
-        m_pruefErgebnis = m_pruefung.get();
+        m_snapshotCheckResult = m_snapshotCheck.get();
     }
-    return m_pruefErgebnis;
+    return m_snapshotCheckResult;
 }
 
 QString sichern::quelle(const QString &datei) const
@@ -481,9 +481,9 @@ void sichern::sicherung(const QString &datei)
         const QString zielDatei = QDir(ziel).filePath(datei);
         QString nein;
         const auto nochmals = [&]() -> Sicherung::Fehler {
-            if (const Sicherung::Fehler f = pruefungAbwarten())
+            if (const Sicherung::Fehler f = awaitSnapshotCheck())
                 return f;
-            nein = zielAbgelehnt(zielDatei, true);
+            nein = targetFileRefused(zielDatei, true);
             return nein.isEmpty() ? Sicherung::Fehler{} : Sicherung::Fehler{Nummer::ZugriffVerweigert, nein};
         };
         if (const Sicherung::Fehler f = kopieren(quelle, zielDatei, &teil, nochmals)) {
@@ -501,7 +501,7 @@ void sichern::sicherung(const QString &datei)
         m_targetReplaced = true;
         return;
     }
-    if (const Sicherung::Fehler f = pruefungAbwarten()) {
+    if (const Sicherung::Fehler f = awaitSnapshotCheck()) {
         if (f.abgebrochen()) {
             m_gestoppt = true;
             Fehler = 1;
@@ -553,7 +553,7 @@ DbError sichern::recordBackup(const QString &kopie, bool mitDatum, int wartenMs,
     // The copy knows itself as a backup of this plant: the next backup to its place replaces it
     // without a question.
     if (!e && markieren)
-        if (const Sicherung::Fehler f = markeSetzen(name, sicherungsmarke(PlantDb::pfad())))
+        if (const Sicherung::Fehler f = setBackupMark(name, backupMark(PlantDb::pfad())))
             e = DbError::make(DbError::Kind::Other, f.nummer, f.text);
     Db::close(name);
     return e;
@@ -599,7 +599,7 @@ QString sichern::targetState(const QString &ziel, const std::optional<QDateTime>
     const QString pfad = QDir::toNativeSeparators(ziel);
     if (m_targetReplaced)
         return QStringLiteral("Die neue Sicherung %1 ist vollständig und geprüft.").arg(pfad);
-    if (bisher && m_zielIstSicherung)
+    if (bisher && m_targetIsOurBackup)
         return QStringLiteral("Die bisherige Sicherung %1 vom %2 ist unverändert erhalten.")
             .arg(pfad, bisher->toString(QStringLiteral("dd.MM.yyyy, HH:mm 'Uhr'")));
     if (bisher)
@@ -633,9 +633,9 @@ void sichern::cmdok_Click()
     if (!diskette && QFileInfo::exists(ziel))
         bisher = QFileInfo(ziel).lastModified();
     m_targetReplaced = false;
-    m_zielVorher.reset();
-    m_zielIstSicherung = false;
-    if (!diskette && zielPruefen(ziel) != Zielpruefung::Frei)
+    m_targetBefore.reset();
+    m_targetIsOurBackup = false;
+    if (!diskette && checkTargetFile(ziel) != TargetCheck::Clear)
         return;
     // The folder the window offers is made when it is not there yet; any other target is the
     // user's, and one that is missing (a drive not plugged in) is reported.
@@ -661,10 +661,10 @@ void sichern::cmdok_Click()
 
     const auto unterwegsWeg = qScopeGuard([this] {
         // A check still under way is not needed any more.
-        m_pruefungStopp = true;
-        if (m_pruefung.valid())
-            m_pruefung.wait();
-        m_pruefung = {};
+        m_stopSnapshotCheck = true;
+        if (m_snapshotCheck.valid())
+            m_snapshotCheck.wait();
+        m_snapshotCheck = {};
         for (QString *f : {&m_snapshot, &m_archive}) {
             if (!f->isEmpty())
                 QFile::remove(*f);

@@ -40,7 +40,7 @@ public:
     static QString presetTarget();
     // Whether a compaction of the plant at `pfad` gives back room worth the wait: at least a
     // twentieth of its pages are free (or its header does not tell).
-    static bool lohntVerdichten(const QString &pfad);
+    static bool compactionWorthwhile(const QString &pfad);
     void reorganisieren(const QString &datei);
     // The consistent copy of the plant that the backup packs or copies, in the run's folder.
     void schnappschuss(const QString &datei);
@@ -56,11 +56,11 @@ public:
     // open plant or another plant of the data folder by another name, or a plant open at some
     // workstation. `nochmals` checks it again just before the copy takes its place: then a file
     // come or changed there since the first check is refused too. Empty when it may.
-    QString zielAbgelehnt(const QString &zielDatei, bool nochmals) const;
-    enum class Zielpruefung { Frei, Abgelehnt, Verneint };
+    QString targetFileRefused(const QString &zielDatei, bool nochmals) const;
+    enum class TargetCheck { Clear, Refused, Declined };
     // The check of the file at the target before the run: a refusal is told; a file that is no
     // earlier backup of this plant is replaced only when the user says so.
-    Zielpruefung zielPruefen(const QString &zielDatei);
+    TargetCheck checkTargetFile(const QString &zielDatei);
 
     QTimer *Timer1;
 
@@ -82,8 +82,8 @@ private:
     bool m_targetReplaced = false;
     // The file at the target as the run found it before its copy, and whether it is an earlier
     // backup of this plant.
-    std::optional<Sicherung::Dateikennung> m_zielVorher;
-    bool m_zielIstSicherung = false;
+    std::optional<Sicherung::FileIdentity> m_targetBefore;
+    bool m_targetIsOurBackup = false;
     QList<QPair<QString, QVariant>> backupRecordValues(bool mitDatum) const;
     // Writes the run's record into the plant or its copy `kopie`, waiting up to `wartenMs` for
     // another workstation's write; `markieren` marks the copy as a backup of this plant.
@@ -101,10 +101,10 @@ private:
     std::optional<CompactedPlant> m_compacted;
     // The check of the snapshot, made on a thread of its own while the backup is packed and copied;
     // the copy takes its place at the target only once the check has passed.
-    std::future<Sicherung::Fehler> m_pruefung;
-    std::atomic<bool> m_pruefungStopp{false};
-    Sicherung::Fehler m_pruefErgebnis;
-    Sicherung::Fehler pruefungAbwarten();
+    std::future<Sicherung::Fehler> m_snapshotCheck;
+    std::atomic<bool> m_stopSnapshotCheck{false};
+    Sicherung::Fehler m_snapshotCheckResult;
+    Sicherung::Fehler awaitSnapshotCheck();
     QString m_datum2;
     QString m_zeit2;
 };

@@ -687,7 +687,7 @@ Fehler datenbankPruefen(const QString &datei, const QString &anzeige, StepProgre
     return f;
 }
 
-Fehler seitenPruefen(const QString &datei, const std::atomic<bool> *stop)
+Fehler checkDatabaseOffThread(const QString &datei, const std::atomic<bool> *stop)
 {
     const Fehler beschaedigt{Nummer::DateiBeschaedigt,
                              QStringLiteral("Die Datei %1 ist keine gültige Datenbank").arg(QFileInfo(datei).fileName())};
@@ -726,12 +726,12 @@ Fehler ersetzen(const QString &neu, const QString &ziel, bool rechteBehalten)
 
 // --- What a file at the target is -------------------------------------------------------------
 
-std::optional<Dateikennung> kennung(const QString &pfad)
+std::optional<FileIdentity> fileIdentity(const QString &pfad)
 {
     struct stat st;
     if (pfad.isEmpty() || ::stat(encodedPath(pfad).constData(), &st) != 0)
         return std::nullopt;
-    return Dateikennung{quint64(st.st_dev), quint64(st.st_ino)};
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
 namespace {
@@ -739,7 +739,7 @@ namespace {
 // Whether another open file description holds a lock on the file at `pfad` that conflicts with
 // writing `laenge` bytes from `ab` (0: to the end), as `art` (F_GETLK: the engine's record locks,
 // F_OFD_GETLK: the program's lock file).
-bool gesperrt(const QString &pfad, int art, off_t ab, off_t laenge)
+bool lockedAgainstWriting(const QString &pfad, int art, off_t ab, off_t laenge)
 {
     const int fd = ::open(encodedPath(pfad).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -757,7 +757,7 @@ bool gesperrt(const QString &pfad, int art, off_t ab, off_t laenge)
 
 } // namespace
 
-QString inBenutzung(const QString &datei)
+QString whyInUse(const QString &datei)
 {
     // A journal beside the file is a write under way, or one a crash left to be rolled back into
     // it at the next opening: a file put in its place would take in the other file's pages.
@@ -769,7 +769,7 @@ QString inBenutzung(const QString &datei)
     const QString sperre = FileLock::lockFileFor(datei);
     if (QFileInfo::exists(sperre)) {
 #ifdef F_OFD_GETLK
-        if (gesperrt(sperre, F_OFD_GETLK, 0, 0))
+        if (lockedAgainstWriting(sperre, F_OFD_GETLK, 0, 0))
             return QStringLiteral("ein Arbeitsplatz hat sie geöffnet");
 #else
         return QStringLiteral("neben ihr liegt die Sperrdatei %1").arg(QFileInfo(sperre).fileName());
@@ -777,12 +777,12 @@ QString inBenutzung(const QString &datei)
     }
     // The engine locks the bytes from the first gigabyte on while it reads or writes the file.
     constexpr off_t SperrBereich = 0x40000000;
-    if (gesperrt(datei, F_GETLK, SperrBereich, 512 + 2))
+    if (lockedAgainstWriting(datei, F_GETLK, SperrBereich, 512 + 2))
         return QStringLiteral("sie wird gerade gelesen oder geschrieben");
     return {};
 }
 
-quint32 sicherungsmarke(const QString &betrieb)
+quint32 backupMark(const QString &betrieb)
 {
     const QFileInfo i(betrieb);
     const QString wo = i.canonicalFilePath().isEmpty() ? i.absoluteFilePath() : i.canonicalFilePath();
@@ -793,7 +793,7 @@ quint32 sicherungsmarke(const QString &betrieb)
     return m == 0 ? 1 : m;
 }
 
-Fehler markeSetzen(const QString &name, quint32 marke)
+Fehler setBackupMark(const QString &name, quint32 marke)
 {
     // The header's application field, which the program leaves 0 in every plant of its own.
     if (const DbError e = Db::exec(Db::connection(name), QStringLiteral("PRAGMA application_id = %1").arg(qint32(marke))))
@@ -803,11 +803,11 @@ Fehler markeSetzen(const QString &name, quint32 marke)
 
 namespace {
 
-constexpr int KopfLaenge = 100;
+constexpr int HeaderLength = 100;
 
-quint32 markeImKopf(const QByteArray &kopf)
+quint32 markInHeader(const QByteArray &kopf)
 {
-    if (kopf.size() < KopfLaenge || !kopf.startsWith(QByteArrayLiteral("SQLite format 3")))
+    if (kopf.size() < HeaderLength || !kopf.startsWith(QByteArrayLiteral("SQLite format 3")))
         return 0;
     return (quint32(uchar(kopf[68])) << 24) | (quint32(uchar(kopf[69])) << 16) | (quint32(uchar(kopf[70])) << 8) |
            quint32(uchar(kopf[71]));
@@ -815,15 +815,15 @@ quint32 markeImKopf(const QByteArray &kopf)
 
 } // namespace
 
-quint32 markeVon(const QString &datei)
+quint32 backupMarkOf(const QString &datei)
 {
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly))
         return 0;
-    const QByteArray kopf = f.read(KopfLaenge);
+    const QByteArray kopf = f.read(HeaderLength);
     f.close();
     if (kopf.startsWith(QByteArrayLiteral("SQLite format 3")))
-        return markeImKopf(kopf);
+        return markInHeader(kopf);
     // An archive of one entry: the start of the database it holds.
     QuaZip zip(datei);
     if (!zip.open(QuaZip::mdUnzip))
@@ -833,7 +833,7 @@ quint32 markeVon(const QString &datei)
     QuaZipFile eintrag(&zip);
     if (!eintrag.open(QIODevice::ReadOnly))
         return 0;
-    return markeImKopf(eintrag.read(KopfLaenge));
+    return markInHeader(eintrag.read(HeaderLength));
 }
 
 // --- Diskette set -----------------------------------------------------------------------------

@@ -162,7 +162,7 @@ Fehler datenbankPruefen(const QString &datei, const QString &anzeige = {}, StepP
 
 // The same check for a thread of its own, through a connection of the engine alone; setting
 // `stop` ends it with a Fehler for which `abgebrochen()` holds.
-Fehler seitenPruefen(const QString &datei, const std::atomic<bool> *stop = nullptr);
+Fehler checkDatabaseOffThread(const QString &datei, const std::atomic<bool> *stop = nullptr);
 
 // Puts `neu` (a checked file on the same file system) in place of `ziel` in one step, with the
 // rights of `ziel` (those `neu` has, without `rechteBehalten`). Every connection on `ziel` is closed
@@ -172,25 +172,25 @@ Fehler ersetzen(const QString &neu, const QString &ziel, bool rechteBehalten = t
 // --- What a file at the target is -----------------------------------------------------------
 // A file or folder as the system knows it, by whatever name it is reached: a link, a bind mount,
 // a path through "..". None where it cannot be found.
-struct Dateikennung
+struct FileIdentity
 {
-    quint64 geraet = 0;
-    quint64 knoten = 0;
-    bool operator==(const Dateikennung &) const = default;
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity &) const = default;
 };
-std::optional<Dateikennung> kennung(const QString &pfad);
+std::optional<FileIdentity> fileIdentity(const QString &pfad);
 // Why the database file `datei` is open at some workstation, as the message says it: a journal
 // beside it, the lock of a program that has it open, or the engine's lock on the file itself;
 // empty when nothing shows that it is.
-QString inBenutzung(const QString &datei);
+QString whyInUse(const QString &datei);
 // The mark a backup of the plant at `betrieb` carries, never 0: it tells an earlier backup of that
 // plant from any other file of its name.
-quint32 sicherungsmarke(const QString &betrieb);
+quint32 backupMark(const QString &betrieb);
 // Writes the mark into the header of the database at `datei` through its open connection `name`.
-Fehler markeSetzen(const QString &name, quint32 marke);
+Fehler setBackupMark(const QString &name, quint32 marke);
 // The mark of a backup file: of a database copy from its header, of an archive from the header of
 // the database it holds; 0 for a file without one (an older backup, any other file).
-quint32 markeVon(const QString &datei);
+quint32 backupMarkOf(const QString &datei);
 
 // --- Diskette set I/O (prompts through `dialogs()`) -------------------------------------------
 // Writes the file as a diskette set. `bitteEinlegen(k)` asks for diskette k (k > 1).

@@ -698,7 +698,7 @@ void tst_sicherung::verdichtenNurWoEsLohnt()
         aendern(w.hof, QStringLiteral("DELETE FROM Ballast WHERE rowid % 2 = 0"));
     else if (plant == u"hardly a free page")
         aendern(w.hof, QStringLiteral("DELETE FROM Ballast WHERE rowid < 5"));
-    QCOMPARE(sichern::lohntVerdichten(w.hof), plant == u"free pages");
+    QCOMPARE(sichern::compactionWorthwhile(w.hof), plant == u"free pages");
     if (plant == u"pages damaged") {
         PlantDb::schliessen();
         QFile f(w.hof);

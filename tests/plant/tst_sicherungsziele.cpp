@@ -203,7 +203,7 @@ private slots:
         }
         if (gesichert) {
             const QString gemacht = QDir(ziel).filePath(zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001"));
-            QCOMPARE(Sicherung::markeVon(gemacht), Sicherung::sicherungsmarke(PlantDb::pfad()));
+            QCOMPARE(Sicherung::backupMarkOf(gemacht), Sicherung::backupMark(PlantDb::pfad()));
         }
     }
 
@@ -259,20 +259,20 @@ private slots:
         sichern frm;
         frm.Form_Load();
         frm.txtpfad->setText(ziel);
-        QCOMPARE(frm.zielPruefen(datei), sichern::Zielpruefung::Frei);
-        QVERIFY(frm.zielAbgelehnt(datei, true).isEmpty());
+        QCOMPARE(frm.checkTargetFile(datei), sichern::TargetCheck::Clear);
+        QVERIFY(frm.targetFileRefused(datei, true).isEmpty());
         // Restored there and opened by another installation meanwhile.
         QFile journal(datei + QStringLiteral("-journal"));
         QVERIFY(journal.open(QIODevice::WriteOnly));
         journal.close();
-        QVERIFY(frm.zielAbgelehnt(datei, true).contains(QStringLiteral("neben ihr liegt die Datei Hof.0001-journal")));
+        QVERIFY(frm.targetFileRefused(datei, true).contains(QStringLiteral("neben ihr liegt die Datei Hof.0001-journal")));
         QFile::remove(journal.fileName());
         // Replaced there by another file.
         const QString anderes = env->tempPath(QStringLiteral("anderes"));
         QVERIFY(QFile::copy(hof, anderes));
         QVERIFY(QFile::remove(datei));
         QVERIFY(QFile::rename(anderes, datei));
-        QVERIFY(frm.zielAbgelehnt(datei, true).contains(QStringLiteral("während der Sicherung angelegt oder ersetzt")));
+        QVERIFY(frm.targetFileRefused(datei, true).contains(QStringLiteral("während der Sicherung angelegt oder ersetzt")));
     }
 
     // An empty target says what is missing, and nothing is done.
