@@ -98,6 +98,8 @@
 #include <type_traits>
 #include <vector>
 #include <cstdio>
+
+#include <sqlite3.h>
 #include <memory>
 
 namespace {
@@ -123,6 +125,9 @@ const QString DemoDatei = QStringLiteral("demo.0001");
 const QString DekadeDatei = QStringLiteral("decade.0001");
 
 bool dekadeMachen(const QDir &dir, const QString &install);
+// The plant `datei` of `folder` as the program's opening leaves it: with the added fields and the
+// indexes a big plant reads by.
+void wieGeoeffnet(const QString &folder, const QString &datei);
 
 // The demo plant as the build made it, and the ten-year plant made once per run, both in the
 // run's folder; false when one is missing.
@@ -149,20 +154,23 @@ bool anlagen(const QString &folder)
     }
     if (!QFileInfo::exists(dir.filePath(DekadeDatei)) && !dekadeMachen(dir, install))
         return false;
-    // Both plants as the program's opening leaves them: with the added fields and the indexes a
-    // big plant reads by.
-    for (const QString &datei : {DemoDatei, DekadeDatei}) {
-        g().Datenpfad = folder;
-        g().Betriebsdatei = datei;
-        DbError e;
-        const QSqlDatabase db = PlantDb::plantDatabase(&e);
-        if (!e) {
-            Upgrade::ensureAddedFields(db);
-            Upgrade::ensureSpeedIndexes(db);
-        }
-        PlantDb::schliessen();
-    }
+    // Both plants as the program's opening leaves them.
+    for (const QString &datei : {DemoDatei, DekadeDatei})
+        wieGeoeffnet(folder, datei);
     return true;
+}
+
+void wieGeoeffnet(const QString &folder, const QString &datei)
+{
+    g().Datenpfad = folder;
+    g().Betriebsdatei = datei;
+    DbError e;
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
+    if (!e) {
+        Upgrade::ensureAddedFields(db);
+        Upgrade::ensureSpeedIndexes(db);
+    }
+    PlantDb::schliessen();
 }
 
 bool dekadeMachen(const QDir &dir, const QString &install)
@@ -2157,8 +2165,41 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
     return f;
 }
 
+// The engine's own online backup of the plant at `plant` into the new file `kopie`, every page in
+// one step.
+bool engineBackup(const QString &plant, const QString &kopie)
+{
+    QFile::remove(kopie);
+    sqlite3 *von = nullptr;
+    sqlite3 *nach = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(plant).constData(), &von, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+              sqlite3_open_v2(QFile::encodeName(kopie).constData(), &nach, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup *b = sqlite3_backup_init(nach, "main", von, "main");
+        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        ok = b && sqlite3_backup_finish(b) == SQLITE_OK && ok;
+    }
+    sqlite3_close(nach);
+    sqlite3_close(von);
+    return ok;
+}
+
+// Its time in ms, -1 when it failed; the copy goes again.
+double engineBackupMs(const QString &plant, const QString &kopie)
+{
+    QElapsedTimer t;
+    t.start();
+    const bool ok = engineBackup(plant, kopie);
+    const double ms = t.nsecsElapsed() / 1e6;
+    QFile::remove(kopie);
+    return ok ? ms : -1;
+}
+
 // The whole backup of the plant, packed and as a copy, against the least a consistent backup does:
 // the engine's copy of the plant, packed for the packed one, and that file copied to the target.
+// The copy is the engine's compacted one where the backup compacts the plant (a twentieth of its
+// pages free), else its online backup.
 QList<Figur> sicherungsdauerMessung(const QString &folder, const QString &datei)
 {
     const QString eigene = QStringLiteral("dauer-") + datei;
@@ -2168,6 +2209,7 @@ QList<Figur> sicherungsdauerMessung(const QString &folder, const QString &datei)
     Dialogs::install(std::make_unique<JaDialoge>());
     const QString ziel = QDir(folder).filePath(QStringLiteral("dauerziel"));
     const QString boden = QDir(folder).filePath(QStringLiteral("dauerboden"));
+    const bool verdichtet = sichern::compactionWorthwhile(QDir(folder).filePath(eigene));
     QList<Figur> f;
     for (const bool zip : {true, false}) {
         QDir(ziel).removeRecursively();
@@ -2187,7 +2229,8 @@ QList<Figur> sicherungsdauerMessung(const QString &folder, const QString &datei)
         QDir().mkpath(boden);
         t.restart();
         const QString kopie = QDir(boden).filePath(eigene);
-        bool ok = !kompaktKopieren(QDir(folder).filePath(eigene), kopie);
+        bool ok = verdichtet ? !kompaktKopieren(QDir(folder).filePath(eigene), kopie)
+                             : engineBackup(QDir(folder).filePath(eigene), kopie);
         const QString archiv = QDir(boden).filePath(Sicherung::archivName(eigene));
         if (zip)
             ok = ok && !Sicherung::archivieren(kopie, archiv);
@@ -2200,6 +2243,86 @@ QList<Figur> sicherungsdauerMessung(const QString &folder, const QString &datei)
     QDir(boden).removeRecursively();
     QFile::remove(QDir(folder).filePath(eigene));
     return f;
+}
+
+// The copied backup of the demo, ten-year and twenty-year plants side by side, each against the
+// engine's own online backup of the same file in the same run (the best of two of each), with a
+// plain file copy beside it.
+int sicherungGegenMaschine(const QString &folder)
+{
+    if (!anlagen(folder))
+        return 1;
+    const QDir dir(folder);
+    QList<std::pair<QString, QString>> plants{{DemoDatei, QStringLiteral("demo")},
+                                              {DekadeDatei, QStringLiteral("ten years")}};
+    // The twenty-year plant: one made before (FERMO_DECADES_PLANT), else made for the run.
+    const QString zwanzig = QStringLiteral("decades.0001");
+    if (const QString fertig = qEnvironmentVariable("FERMO_DECADES_PLANT"); !fertig.isEmpty())
+        QFile::copy(fertig, dir.filePath(zwanzig));
+    if (!QFileInfo::exists(dir.filePath(zwanzig))) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QStringLiteral(FERMO_MAKE_PLANT),
+                {QStringLiteral("decades"),
+                 QDir(QStringLiteral(FERMO_TEMPLATE_FOLDER)).filePath(QStringLiteral("Stammdaten Biogas Deutschland.0000")),
+                 dir.filePath(zwanzig)});
+        p.waitForFinished(-1);
+    }
+    if (QFileInfo::exists(dir.filePath(zwanzig))) {
+        QFile::setPermissions(dir.filePath(zwanzig), QFile::permissions(dir.filePath(zwanzig)) | QFile::WriteOwner);
+        wieGeoeffnet(folder, zwanzig);
+        plants << std::pair{zwanzig, QStringLiteral("twenty years")};
+    } else {
+        failedRatioLine(QStringLiteral("copied backup, twenty years"), QStringLiteral("(no twenty-year plant)"));
+    }
+    const QString ziel = dir.filePath(QStringLiteral("maschinenziel"));
+    const QString boden = dir.filePath(QStringLiteral("maschinenboden"));
+    int rc = 0;
+    for (const auto &[datei, name] : plants) {
+        const QString eigene = QStringLiteral("maschine-") + datei;
+        QFile::remove(dir.filePath(eigene));
+        QFile::copy(dir.filePath(datei), dir.filePath(eigene));
+        QDir().mkpath(boden);
+        double ms = 1e100, maschine = 1e100, kopie = 1e100;
+        bool ok = true;
+        for (int lauf = 0; lauf < 2 && ok; ++lauf) {
+            const double m = engineBackupMs(dir.filePath(eigene), QDir(boden).filePath(eigene));
+            ok = m >= 0;
+            maschine = std::min(maschine, m);
+            QElapsedTimer t;
+            t.start();
+            ok = ok && QFile::copy(dir.filePath(eigene), QDir(boden).filePath(eigene));
+            kopie = std::min(kopie, t.nsecsElapsed() / 1e6);
+            QFile::remove(QDir(boden).filePath(eigene));
+            QDir(ziel).removeRecursively();
+            QDir().mkpath(ziel);
+            {
+                JournalSitzung s(folder, eigene, 0, false);
+                Dialogs::install(std::make_unique<JaDialoge>());
+                t.restart();
+                sichern frm;
+                frm.Form_Load();
+                frm.txtpfad->setText(ziel);
+                frm.chkkomprimieren->setChecked(false);
+                frm.cmdok_Click();
+                ms = std::min(ms, t.nsecsElapsed() / 1e6);
+            }
+            ok = ok && QFileInfo::exists(QDir(ziel).filePath(eigene));
+        }
+        if (!ok) {
+            failedRatioLine(QStringLiteral("copied backup, ") + name, QStringLiteral("(the run failed)"));
+            rc = 1;
+        } else {
+            ratioLine(QStringLiteral("copied backup, ") + name, ms,
+                      {{QStringLiteral("engine backup"), maschine},
+                       {QStringLiteral("file copy"), kopie, Against::Yardstick}},
+                      QStringLiteral("(%1 MB)").arg(QFileInfo(dir.filePath(eigene)).size() >> 20));
+        }
+        QFile::remove(dir.filePath(eigene));
+    }
+    QDir(ziel).removeRecursively();
+    QDir(boden).removeRecursively();
+    return rc;
 }
 
 // ---- The GUI thread's CPU time ---------------------------------------------------------------
@@ -2432,6 +2555,10 @@ QList<Figur> filterlistenCpuMessung(const QString &folder, const QString &datei)
          QStringLiteral("the whole backup, packed and as a copy, against the engine's copy packed and copied, on "
                         "ten years"),
          [](const QString &folder) { return vergleichen(folder, sicherungsdauerMessung); }, true},
+        {QStringLiteral("decade-backup-floor"),
+         QStringLiteral("the copied backup of the demo, ten-year and twenty-year plants against the engine's own "
+                        "online backup of each"),
+         sicherungGegenMaschine, true},
         {QStringLiteral("decade-lookups"),
          QStringLiteral("windows with address and article look-ups opened for a new record on ten years"),
          [](const QString &folder) { return vergleichen(folder, nachschlagMessung); }, true},

@@ -1120,7 +1120,7 @@ QByteArray digest(const QSqlDatabase &db, QStringList *tabellen = nullptr);
 
 // The archive in the backup folder restored into a scratch folder: "none", "broken" (it does not
 // unpack or is no sound plant), or the digest of its rows.
-QString archivZustand(const QString &datei)
+QString archivZustand(const QString &datei, QStringList *tabellen = nullptr)
 {
     const QString archiv = archivVon(datei);
     if (!QFileInfo::exists(archiv))
@@ -1132,7 +1132,7 @@ QString archivZustand(const QString &datei)
     const QString c = QStringLiteral("archiv");
     if (Db::openExisting(ziel, c))
         return QStringLiteral("broken");
-    const QByteArray d = digest(Db::connection(c));
+    const QByteArray d = digest(Db::connection(c), tabellen);
     Db::close(c);
     return QString::fromLatin1(d);
 }
@@ -1400,6 +1400,9 @@ Pfad sicherungsPfad(const QString &name, const QString &was, std::function<void(
     p.meldet = true;
     p.sichert = true;
     p.notiert = {QStringLiteral("Betrieb2")};
+    // A previous backup was made of the prepared plant in another folder: the user confirms that
+    // it is replaced.
+    p.bestaetigt = true;
     return p;
 }
 
@@ -1415,6 +1418,9 @@ Pfad gestoppteSicherung(const QString &name, const QString &wo, const QString &s
     p.sichert = true;
     p.notiert = {QStringLiteral("Betrieb2")};
     p.gestoppt = true;
+    // The previous backup was made of the prepared plant in another folder: the user confirms
+    // that it is replaced.
+    p.bestaetigt = true;
     return p;
 }
 
@@ -1830,8 +1836,11 @@ int pruefen(const Pfad &p, const QString &datei)
         for (auto it = zeilen.cbegin(); it != zeilen.cend(); ++it)
             f.write(it.key().toUtf8() + '\t' + it.value().join(' ') + '\n');
     }
-    std::printf("version %d\ndigest %s\ntables %s\nrows %s\narchive %s\n", version, d.constData(),
-                qPrintable(tabellen.join(u' ')), ohneSchluessel.constData(), qPrintable(archivZustand(datei)));
+    QStringList archivTabellen;
+    const QString archiv = archivZustand(datei, &archivTabellen);
+    std::printf("version %d\ndigest %s\ntables %s\nrows %s\narchive %s\narchivetables %s\n", version, d.constData(),
+                qPrintable(tabellen.join(u' ')), ohneSchluessel.constData(), qPrintable(archiv),
+                qPrintable(archivTabellen.join(u' ')));
     Db::close(c);
     // What the next start clears of runs that ended.
     File::clearTemporaryFolder();
@@ -2239,6 +2248,15 @@ bool nurNotiert(const Pfad &p, const QString &unterschiede)
     return !unterschiede.isEmpty();
 }
 
+// A backup made whole before the refused write, which failed later (the record of the backup in
+// the plant): it holds the rows of one whole run, and differs from them only in the tables the
+// action notes its work in (the target it names lies in this run's folder).
+bool gemachteSicherung(const Pfad &p, const QString &archiv, const QString &unterschiede)
+{
+    return p.sichert && !p.gestoppt && archiv != QLatin1String("none") && archiv != QLatin1String("broken") &&
+           (unterschiede.isEmpty() || nurNotiert(p, unterschiede));
+}
+
 // The mounted file system of a full-disk run, taken away again at its end.
 class KleinePlatte
 {
@@ -2342,7 +2360,9 @@ void erzwungen(Auftrag &a, const Referenz &r, const QString &basis, const QStrin
                 fehler = QStringLiteral("the action failed, and a rerun from the steps it kept ends elsewhere (%1)")
                              .arg(unterschied(r.tabellenNachher, zeile(c2, QStringLiteral("tables "))));
             }
-        } else if (!archivErlaubt(p, zeile(c, QStringLiteral("archive ")), r.archivVorher, r.nachher)) {
+        } else if (!archivErlaubt(p, zeile(c, QStringLiteral("archive ")), r.archivVorher, r.nachher) &&
+                   !gemachteSicherung(p, zeile(c, QStringLiteral("archive ")),
+                                      unterschied(r.tabellenNachher, zeile(c, QStringLiteral("archivetables "))))) {
             fehler = QStringLiteral("a backup that does not hold the plant's rows stands where backups are found");
         }
         if (fehler.isEmpty())

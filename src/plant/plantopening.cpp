@@ -997,8 +997,10 @@ DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fo
 }
 
 DbError snapshotCopy(const QString &plant, const QString &kopie, const std::optional<CompactedPlant> &compacted,
-                     Progress *fortschritt, int wartenMs)
+                     Progress *fortschritt, int wartenMs, bool *ungeprueft)
 {
+    if (ungeprueft)
+        *ungeprueft = false;
     if (compacted) {
         if (fortschritt)
             fortschritt->report(QStringLiteral("Datenbank kopieren"), 0);
@@ -1006,6 +1008,25 @@ DbError snapshotCopy(const QString &plant, const QString &kopie, const std::opti
         QFile::remove(kopie);
         if (copyFile(plant, kopie, &schritt, &*compacted))
             return {};
+        if (schritt.stopped())
+            return gestoppt();
+    } else {
+        // The plant's bytes as they are, within one read transaction, checked as the engine's
+        // copy is: far quicker than a copy rebuilt by the engine.
+        if (fortschritt)
+            fortschritt->report(QStringLiteral("Datenbank kopieren"), 0);
+        StepProgress schritt(fortschritt, QStringLiteral("Datenbank kopieren"), 0, 60);
+        QFile::remove(kopie);
+        if (copyFile(plant, kopie, &schritt)) {
+            if (ungeprueft) {
+                *ungeprueft = true;
+                return {};
+            }
+            const DbError e = checkCopy(kopie, fortschritt);
+            if (e)
+                QFile::remove(kopie);
+            return e;
+        }
         if (schritt.stopped())
             return gestoppt();
     }
@@ -1024,6 +1045,9 @@ DbError checkCopy(const QString &kopie, Progress *fortschritt)
     e = Db::openExisting(kopie, check, Db::Options{true});
     bool stop = false;
     if (!e) {
+        // The check reads every page once: straight from the system's cache of the file, not
+        // through the engine's own.
+        Db::exec(Db::connection(check), QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(1) << 40));
         StepProgress schritt(fortschritt, QStringLiteral("Kopie prüfen"), 60, 90);
         const Db::PageCheckResult c =
             Db::checkEveryPage(Db::connection(check), [&](double anteil) { return schritt.tick(anteil); });

@@ -66,8 +66,11 @@ DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fo
 // the plant, checked to be whole. Where the plant is still the file the compaction `compacted`
 // put in place, unwritten since, its bytes are the copy that compaction checked: they are copied
 // as they are within one read transaction, without passing through the engine or a check again.
+// Without a compaction the bytes are copied the same way where the plant's whole state lies in its
+// file, and the copy is checked; with `ungeprueft` that check is left to the caller, and
+// `*ungeprueft` tells whether it is due.
 DbError snapshotCopy(const QString &plant, const QString &kopie, const std::optional<CompactedPlant> &compacted,
-                     Progress *fortschritt = nullptr, int wartenMs = 5000);
+                     Progress *fortschritt = nullptr, int wartenMs = 5000, bool *ungeprueft = nullptr);
 
 // After a damaged plant: the user picks another plant file, which becomes the open plant; false
 // when none was opened.

@@ -152,12 +152,14 @@ QString sichern::refusedTarget(const QString &ziel) const
     const QString ordner = File::withoutFinalSeparator(istLaufwerk(ziel) ? laufwerk().ordner() : ziel.trimmed());
     if (ordner.isEmpty())
         return {};
-    // The same folder by its name, or by where it leads (a link, another spelling of the path).
+    // The same folder by its name, by where it leads (a link, another spelling of the path), or as
+    // the system knows it (a bind mount, a path through ".." of another name).
     const QString wirklich = QFileInfo(ordner).canonicalFilePath();
+    const std::optional<FileIdentity> wer = fileIdentity(ordner);
     const auto gleich = [&](const QString &anderer) {
         const QString b = QFileInfo(anderer).canonicalFilePath();
         return ordner.compare(File::withoutFinalSeparator(anderer), Qt::CaseInsensitive) == 0 ||
-               (!wirklich.isEmpty() && wirklich == b);
+               (!wirklich.isEmpty() && wirklich == b) || (wer && wer == fileIdentity(anderer));
     };
     // A backup there would take the place of the plant it saves, or of its archive.
     if (gleich(gl.Datenpfad) || gleich(QFileInfo(PlantDb::pfad()).absolutePath()))
@@ -165,6 +167,64 @@ QString sichern::refusedTarget(const QString &ziel) const
     if (gleich(gl.Programmpfad))
         return QStringLiteral("Sie können nicht Ihren Programmordner auch als Sicherungsordner verwenden.");
     return {};
+}
+
+QString sichern::targetFileRefused(const QString &zielDatei, bool nochmals) const
+{
+    const Globals &gl = g();
+    if (const QString nein = refusedTarget(QFileInfo(zielDatei).absolutePath()); !nein.isEmpty())
+        return nein;
+    const std::optional<FileIdentity> wer = fileIdentity(zielDatei);
+    if (!wer)
+        return {};
+    const QString gezeigt = QDir::toNativeSeparators(zielDatei);
+    const QString betrieb = PlantDb::pfad();
+    if (wer == fileIdentity(betrieb))
+        return QStringLiteral("Die Datei %1 am Sicherungsziel ist der geöffnete Betrieb %2 selbst, nur unter einem "
+                              "anderen Namen. Eine Sicherung ersetzt ihn nicht.")
+            .arg(gezeigt, QDir::toNativeSeparators(betrieb));
+    // Every plant of the data folder, whatever name reaches it.
+    const QDir daten(gl.Datenpfad);
+    for (const QFileInfo &i : daten.entryInfoList({QStringLiteral("*.[0-9][0-9][0-9][0-9]")}, QDir::Files))
+        if (wer == fileIdentity(i.filePath()))
+            return QStringLiteral("Die Datei %1 am Sicherungsziel ist der Betrieb %2 Ihres Datenordners, nur unter "
+                                  "einem anderen Namen. Eine Sicherung ersetzt ihn nicht.")
+                .arg(gezeigt, QDir::toNativeSeparators(i.filePath()));
+    if (const QString warum = whyInUse(zielDatei); !warum.isEmpty())
+        return QStringLiteral("Die Datei %1 am Sicherungsziel ist ein Betrieb, der gerade benutzt wird (%2). Die "
+                              "Sicherung ersetzt ihn nicht.\n\nBitte wählen Sie ein anderes Sicherungsziel.")
+            .arg(gezeigt, warum);
+    if (nochmals && wer != m_targetBefore && backupMarkOf(zielDatei) != backupMark(betrieb))
+        return QStringLiteral("Die Datei %1 am Sicherungsziel ist während der Sicherung angelegt oder ersetzt worden. "
+                              "Die Sicherung ersetzt sie nicht.")
+            .arg(gezeigt);
+    return {};
+}
+
+sichern::TargetCheck sichern::checkTargetFile(const QString &zielDatei)
+{
+    const Globals &gl = g();
+    m_targetBefore.reset();
+    m_targetIsOurBackup = false;
+    if (const QString nein = targetFileRefused(zielDatei, false); !nein.isEmpty()) {
+        dialogs().message(nein, gl.MeldungTitel1, Dialogs::Icon::Critical);
+        return TargetCheck::Refused;
+    }
+    m_targetBefore = fileIdentity(zielDatei);
+    if (!m_targetBefore)
+        return TargetCheck::Clear;
+    m_targetIsOurBackup = backupMarkOf(zielDatei) == backupMark(PlantDb::pfad());
+    if (m_targetIsOurBackup)
+        return TargetCheck::Clear;
+    // Perhaps an older backup without the mark, perhaps a file of its own: the user knows.
+    const QString frage =
+        QStringLiteral("Am Sicherungsziel liegt bereits die Datei %1. Sie ist nicht als frühere Sicherung des "
+                       "Betriebes %2 erkennbar.\n\nWollen Sie diese Datei durch die neue Sicherung ersetzen?")
+            .arg(QDir::toNativeSeparators(zielDatei), PlantDb::nameWithoutExtension(gl.Betriebsdatei));
+    if (dialogs().message(frage, gl.MeldungTitel3, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                          Dialogs::Answer::No) != Dialogs::Answer::Yes)
+        return TargetCheck::Declined;
+    return TargetCheck::Clear;
 }
 
 Sicherung::Fehler sichern::pfadkontrolle(const QString &ziel)
@@ -193,6 +253,26 @@ bool sichern::gestoppt()
     return m_gestoppt;
 }
 
+// The header tells the page count where it is current (written with the last change); where it is
+// not, or the header cannot be read, the plant is compacted.
+bool sichern::compactionWorthwhile(const QString &pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray kopf = f.read(100);
+    if (kopf.size() < 100 || !kopf.startsWith(QByteArrayLiteral("SQLite format 3")))
+        return true;
+    const auto zahl = [&](int ab) {
+        return (quint32(uchar(kopf[ab])) << 24) | (quint32(uchar(kopf[ab + 1])) << 16) |
+               (quint32(uchar(kopf[ab + 2])) << 8) | quint32(uchar(kopf[ab + 3]));
+    };
+    const quint32 seiten = zahl(28);
+    if (seiten == 0 || zahl(92) != zahl(24))
+        return true;
+    return qint64(zahl(36)) * 20 >= qint64(seiten);
+}
+
 void sichern::reorganisieren(const QString &datei)
 {
     schritt(QStringLiteral(" Reorganisieren: ") + datei, 0);
@@ -203,6 +283,9 @@ void sichern::reorganisieren(const QString &datei)
         Db::closeAllOn(PlantDb::pfad());
         QCoreApplication::processEvents();
     }
+    // A plant with hardly a free page gains nothing from a compaction but the wait for it.
+    if (!compactionWorthwhile(PlantDb::pfad()))
+        return;
     // The compaction's own steps move the bar within this one, and "Abbrechen" stops it inside.
     PartProgress teil(m_fortschritt, QStringLiteral("Reorganisieren: ") + datei, 0, 25);
     CompactedPlant verdichtet;
@@ -254,11 +337,12 @@ void sichern::schnappschuss(const QString &datei)
     if (!e)
         e = PlantDb::holdLock();
     const QString kopie = QDir(ordner).filePath(datei);
+    bool ungeprueft = false;
     if (!e) {
         QFile::remove(kopie);
         PartProgress teil(m_fortschritt, QStringLiteral("Momentaufnahme: ") + datei, 25, 50);
         e = snapshotCopy(QDir(g().Datenpfad).filePath(datei), kopie, m_compacted, m_fortschritt ? &teil : nullptr,
-                         SnapshotWaitMs);
+                         SnapshotWaitMs, &ungeprueft);
     }
     // The backup is as private as the plant, and it knows itself as the backup it is: restored, the
     // plant tells when it was backed up.
@@ -266,9 +350,16 @@ void sichern::schnappschuss(const QString &datei)
         e = DbError::make(DbError::Kind::Other, Nummer::ZugriffVerweigert,
                           QStringLiteral("Die Rechte der Momentaufnahme %1 können nicht gesetzt werden").arg(kopie));
     if (!e)
-        e = recordBackup(kopie, true);
+        e = recordBackup(kopie, true, 5000, true);
     if (!e) {
         m_snapshot = kopie;
+        // The snapshot is checked while it is packed and copied; it reaches the target only
+        // checked.
+        if (ungeprueft) {
+            m_stopSnapshotCheck = false;
+            m_snapshotCheckResult = {};
+            m_snapshotCheck = std::async(std::launch::async, [this, kopie] { return checkDatabaseOffThread(kopie, &m_stopSnapshotCheck); });
+        }
         return;
     }
     QFile::remove(kopie);
@@ -278,6 +369,19 @@ void sichern::schnappschuss(const QString &datei)
         return;
     }
     copyError({e.kind == DbError::Kind::DiskFull ? Nummer::FestplatteVoll : e.code, e.messageText()});
+}
+
+Sicherung::Fehler sichern::awaitSnapshotCheck()
+{
+    if (m_snapshotCheck.valid()) {
+        while (m_snapshotCheck.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            QCoreApplication::processEvents();
+            if (stopGewuenscht())
+                m_stopSnapshotCheck = true;
+        }
+        m_snapshotCheckResult = m_snapshotCheck.get();
+    }
+    return m_snapshotCheckResult;
 }
 
 QString sichern::quelle(const QString &datei) const
@@ -375,9 +479,20 @@ void sichern::sicherung(const QString &datei)
         const QString text = QStringLiteral("Kopieren: ") + angezeigt + QStringLiteral(" -> ") + QDir(ziel).filePath(datei);
         schritt(u' ' + text, 75);
         StepProgress teil(m_fortschritt, text, 75, 100);
-        if (const Sicherung::Fehler f = kopieren(quelle, QDir(ziel).filePath(datei), &teil)) {
+        const QString zielDatei = QDir(ziel).filePath(datei);
+        QString nein;
+        const auto nochmals = [&]() -> Sicherung::Fehler {
+            if (const Sicherung::Fehler f = awaitSnapshotCheck())
+                return f;
+            nein = targetFileRefused(zielDatei, true);
+            return nein.isEmpty() ? Sicherung::Fehler{} : Sicherung::Fehler{Nummer::ZugriffVerweigert, nein};
+        };
+        if (const Sicherung::Fehler f = kopieren(quelle, zielDatei, &teil, nochmals)) {
             if (f.abgebrochen()) {
                 m_gestoppt = true;
+                Fehler = 1;
+            } else if (!nein.isEmpty()) {
+                dialogs().message(nein, gl.MeldungTitel1, Dialogs::Icon::Critical);
                 Fehler = 1;
             } else {
                 copyError(f);
@@ -385,6 +500,15 @@ void sichern::sicherung(const QString &datei)
             return;
         }
         m_targetReplaced = true;
+        return;
+    }
+    if (const Sicherung::Fehler f = awaitSnapshotCheck()) {
+        if (f.abgebrochen()) {
+            m_gestoppt = true;
+            Fehler = 1;
+        } else {
+            copyError(f);
+        }
         return;
     }
     if (laufwerk().ordner().isEmpty()) {
@@ -418,7 +542,7 @@ QList<QPair<QString, QVariant>> sichern::backupRecordValues(bool mitDatum) const
     return werte;
 }
 
-DbError sichern::recordBackup(const QString &kopie, bool mitDatum, int wartenMs) const
+DbError sichern::recordBackup(const QString &kopie, bool mitDatum, int wartenMs, bool markieren) const
 {
     static int zaehler = 0;
     const QString name = QStringLiteral("fermo_sicherung_vermerk_%1").arg(++zaehler);
@@ -427,6 +551,11 @@ DbError sichern::recordBackup(const QString &kopie, bool mitDatum, int wartenMs)
     DbError e = Db::openExisting(kopie, name, optionen);
     if (!e)
         e = PlantRow::schreiben(Db::connection(name), QStringLiteral("Betrieb2"), backupRecordValues(mitDatum));
+    // The copy knows itself as a backup of this plant: the next backup to its place replaces it
+    // without a question.
+    if (!e && markieren)
+        if (const Sicherung::Fehler f = setBackupMark(name, backupMark(PlantDb::pfad())))
+            e = DbError::make(DbError::Kind::Other, f.nummer, f.text);
     Db::close(name);
     return e;
 }
@@ -471,9 +600,11 @@ QString sichern::targetState(const QString &ziel, const std::optional<QDateTime>
     const QString pfad = QDir::toNativeSeparators(ziel);
     if (m_targetReplaced)
         return QStringLiteral("Die neue Sicherung %1 ist vollständig und geprüft.").arg(pfad);
-    if (bisher)
+    if (bisher && m_targetIsOurBackup)
         return QStringLiteral("Die bisherige Sicherung %1 vom %2 ist unverändert erhalten.")
             .arg(pfad, bisher->toString(QStringLiteral("dd.MM.yyyy, HH:mm 'Uhr'")));
+    if (bisher)
+        return QStringLiteral("Die Datei %1 am Sicherungsziel ist unverändert erhalten.").arg(pfad);
     return QStringLiteral("Am Sicherungsziel liegt keine Sicherung dieses Betriebes (%1).").arg(pfad);
 }
 
@@ -484,6 +615,12 @@ void sichern::cmdok_Click()
     // checks it: a backup never takes the place of the plant it saves.
     if (const QString nein = refusedTarget(txtpfad->text()); !nein.isEmpty()) {
         dialogs().message(nein, gl.MeldungTitel1, Dialogs::Icon::Critical);
+        return;
+    }
+    if (txtpfad->text().trimmed().isEmpty()) {
+        dialogs().message(QStringLiteral("Sie haben kein Sicherungsziel angegeben.\n\nBitte wählen Sie mit „...“ "
+                                         "einen Ordner oder das Diskettenlaufwerk A: als Sicherungsziel."),
+                          gl.MeldungTitel2, Dialogs::Icon::Critical);
         return;
     }
     const QString datei = QFileInfo(PlantDb::pfad()).fileName();
@@ -497,6 +634,10 @@ void sichern::cmdok_Click()
     if (!diskette && QFileInfo::exists(ziel))
         bisher = QFileInfo(ziel).lastModified();
     m_targetReplaced = false;
+    m_targetBefore.reset();
+    m_targetIsOurBackup = false;
+    if (!diskette && checkTargetFile(ziel) != TargetCheck::Clear)
+        return;
     // The folder the window offers is made when it is not there yet; any other target is the
     // user's, and one that is missing (a drive not plugged in) is reported.
     if (txtpfad->text().trimmed() == presetTarget())
@@ -520,6 +661,11 @@ void sichern::cmdok_Click()
     Upcall::closeReportConnections();
 
     const auto unterwegsWeg = qScopeGuard([this] {
+        // A check still under way is not needed any more.
+        m_stopSnapshotCheck = true;
+        if (m_snapshotCheck.valid())
+            m_snapshotCheck.wait();
+        m_snapshotCheck = {};
         for (QString *f : {&m_snapshot, &m_archive}) {
             if (!f->isEmpty())
                 QFile::remove(*f);

@@ -3,9 +3,11 @@
 #include "common/progress.h"
 #include "common/protokoll.h"
 #include "platform/db.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/settingsstore.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +28,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Sicherung {
@@ -315,7 +318,8 @@ Fehler moveInPlace(const QString &neu, const QString &ziel)
     return {};
 }
 
-Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schritt)
+Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schritt,
+                const std::function<Fehler()> &vorDemErsetzen)
 {
     QFile in(quelle);
     if (!in.open(QIODevice::ReadOnly))
@@ -323,6 +327,8 @@ Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schrit
     // The copy is written and checked beside its place; a copy there before it stays as it is
     // until the new one is whole and checked, whatever happens meanwhile.
     const QString neu = pendingName(ziel);
+    // Whatever lies under that name goes first, a link along with it, never the file it leads to.
+    QFile::remove(neu);
     QFile out(neu);
     const auto verwerfen = [&](const Fehler &f) {
         out.close();
@@ -339,6 +345,24 @@ Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schrit
         return verwerfen(deviceError(out, Nummer::ZugriffVerweigert));
     const qint64 ganz = in.size();
     qint64 fertig = 0;
+    // Within the system where it can copy between the two files; the bytes pass through here
+    // where it cannot.
+    for (loff_t a = 0, b = 0; fertig < ganz;) {
+        const ssize_t n = ::copy_file_range(in.handle(), &a, out.handle(), &b,
+                                            size_t(std::min<qint64>(ganz - fertig, qint64(8) << 20)), 0);
+        if (n <= 0) {
+            if (n < 0 && fertig > 0)
+                return verwerfen(fromErrno(errno, neu, Nummer::PfadZugriffsfehler));
+            if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO))
+                return verwerfen(fromErrno(errno, neu, Nummer::PfadZugriffsfehler));
+            break;
+        }
+        fertig += n;
+        if (!weiter(schritt, 0, 0.6, fertig, ganz))
+            return verwerfen(Stopped);
+    }
+    if (fertig > 0 && (!in.seek(fertig) || !out.seek(fertig)))
+        return verwerfen(deviceError(in, Nummer::PfadZugriffsfehler));
     while (!in.atEnd()) {
         const QByteArray teil = in.read(1 << 20);
         if (teil.isEmpty() && in.error() != QFileDevice::NoError)
@@ -368,6 +392,9 @@ Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schrit
         return verwerfen({Nummer::PfadZugriffsfehler,
                           QStringLiteral("Die Kopie %1 stimmt nicht mit dem Original überein")
                               .arg(QDir::toNativeSeparators(ziel))});
+    if (vorDemErsetzen)
+        if (const Fehler f = vorDemErsetzen())
+            return verwerfen(f);
     if (const Fehler f = moveInPlace(neu, ziel))
         return verwerfen(f);
     return {};
@@ -660,6 +687,34 @@ Fehler datenbankPruefen(const QString &datei, const QString &anzeige, StepProgre
     return f;
 }
 
+Fehler checkDatabaseOffThread(const QString &datei, const std::atomic<bool> *stop)
+{
+    const Fehler beschaedigt{Nummer::DateiBeschaedigt,
+                             QStringLiteral("Die Datei %1 ist keine gültige Datenbank").arg(QFileInfo(datei).fileName())};
+    Db::Reader leser;
+    QVariantList zeile;
+    if (leser.open(datei))
+        return beschaedigt;
+    // Every page is read once: straight from the system's cache of the file.
+    leser.firstRow(QStringLiteral("PRAGMA mmap_size = 1099511627776"), {}, &zeile);
+    if (stop)
+        leser.onProgress(1000, [&] {
+            if (stop->load())
+                leser.interrupt();
+        });
+    const DbError e = leser.firstRow(QStringLiteral("PRAGMA quick_check"), {}, &zeile);
+    if (stop && stop->load())
+        return Stopped;
+    if (e || zeile.value(0).toString() != u"ok")
+        return beschaedigt;
+    leser.onProgress(0, {});
+    if (leser.firstRow(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                       {QStringLiteral("Betrieb2")}, &zeile) ||
+        zeile.isEmpty())
+        return beschaedigt;
+    return {};
+}
+
 Fehler ersetzen(const QString &neu, const QString &ziel, bool rechteBehalten)
 {
     Db::closeAllOn(ziel);
@@ -667,6 +722,118 @@ Fehler ersetzen(const QString &neu, const QString &ziel, bool rechteBehalten)
     if (rechteBehalten && QFileInfo::exists(ziel))
         QFile::setPermissions(neu, QFile::permissions(ziel));
     return moveInPlace(neu, ziel);
+}
+
+// --- What a file at the target is -------------------------------------------------------------
+
+std::optional<FileIdentity> fileIdentity(const QString &pfad)
+{
+    struct stat st;
+    if (pfad.isEmpty() || ::stat(encodedPath(pfad).constData(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+namespace {
+
+// Whether another open file description holds a lock on the file at `pfad` that conflicts with
+// writing `laenge` bytes from `ab` (0: to the end), as `art` (F_GETLK: the engine's record locks,
+// F_OFD_GETLK: the program's lock file).
+bool lockedAgainstWriting(const QString &pfad, int art, off_t ab, off_t laenge)
+{
+    const int fd = ::open(encodedPath(pfad).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = ab;
+    fl.l_len = laenge;
+    const bool frei = ::fcntl(fd, art, &fl) == 0 && fl.l_type == F_UNLCK;
+    ::close(fd);
+    return !frei;
+}
+
+} // namespace
+
+QString whyInUse(const QString &datei)
+{
+    // A journal beside the file is a write under way, or one a crash left to be rolled back into
+    // it at the next opening: a file put in its place would take in the other file's pages.
+    for (const char *beiDatei : {"-journal", "-wal", "-shm"})
+        if (QFileInfo::exists(datei + QLatin1String(beiDatei)))
+            return QStringLiteral("neben ihr liegt die Datei %1")
+                .arg(QFileInfo(datei + QLatin1String(beiDatei)).fileName());
+    // The program holds the lock file beside a plant as long as it has the plant open.
+    const QString sperre = FileLock::lockFileFor(datei);
+    if (QFileInfo::exists(sperre)) {
+#ifdef F_OFD_GETLK
+        if (lockedAgainstWriting(sperre, F_OFD_GETLK, 0, 0))
+            return QStringLiteral("ein Arbeitsplatz hat sie geöffnet");
+#else
+        return QStringLiteral("neben ihr liegt die Sperrdatei %1").arg(QFileInfo(sperre).fileName());
+#endif
+    }
+    // The engine locks the bytes from the first gigabyte on while it reads or writes the file.
+    constexpr off_t SperrBereich = 0x40000000;
+    if (lockedAgainstWriting(datei, F_GETLK, SperrBereich, 512 + 2))
+        return QStringLiteral("sie wird gerade gelesen oder geschrieben");
+    return {};
+}
+
+quint32 backupMark(const QString &betrieb)
+{
+    const QFileInfo i(betrieb);
+    const QString wo = i.canonicalFilePath().isEmpty() ? i.absoluteFilePath() : i.canonicalFilePath();
+    const QByteArray h =
+        QCryptographicHash::hash(QByteArrayLiteral("Sicherung:") + wo.toUtf8(), QCryptographicHash::Sha256);
+    const quint32 m = (quint32(uchar(h[0])) << 24) | (quint32(uchar(h[1])) << 16) | (quint32(uchar(h[2])) << 8) |
+                      quint32(uchar(h[3]));
+    return m == 0 ? 1 : m;
+}
+
+Fehler setBackupMark(const QString &name, quint32 marke)
+{
+    // The header's application field, which the program leaves 0 in every plant of its own.
+    if (const DbError e = Db::exec(Db::connection(name), QStringLiteral("PRAGMA application_id = %1").arg(qint32(marke))))
+        return {e.code, e.messageText()};
+    return {};
+}
+
+namespace {
+
+constexpr int HeaderLength = 100;
+
+quint32 markInHeader(const QByteArray &kopf)
+{
+    if (kopf.size() < HeaderLength || !kopf.startsWith(QByteArrayLiteral("SQLite format 3")))
+        return 0;
+    return (quint32(uchar(kopf[68])) << 24) | (quint32(uchar(kopf[69])) << 16) | (quint32(uchar(kopf[70])) << 8) |
+           quint32(uchar(kopf[71]));
+}
+
+} // namespace
+
+quint32 backupMarkOf(const QString &datei)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray kopf = f.read(HeaderLength);
+    f.close();
+    if (kopf.startsWith(QByteArrayLiteral("SQLite format 3")))
+        return markInHeader(kopf);
+    // An archive of one entry: the start of the database it holds.
+    QuaZip zip(datei);
+    if (!zip.open(QuaZip::mdUnzip))
+        return 0;
+    if (zip.getEntriesCount() != 1 || !zip.goToFirstFile())
+        return 0;
+    QuaZipFile eintrag(&zip);
+    if (!eintrag.open(QIODevice::ReadOnly))
+        return 0;
+    return markInHeader(eintrag.read(HeaderLength));
 }
 
 // --- Diskette set -----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,8 +114,10 @@ std::optional<bool> sameContent(const QString &a, const QString &b, Fehler *fehl
 // Copies `quelle` to `ziel` with its rights (and writable by its owner): the copy is written
 // beside `ziel` under the name `pendingName(ziel)`, read back and compared, and only then put in
 // place of `ziel` in one step. A file `ziel` before it stays as it was when the copy fails, is
-// stopped or does not compare.
-Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schritt = nullptr);
+// stopped or does not compare. `vorDemErsetzen`, asked last before the copy takes the place of
+// `ziel`, may still refuse it: the copy goes, and `ziel` stays.
+Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schritt = nullptr,
+                const std::function<Fehler()> &vorDemErsetzen = {});
 // The name of a file on its way to `ziel`, beside it: hidden, and the same in every run, so that a
 // run cut off leaves at most this one, which the next run to that folder overwrites.
 QString pendingName(const QString &ziel);
@@ -157,10 +160,37 @@ bool eintragHeisst(const QByteArray &roh, bool utf8, const QString &name);
 // it has the table Betrieb2. The message names it as `anzeige` (its file name when empty).
 Fehler datenbankPruefen(const QString &datei, const QString &anzeige = {}, StepProgress *schritt = nullptr);
 
+// The same check for a thread of its own, through a connection of the engine alone; setting
+// `stop` ends it with a Fehler for which `abgebrochen()` holds.
+Fehler checkDatabaseOffThread(const QString &datei, const std::atomic<bool> *stop = nullptr);
+
 // Puts `neu` (a checked file on the same file system) in place of `ziel` in one step, with the
 // rights of `ziel` (those `neu` has, without `rechteBehalten`). Every connection on `ziel` is closed
 // first; the caller holds `ziel` exclusively (`PlantDb::lockExclusive`) when it is a plant.
 Fehler ersetzen(const QString &neu, const QString &ziel, bool rechteBehalten = true);
+
+// --- What a file at the target is -----------------------------------------------------------
+// A file or folder as the system knows it, by whatever name it is reached: a link, a bind mount,
+// a path through "..". None where it cannot be found.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+std::optional<FileIdentity> fileIdentity(const QString &pfad);
+// Why the database file `datei` is open at some workstation, as the message says it: a journal
+// beside it, the lock of a program that has it open, or the engine's lock on the file itself;
+// empty when nothing shows that it is.
+QString whyInUse(const QString &datei);
+// The mark a backup of the plant at `betrieb` carries, never 0: it tells an earlier backup of that
+// plant from any other file of its name.
+quint32 backupMark(const QString &betrieb);
+// Writes the mark into the header of the database at `datei` through its open connection `name`.
+Fehler setBackupMark(const QString &name, quint32 marke);
+// The mark of a backup file: of a database copy from its header, of an archive from the header of
+// the database it holds; 0 for a file without one (an older backup, any other file).
+quint32 backupMarkOf(const QString &datei);
 
 // --- Diskette set I/O (prompts through `dialogs()`) -------------------------------------------
 // Writes the file as a diskette set. `bitteEinlegen(k)` asks for diskette k (k > 1).

@@ -1,6 +1,7 @@
 // Two workstations on one plant. The other workstation is this test program started again with
 // "--arbeitsplatz": a process of its own on the same data folder, as a second computer on a
 // shared folder is.
+#include "arbeitsplatz.h"
 #include "betriebefixture.h"
 
 #include "plant/betriebe.h"
@@ -43,171 +44,14 @@ const QString GesichertNichtReorganisiert =
     QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert.\n\nDer Betrieb ist an einem anderen Arbeitsplatz "
                    "geöffnet und wurde deshalb vor dem Sichern nicht reorganisiert.");
 
-// The other workstation's user answers every message with OK (and No). A message holding
-// `haltenBei` stays up until the test lets go (or ends the workstation there).
-class Bestaetigen : public SilentDialogs
+// Rows removed from the plant leave free pages behind: a plant that a compaction makes smaller.
+void seitenFreigeben(const QString &plant)
 {
-public:
-    explicit Bestaetigen(const QString &haltenBei = {}) : SilentDialogs("arbeitsplatz"), m_haltenBei(haltenBei) {}
-    using Dialogs::message;
-    Answer message(const Message &m) override
-    {
-        const Answer a = SilentDialogs::message(m);
-        if (!m_haltenBei.isEmpty() && m.text.contains(m_haltenBei)) {
-            QTextStream(stdout) << "halt" << Qt::endl;
-            QTextStream(stdin).readLine();
-        }
-        return a;
-    }
-
-private:
-    QString m_haltenBei;
-};
-
-// The other workstation: "--arbeitsplatz", its task, the program folder, the data folder, the
-// plant, and what the task needs.
-int zweiterArbeitsplatz(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    const QStringList a = app.arguments();
-    resetGlobals();
-    Globals &gl = g();
-    gl.Programmpfad = gl.installFolder = a.value(3);
-    gl.Datenpfad = a.value(4);
-    gl.Betriebsdatei = a.value(5);
-    SettingsStore::instance().useFile(QDir(gl.Programmpfad).filePath(QStringLiteral("arbeitsplatz.ini")));
-    Dialogs::install(std::make_unique<Bestaetigen>(a.value(7)));
-    QTextStream aus(stdout);
-    const QString aufgabe = a.value(2);
-    if (aufgabe == u"halten") {
-        // Has the plant open until the test lets go.
-        DbError e;
-        PlantDb::plantDatabase(&e);
-        aus << (e ? e.text : QStringLiteral("offen")) << Qt::endl;
-        QTextStream(stdin).readLine();
-        return 0;
-    }
-    if (aufgabe == u"allein") {
-        // Has the plant for itself (a compaction, a restore) until the test lets go.
-        DbError e;
-        const auto allein = PlantDb::lockExclusive(PlantDb::pfad(), &e);
-        aus << (e ? e.text : QStringLiteral("allein")) << Qt::endl;
-        QTextStream(stdin).readLine();
-        return 0;
-    }
-    if (aufgabe == u"schreiben") {
-        // Writes pairs of rows, each pair in one transaction, until the stop file is there: a
-        // workstation busy at its saves, with the moments between them that others get.
-        DbError e;
-        const QSqlDatabase db = PlantDb::plantDatabase(&e);
-        for (int i = 1; !e && !QFileInfo::exists(a.value(6)); ++i) {
-            TransactionGuard t(db);
-            e = t.beginError();
-            for (int b = 1; b <= 2 && !e; ++b)
-                e = Db::exec(db, QStringLiteral("INSERT INTO Paare (a, b) VALUES (?, ?)"), {i, b});
-            if (!e)
-                e = t.commit();
-            if (i == 1)
-                aus << (e ? e.text : QStringLiteral("schreibt")) << Qt::endl;
-            QThread::msleep(10);
-        }
-        if (e)
-            std::fprintf(stderr, "arbeitsplatz: %s\n", qPrintable(e.text));
-        return e ? 1 : 0;
-    }
-    if (aufgabe == u"sperren") {
-        // A long save on a slow machine: holds the plant's write lock for the milliseconds
-        // given, then commits one pair.
-        DbError e;
-        const QSqlDatabase db = PlantDb::plantDatabase(&e);
-        if (!e)
-            e = Db::exec(db, QStringLiteral("BEGIN EXCLUSIVE"));
-        for (int b = 1; b <= 2 && !e; ++b)
-            e = Db::exec(db, QStringLiteral("INSERT INTO Paare (a, b) VALUES (1, ?)"), {b});
-        aus << (e ? e.text : QStringLiteral("gesperrt")) << Qt::endl;
-        if (!e) {
-            QThread::msleep(a.value(6).toULong());
-            e = Db::exec(db, QStringLiteral("COMMIT"));
-        }
-        if (e)
-            std::fprintf(stderr, "arbeitsplatz: %s\n", qPrintable(e.text));
-        return e ? 1 : 0;
-    }
-    if (aufgabe == u"unterwegs") {
-        // A run with files on their way.
-        const QString ordner = File::temporaryFolder();
-        QFile f(QDir(ordner).filePath(QStringLiteral("halb.tmp")));
-        f.open(QIODevice::WriteOnly);
-        aus << ordner << Qt::endl;
-        QTextStream(stdin).readLine();
-        return 0;
-    }
-    // A workstation that knows no lock, or a hand at the file manager.
-    if (aufgabe == u"ersetzen")
-        return std::rename(QFile::encodeName(a.value(6)).constData(), QFile::encodeName(PlantDb::pfad()).constData());
-    if (aufgabe == u"loeschen")
-        return QFile::remove(PlantDb::pfad()) ? 0 : 1;
-    if (aufgabe == u"sichern") {
-        sichern frm;
-        frm.Form_Load();
-        frm.txtpfad->setText(a.value(6));
-        frm.chkkomprimieren->setChecked(true);
-        frm.cmdok_Click();
-        return 0;
-    }
-    if (aufgabe == u"ruecksichern") {
-        rsichern frm;
-        frm.Form_Load();
-        frm.txtpfad->setText(a.value(6));
-        frm.cmdok_Click();
-        return 0;
-    }
-    return 2;
+    aendern(plant, QStringLiteral("CREATE TABLE Luecke (x BLOB)"));
+    aendern(plant, QStringLiteral("INSERT INTO Luecke SELECT randomblob(100000) FROM (WITH RECURSIVE n(i) AS "
+                                  "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) SELECT i FROM n)"));
+    aendern(plant, QStringLiteral("DROP TABLE Luecke"));
 }
-
-class Arbeitsplatz
-{
-public:
-    explicit Arbeitsplatz(const QString &aufgabe, const QStringList &mehr = {})
-    {
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_p.setProcessEnvironment(umgebung);
-        m_p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const Globals &gl = g();
-        m_p.start(
-            QCoreApplication::applicationFilePath(),
-            QStringList{QStringLiteral("--arbeitsplatz"), aufgabe, gl.Programmpfad, gl.Datenpfad, gl.Betriebsdatei} +
-                mehr);
-        m_p.waitForStarted(20000);
-    }
-    ~Arbeitsplatz() { abstuerzen(); }
-    // The line it wrote when it was ready.
-    QString zeile()
-    {
-        while (!m_p.canReadLine() && m_p.waitForReadyRead(20000)) {
-        }
-        return QString::fromUtf8(m_p.readLine()).trimmed();
-    }
-    int ende()
-    {
-        m_p.closeWriteChannel();
-        m_p.waitForFinished(60000);
-        return m_p.exitStatus() == QProcess::NormalExit ? m_p.exitCode() : -1;
-    }
-    // Ends as a crash or a switched-off computer does: the system takes its locks back.
-    void abstuerzen()
-    {
-        if (m_p.state() != QProcess::NotRunning) {
-            m_p.kill();
-            m_p.waitForFinished(20000);
-        }
-    }
-    bool laeuft() const { return m_p.state() == QProcess::Running; }
-
-private:
-    QProcess m_p;
-};
 
 QByteArray inhalt(const QString &pfad)
 {
@@ -438,6 +282,7 @@ private slots:
         aendern(hof, QStringLiteral("CREATE TABLE Ballast (x BLOB)"));
         aendern(hof, QStringLiteral("INSERT INTO Ballast SELECT randomblob(100000) FROM (WITH RECURSIVE n(i) AS "
                                     "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) SELECT i FROM n)"));
+        seitenFreigeben(hof);
         const QString ziel = env->tempPath(QStringLiteral("usb"));
         QDir().mkpath(ziel);
         const QString halt = env->tempPath(QStringLiteral("halt"));
@@ -576,6 +421,7 @@ private slots:
     void sicherungWartetAufEinenLangenSchreibvorgang()
     {
         aendern(hof, QStringLiteral("CREATE TABLE Paare (a INTEGER, b INTEGER)"));
+        seitenFreigeben(hof);
         const QString ziel = env->tempPath(QStringLiteral("usb"));
         QDir().mkpath(ziel);
         sichern frm;

@@ -205,6 +205,8 @@ private slots:
     void sicherungWirdVermerkt();
     void snapshotAfterTheCompaction_data();
     void snapshotAfterTheCompaction();
+    void verdichtenNurWoEsLohnt_data();
+    void verdichtenNurWoEsLohnt();
     void fortschritt_data();
     void fortschritt();
     void abbruch_data();
@@ -672,6 +674,56 @@ void tst_sicherung::snapshotAfterTheCompaction()
              since == u"a row saved" ? 4 : 3);
     if (since == u"nothing")
         QCOMPARE(w.inhalt(kopie), w.inhalt(w.hof));
+}
+
+void tst_sicherung::verdichtenNurWoEsLohnt_data()
+{
+    QTest::addColumn<QString>("plant");
+    QTest::addColumn<bool>("zip");
+    for (const char *plant : {"free pages", "hardly a free page", "pages damaged"})
+        for (const bool zip : {false, true})
+            QTest::addRow("%s%s", plant, zip ? ", packed" : "") << QString::fromUtf8(plant) << zip;
+}
+
+// A plant with room to give back is compacted before its backup; one with hardly a free page is
+// backed up as it is, its copy checked all the same: damaged pages never reach the target.
+void tst_sicherung::verdichtenNurWoEsLohnt()
+{
+    QFETCH(QString, plant);
+    QFETCH(bool, zip);
+    Welt w;
+    aendern(w.hof, QStringLiteral("CREATE TABLE Ballast (x BLOB)"));
+    aendern(w.hof, QStringLiteral("INSERT INTO Ballast SELECT randomblob(3000) FROM (WITH RECURSIVE n(i) AS "
+                                  "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) SELECT i FROM n)"));
+    QVERIFY(!DatenbankKompaktieren());
+    if (plant == u"free pages")
+        aendern(w.hof, QStringLiteral("DELETE FROM Ballast WHERE rowid % 2 = 0"));
+    else if (plant == u"hardly a free page")
+        aendern(w.hof, QStringLiteral("DELETE FROM Ballast WHERE rowid < 5"));
+    QCOMPARE(sichern::compactionWorthwhile(w.hof), plant == u"free pages");
+    if (plant == u"pages damaged") {
+        PlantDb::schliessen();
+        QFile f(w.hof);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(f.size() / 2));
+        QVERIFY(f.write(QByteArray(int(f.size() / 4), char(0xA5))) > 0);
+    }
+    struct stat vorher;
+    QCOMPARE(::stat(QFile::encodeName(w.hof).constData(), &vorher), 0);
+    const QString gemacht = QDir(w.ziel).filePath(zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001"));
+    if (plant == u"pages damaged") {
+        w.sichernNach(w.ziel, zip, QStringLiteral("ACHTUNG: Der Betrieb Hof wurde NICHT gesichert."),
+                      QStringLiteral("ist keine gültige Datenbank"));
+        QVERIFY(!QFileInfo::exists(gemacht));
+        QCOMPARE(w.pendingName(), QStringList());
+        return;
+    }
+    w.sichernNach(w.ziel, zip, QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert."));
+    struct stat nachher;
+    QCOMPARE(::stat(QFile::encodeName(w.hof).constData(), &nachher), 0);
+    QCOMPARE(nachher.st_ino != vorher.st_ino, plant == u"free pages");
+    QCOMPARE(nachher.st_size < vorher.st_size, plant == u"free pages");
+    QVERIFY(QFileInfo::exists(gemacht));
 }
 
 void tst_sicherung::disketten()
