@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlError>
@@ -465,28 +466,37 @@ DbError ersetzen(const QString &kopie, const QString &plant, qint64 zaehlerVorhe
 
 namespace {
 
-// The plant file open as `fd` as a compaction tells it; none where it cannot be read.
-std::optional<CompactedPlant> compactedState(int fd)
+// The plant file as a compaction tells it, from its state `st` and the header's change counter
+// in `kopf` (its first 28 bytes at least).
+CompactedPlant compactedState(const struct stat &st, const unsigned char *kopf)
 {
-    struct stat st;
-    unsigned char zaehler[4];
-    if (::fstat(fd, &st) != 0 || ::pread(fd, zaehler, sizeof zaehler, 24) != qint64(sizeof zaehler))
-        return std::nullopt;
     CompactedPlant c;
     c.device = quint64(st.st_dev);
     c.inode = quint64(st.st_ino);
-    c.counter = (qint64(zaehler[0]) << 24) | (zaehler[1] << 16) | (zaehler[2] << 8) | zaehler[3];
+    c.counter = (qint64(kopf[24]) << 24) | (kopf[25] << 16) | (kopf[26] << 8) | kopf[27];
     c.size = qint64(st.st_size);
     c.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return c;
 }
 
+// The plant file open as `fd` as a compaction tells it; none where it cannot be read.
+std::optional<CompactedPlant> compactedState(int fd)
+{
+    struct stat st;
+    unsigned char kopf[28];
+    if (::fstat(fd, &st) != 0 || ::pread(fd, kopf, sizeof kopf, 0) != qint64(sizeof kopf))
+        return std::nullopt;
+    return compactedState(st, kopf);
+}
+
 // The bytes of the plant at `plant` in the new file `kopie`, while a read transaction keeps every
 // writer out: a file whose whole state lies in itself (no journal beside it, not in write-ahead
-// mode) is copied by the system, without its pages passing through the engine. False where that
-// is not so, or the copy failed; the caller then copies page by page. The copy goes in pieces,
-// each told to `schritt`, which may stop it (false, and no copy). With `compacted`, false too
-// where the plant is no longer that file as the compaction left it.
+// mode) is copied as it lies, without its pages passing through the engine's page cache. Its
+// bytes are read through the reader's own handle of the file (a second handle's close would give
+// up the locks of every connection of this program on it). False where that is not so, or the
+// copy failed; the caller then copies page by page. The copy goes in pieces, each told to
+// `schritt`, which may stop it (false, and no copy). With `compacted`, false too where the plant
+// is no longer that file as the compaction left it.
 bool copyFile(const QString &plant, const QString &kopie, StepProgress *schritt,
               const CompactedPlant *compacted = nullptr)
 {
@@ -498,38 +508,31 @@ bool copyFile(const QString &plant, const QString &kopie, StepProgress *schritt,
     if (leser.open(plant) || leser.firstRow(QStringLiteral("BEGIN"), {}, &zeile) ||
         leser.firstRow(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &zeile))
         return false;
-    QFile quelle(plant);
-    if (!quelle.open(QIODevice::ReadOnly))
-        return false;
+    const auto ende = qScopeGuard([&] { leser.firstRow(QStringLiteral("COMMIT"), {}, &zeile); });
     // The header's read and write versions: 2 is the write-ahead mode.
-    const QByteArray kopf = quelle.read(20);
-    if (kopf.size() < 20 || kopf[18] != 1 || kopf[19] != 1)
+    unsigned char kopf[28];
+    qint64 groesse = 0;
+    if (leser.readMainFile(0, reinterpret_cast<char *>(kopf), int(sizeof kopf)) || kopf[18] != 1 || kopf[19] != 1 ||
+        leser.mainFileSize(&groesse))
         return false;
-    const int von = quelle.handle();
-    if (compacted && compactedState(von) != *compacted)
-        return false;
+    if (compacted) {
+        struct stat st;
+        if (::stat(QFile::encodeName(plant).constData(), &st) != 0 || compactedState(st, kopf) != *compacted)
+            return false;
+    }
     const int nach = ::open(QFile::encodeName(kopie).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (nach < 0)
         return false;
-    const qint64 groesse = quelle.size();
-    loff_t a = 0, b = 0;
+    constexpr qint64 Stueck = qint64(4) << 20;
+    QByteArray block(int(std::min(Stueck, std::max<qint64>(groesse, 1))), Qt::Uninitialized);
     bool ok = true;
-    constexpr qint64 Stueck = qint64(8) << 20;
-    while (ok && a < groesse) {
-        const ssize_t n = ::copy_file_range(von, &a, nach, &b, size_t(std::min<qint64>(groesse - a, Stueck)), 0);
-        ok = n > 0 && (!schritt || schritt->tick(double(a) / double(groesse)));
-    }
-    // Where the system cannot copy within the kernel, the bytes pass through here.
-    if (!ok && a == 0) {
-        ok = ::ftruncate(nach, 0) == 0 && quelle.seek(0);
-        QByteArray block;
-        while (ok && !(block = quelle.read(1 << 20)).isEmpty())
-            ok = ::write(nach, block.constData(), size_t(block.size())) == block.size() &&
-                 (!schritt || schritt->tick(double(quelle.pos()) / double(std::max<qint64>(groesse, 1))));
-        ok = ok && quelle.atEnd();
+    for (qint64 a = 0; ok && a < groesse;) {
+        const int n = int(std::min<qint64>(groesse - a, Stueck));
+        ok = !leser.readMainFile(a, block.data(), n) && ::write(nach, block.constData(), size_t(n)) == n;
+        a += n;
+        ok = ok && (!schritt || schritt->tick(double(a) / double(groesse)));
     }
     ok = ::close(nach) == 0 && ok;
-    leser.firstRow(QStringLiteral("COMMIT"), {}, &zeile);
     if (!ok)
         QFile::remove(kopie);
     return ok;

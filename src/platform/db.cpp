@@ -1336,6 +1336,38 @@ DbError Reader::openWith(const QString &path, bool readOnly, int busyTimeoutMs)
     return {};
 }
 
+namespace {
+
+sqlite3_file *mainFile(sqlite3 *h)
+{
+    sqlite3_file *f = nullptr;
+    if (!h || sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return nullptr;
+    return f;
+}
+
+} // namespace
+
+DbError Reader::mainFileSize(qint64 *size)
+{
+    sqlite3_file *f = mainFile(m_h);
+    sqlite3_int64 n = 0;
+    const int rc = f ? f->pMethods->xFileSize(f, &n) : SQLITE_MISUSE;
+    if (rc != SQLITE_OK)
+        return DbError::fromSqlite(rc, QStringLiteral("Die Größe der Datei ist nicht lesbar"));
+    *size = qint64(n);
+    return {};
+}
+
+DbError Reader::readMainFile(qint64 offset, char *buffer, int n)
+{
+    sqlite3_file *f = mainFile(m_h);
+    const int rc = f ? f->pMethods->xRead(f, buffer, n, offset) : SQLITE_MISUSE;
+    if (rc != SQLITE_OK)
+        return DbError::fromSqlite(rc, QStringLiteral("Die Datei ist nicht lesbar"));
+    return {};
+}
+
 DbError Reader::firstRow(const QString &sql, const QVariantList &values, QVariantList *row)
 {
     row->clear();

@@ -156,6 +156,12 @@ public:
     // While a statement runs, `tick` is called every `steps` steps of the engine (on the thread
     // that runs it); an empty function ends that. Set on an open reader, before the statement.
     void onProgress(int steps, std::function<void()> tick);
+    // The main file's size and `n` of its bytes from `offset`, read through the engine's own
+    // handle of the file. Opening the file a second time is no way to read it: the file locks
+    // belong to the process, and the close of any handle of the file gives up every lock that
+    // the process's connections hold on it, a writer's among them.
+    DbError mainFileSize(qint64 *size);
+    DbError readMainFile(qint64 offset, char *buffer, int n);
 
 private:
     DbError openWith(const QString &path, bool readOnly, int busyTimeoutMs);

@@ -21,6 +21,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -207,6 +208,7 @@ private slots:
     void snapshotAfterTheCompaction();
     void verdichtenNurWoEsLohnt_data();
     void verdichtenNurWoEsLohnt();
+    void snapshotKeepsTheLocks();
     void fortschritt_data();
     void fortschritt();
     void abbruch_data();
@@ -674,6 +676,36 @@ void tst_sicherung::snapshotAfterTheCompaction()
              since == u"a row saved" ? 4 : 3);
     if (since == u"nothing")
         QCOMPARE(w.inhalt(kopie), w.inhalt(w.hof));
+}
+
+// The snapshot reads the plant's bytes while another connection of the program holds the write
+// lock: the lock is still held afterwards, so another workstation cannot write in between (locks
+// belong to the process, and the close of any second handle of the file would give them up).
+void tst_sicherung::snapshotKeepsTheLocks()
+{
+    Welt w;
+    Db::Reader schreiber;
+    QVariantList zeile;
+    QVERIFY(!schreiber.openForWriting(w.hof));
+    QVERIFY(!schreiber.firstRow(QStringLiteral("BEGIN IMMEDIATE"), {}, &zeile));
+    bool ungeprueft = false;
+    const QString kopie = w.env.tempPath(QStringLiteral("abzug.0001"));
+    const DbError e = snapshotCopy(w.hof, kopie, std::nullopt, nullptr, 5000, &ungeprueft);
+    QVERIFY2(!e, qPrintable(e.text));
+    QVERIFY(ungeprueft);
+    QVERIFY(!Sicherung::datenbankPruefen(kopie));
+    // Another workstation asks for the write lock without waiting: refused while ours stands.
+    const auto anderswoSchreiben = [&] {
+        return QProcess::execute(QStringLiteral("python3"),
+                                 {QStringLiteral("-c"),
+                                  QStringLiteral("import sqlite3, sys\n"
+                                                 "c = sqlite3.connect(sys.argv[1], timeout=0, isolation_level=None)\n"
+                                                 "c.execute('BEGIN IMMEDIATE')"),
+                                  w.hof});
+    };
+    QVERIFY(anderswoSchreiben() != 0);
+    QVERIFY(!schreiber.firstRow(QStringLiteral("ROLLBACK"), {}, &zeile));
+    QCOMPARE(anderswoSchreiben(), 0);
 }
 
 void tst_sicherung::verdichtenNurWoEsLohnt_data()
