@@ -402,9 +402,18 @@ vorgaenge::vorgaenge(QWidget *parent)
     JournalLink::signOn(this);
     // A record stored anywhere: the list is read again and stands on it (`JournalNummer`), while
     // this is the journal the editors work with.
-    connect(&RecordNotice::instance(), &RecordNotice::saved, this, [this] {
-        if (JournalLink::journal() == this)
-            refreshView();
+    connect(&RecordNotice::instance(), &RecordNotice::saved, this, [this](int art, qint64 key, double) {
+        if (JournalLink::journal() != this)
+            return;
+        refreshView();
+        // The period chosen stays for every kind: a record of the list's kind stored outside it (a
+        // year chosen for another kind, a record dated in another year) would be missing from the
+        // list behind its window. The choosers give up their choice, and the list stands on it.
+        if (key != 0 && (art == g().JournalArt || art == handedOverKind(true)) && aktuellerSchluessel() != key &&
+            periodChosen()) {
+            periodAll();
+            positionieren();
+        }
     });
 }
 
@@ -997,11 +1006,10 @@ void vorgaenge::setUpList(int artNr)
         m_gridAfterChange = grd;
     else
         grd->show();
-    if (artNr == 20) {
-        cmdimport->hide();
-    } else if (artNr == 25) {
+    // The import belongs to the kinds that have one: it goes with the list of any other.
+    cmdimport->hide();
+    if (artNr == 25) {
         // The feeding import: from the feeding controller, or the recipe of the radio display.
-        cmdimport->hide();
         dateinstellungen->setRecordSource(QStringLiteral("select * from Einstellungen"));
         dateinstellungen->refresh();
         const auto an = [this](const char *feld) {
@@ -1331,6 +1339,12 @@ void vorgaenge::panjahr_Click()
     waehlen(cbomonat, 0);
     waehlen(cboTag, 0);
     DatumVonBisLeeren();
+}
+
+bool vorgaenge::periodChosen() const
+{
+    return cbojahr->currentIndex() > 0 || cbomonat->currentIndex() > 0 || cboTag->currentIndex() > 0 ||
+           !txtDatumVon->value().isEmpty() || !txtDatumBis->value().isEmpty();
 }
 
 void vorgaenge::periodAll()

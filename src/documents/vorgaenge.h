@@ -221,6 +221,8 @@ private:
     void editorOeffnen(int art, int aktion);
     // The key of the current record, 0 without one.
     qint64 aktuellerSchluessel() const;
+    // A year, month or day chosen, or a date range typed: the list shows one period.
+    bool periodChosen() const;
     // Whether a command that writes may run for the kind: false for a read-only user.
     bool darfAendern(int art);
     // The current row remembered for the editors and for positioning; errors reported where

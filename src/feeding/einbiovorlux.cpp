@@ -83,13 +83,6 @@ void einbiovorlux::cmdok_Click()
         Speichern();
 }
 
-void einbiovorlux::cmdschliessen_Click()
-{
-    if (SpeicherStatus != 0)
-        reload();
-    SettingsPage::cmdschliessen_Click();
-}
-
 void einbiovorlux::cmdcomporttest_Click()
 {
     const std::unique_ptr<SerialLine> com = VorluxTelegramm::serialLineFactory()();

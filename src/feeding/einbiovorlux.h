@@ -17,8 +17,6 @@ public:
     void Laden() override;
     void Speichern();
     void cmdok_Click();
-    // A cancel shows the stored values again.
-    void cmdschliessen_Click() override;
     void cmdcomporttest_Click();
 
 protected:

@@ -80,13 +80,6 @@ void einfunkdisplay::cmdok_Click()
         Speichern();
 }
 
-void einfunkdisplay::cmdschliessen_Click()
-{
-    if (SpeicherStatus != 0)
-        reload();
-    SettingsPage::cmdschliessen_Click();
-}
-
 bool einfunkdisplay::eventFilter(QObject *watched, QEvent *event)
 {
     return enterInChain(watched, event, {chkverwenden, cbocomport, cbocomportmischer}) ||

@@ -18,8 +18,6 @@ public:
     void Laden() override;
     void Speichern();
     void cmdok_Click();
-    // A cancel shows the stored values again.
-    void cmdschliessen_Click() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

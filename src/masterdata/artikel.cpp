@@ -283,6 +283,11 @@ void artikel::registerFields()
         for (NumberField *f : {txtPreis[i], txtpreis1[i], txtpreis2[i], txtpreis3[i]}) {
             onLostFocus(f, [this] { FeldPruefung = 1; });
             f->installEventFilter(this);
+            // A price typed is a change of the article that Ok stores.
+            connect(f, &QLineEdit::textEdited, this, [this] {
+                if (Bearbeitungsmodus == WindowMode::Change && !datArtikel->isEmpty() && m_NurLesenRecht != -1)
+                    cmdok->setEnabled(true);
+            });
         }
         setEnterTarget(txtPreis[i], [this, i] { return txtpreis1[i]; });
         setEnterTarget(txtpreis1[i], [this, i] { return txtpreis2[i]; });

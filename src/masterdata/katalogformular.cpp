@@ -27,6 +27,7 @@
 #include "ui/windows.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -340,6 +341,11 @@ bool Katalogformular::zeileVerlassen()
 {
     if (Ladesperre == 1 || Modus != WindowMode::Change || dat->isEmpty() || SpeicherStatus != 1)
         return true;
+    // A row only entered is not written again.
+    if (LoadComplete && m_loadedRow && shownRow() == *m_loadedRow) {
+        SpeicherStatus = 0;
+        return true;
+    }
     // The leave check of the field that had the focus runs first, as it did before the move; when
     // it refuses, its message was the one message.
     Fehler = 0;
@@ -755,6 +761,9 @@ void Katalogformular::Form_Load()
     for (QWidget *w : tab->findChildren<QWidget *>())
         if (w->focusPolicy() != Qt::NoFocus)
             w->installEventFilter(this);
+    // A list's entry chosen in its open list is a change the field's own keys do not see.
+    for (QComboBox *c : tab->findChildren<QComboBox *>())
+        connect(c, &QComboBox::activated, this, &Katalogformular::showWhetherChanged);
 }
 
 void Katalogformular::Form_Activate()
@@ -801,13 +810,19 @@ void Katalogformular::Form_KeyPress(int &KeyAscii)
     g().EscapeAktiv = 1;
     KeyAscii = 0;
     Fehler = 0;
+    const QPointer<QWidget> feld = QApplication::focusWidget();
     cmdschliessen->setFocus(Qt::OtherFocusReason);
     DoEvents();
     // A row that its field's check just refused is not closed on: that check has spoken, and the
     // close would only refuse it a second time.
     if (Fehler == 1 && (Modus == WindowMode::Idle || Modus == WindowMode::Change))
         return;
+    m_keptOnClose = false;
+    const QPointer<Katalogformular> selbst(this);
     cmdschliessen_Click();
+    // Kept by the question: the user goes on in the field Escape was pressed in.
+    if (selbst && m_keptOnClose && feld && isAncestorOf(feld) && feld->isEnabled())
+        feld->setFocus(Qt::OtherFocusReason);
 }
 
 void Katalogformular::feldBetreten()
@@ -821,11 +836,18 @@ void Katalogformular::feldBetreten()
 
 void Katalogformular::changeBegins()
 {
-    // A stored row being changed can be stored by Ok.
+    // A stored row being changed can be stored by Ok once it shows otherwise than its load: a
+    // field only entered is no change, and Enter goes on as for a row left as it was.
     if (Modus != WindowMode::Change || dat->isEmpty() || nurLesen())
         return;
     SpeicherStatus = 1;
-    cmdok->setEnabled(true);
+    showWhetherChanged();
+}
+
+void Katalogformular::showWhetherChanged()
+{
+    if (Modus == WindowMode::Change && !dat->isEmpty() && !nurLesen())
+        cmdok->setEnabled(changedSinceLoad());
 }
 
 void Katalogformular::rejectField(QWidget *feld, bool entschaerfen)
@@ -1048,7 +1070,10 @@ void Katalogformular::nachschlagAnmelden(ParentLookup &l, std::function<void()> 
         verlassen = [n] { n->LostFocus(); };
     onLostFocus(n->cbo, std::move(verlassen));
     connect(n->cbo, &LookupCombo::userTextChanged, this, [n] { n->Change(); });
-    connect(n->cbo, &LookupCombo::rowChosen, this, [n] { n->RowChosen(); });
+    connect(n->cbo, &LookupCombo::rowChosen, this, [this, n] {
+        n->RowChosen();
+        showWhetherChanged();
+    });
     connect(n->cbo, &LookupCombo::keyDown, this, [n](int key) { n->KeyDown(key); });
     onKeyPress(n->cbo->lineEdit(), [this, n](int &k) { enterWeiter(n->cbo, k); });
 }
@@ -1142,12 +1167,18 @@ bool Katalogformular::eventFilter(QObject *watched, QEvent *event)
 {
     if (WindowBase::eventFilter(watched, event))
         return true;
-    if (event->type() != QEvent::KeyPress)
+    // A key, click or wheel turn in a field may change the row (typing on after Ok stored it
+    // too): once the field has taken it, Ok shows whether the row now differs from its load.
+    const QEvent::Type typ = event->type();
+    if ((typ == QEvent::KeyPress || typ == QEvent::KeyRelease || typ == QEvent::MouseButtonRelease ||
+         typ == QEvent::Wheel) &&
+        watched != tab->tabBar() && watched->isWidgetType() && tab->isAncestorOf(static_cast<QWidget *>(watched))) {
+        if (Modus == WindowMode::Change && !dat->isEmpty() && !nurLesen())
+            SpeicherStatus = 1;
+        QMetaObject::invokeMethod(this, &Katalogformular::showWhetherChanged, Qt::QueuedConnection);
+    }
+    if (typ != QEvent::KeyPress)
         return false;
-    // Typing on in a field after Ok stored the row is a change again, as entering the field is.
-    if (!cmdok->isEnabled() && watched != tab->tabBar() && watched->isWidgetType() &&
-        tab->isAncestorOf(static_cast<QWidget *>(watched)))
-        changeBegins();
     const auto *k = static_cast<QKeyEvent *>(event);
     if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
         return false;
@@ -1183,6 +1214,7 @@ void Katalogformular::closeEvent(QCloseEvent *event)
         switch (askAboutChange()) {
         case PendingChange::Keep:
             // The window stays as it was before the command: the next Escape asks again.
+            m_keptOnClose = true;
             exitsperre1 = 0;
             g().EscapeAktiv = 0;
             event->ignore();

@@ -306,9 +306,11 @@ private:
     // the tab strip for the tab widget.
     QList<QWidget *> tabStops() const;
     QWidget *masterFrame() const;
-    // A field of the shown stored row entered, or typed into after Ok stored it: the row counts
-    // as changed, and Ok stores it.
+    // A field of the shown stored row entered, or typed into after Ok stored it: the row is
+    // checked for a change from then on, and Ok stores it once it shows one.
     void changeBegins();
+    // Ok enabled while the stored row shown differs from its load.
+    void showWhetherChanged();
     // What the row's fields hold as a save would take them: every entry field of the pages, the
     // stored fields as written and the instance's side values.
     QStringList shownRow() const;
@@ -329,4 +331,6 @@ private:
     QList<RecordField> m_storedFields;
     // What the shown stored row held as its load ended; none while no load completed.
     std::optional<QStringList> m_loadedRow;
+    // The question before closing was answered "Abbrechen".
+    bool m_keptOnClose = false;
 };

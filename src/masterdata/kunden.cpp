@@ -965,6 +965,29 @@ void kunden::RolleVorbelegen()
 void kunden::chkRolle_Click()
 {
     RolleVorbelegen();
+    presetPriceListByRole();
+}
+
+void kunden::presetPriceListByRole()
+{
+    // The settings' price list is the plant's sales list: a new address that is a supplier and no
+    // customer is not preset with it, as its purchases are priced only from a list it names. Ticked
+    // as a customer again, it gets the preset back, unless another list was chosen meanwhile.
+    if (Modus != WindowMode::New)
+        return;
+    KeyLookup &liste = m_keyLookups[Preisliste];
+    const qint64 vorgabe = m_presetKeys.value(Preisliste);
+    if (vorgabe == 0)
+        return;
+    const bool nurLieferant = chkkundenlieferant->isChecked() && !chkkundenkunde->isChecked();
+    const QVariant gezeigt = liste.key();
+    const qint64 eingebaut = g().StdLNrPreislisten;
+    if (eingebaut == 0 || eingebaut == vorgabe)
+        return;
+    if (nurLieferant && gezeigt.toLongLong() == vorgabe)
+        liste.showKey(eingebaut);
+    else if (!nurLieferant && gezeigt.toLongLong() == eingebaut && !dat[Preisliste]->isEmpty())
+        liste.showKey(vorgabe);
 }
 
 void kunden::chkMitarbeiter_Click()

@@ -150,6 +150,8 @@ public:
     void txtKosten_OutOfRange(bool &Cancel);
     // A role box's click; the employee box also shows or hides the cost field.
     void chkRolle_Click();
+    // The price list of a new address follows its roles: none preset for a supplier only.
+    void presetPriceListByRole();
     void chkMitarbeiter_Click();
     void chkRecht_Click(int Index);
     void chkAdministrator_Click();

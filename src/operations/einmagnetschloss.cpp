@@ -143,13 +143,6 @@ void einmagnetschloss::cmdok_Click()
         Speichern();
 }
 
-void einmagnetschloss::cmdschliessen_Click()
-{
-    if (SpeicherStatus != 0)
-        reload();
-    SettingsPage::cmdschliessen_Click();
-}
-
 void einmagnetschloss::txtdauer_LostFocus()
 {
     if (Kontrolle != 1) {

@@ -27,8 +27,6 @@ public:
     // Nothing to check beyond the duration's own leave check.
     void kontrollieren() {}
     void cmdok_Click();
-    // With changes pending the stored values come back; otherwise the navigator closes.
-    void cmdschliessen_Click() override;
     void txtdauer_LostFocus();
 
 protected:

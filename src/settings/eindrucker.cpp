@@ -98,11 +98,12 @@ void EinDrucker::Laden()
         reportError(QStringLiteral("laden"), e);
         return;
     }
-    // A Null value, or a printer that is not installed here, leaves that field as it was.
+    // A Null name shows empty, as the page shows it before anything is typed (so a cancel shows no
+    // name that was given up); a Null printer, or one that is not installed here, leaves that list
+    // as it was.
     for (int i = 0; i < Slots; ++i) {
         const QVariant bez = q.value(QStringLiteral("BezDr%1").arg(i + 1));
-        if (!bez.isNull())
-            txtbezeichnung[i]->setText(bez.toString());
+        txtbezeichnung[i]->setText(bez.isNull() ? QString() : bez.toString());
         const QVariant name = q.value(QStringLiteral("NameDr%1").arg(i + 1));
         if (name.isNull())
             continue;

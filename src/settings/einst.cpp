@@ -329,18 +329,17 @@ void Einst::Laden()
             throw e;
         if (!q.next())
             throw noRowError();
-        // A key, a switch or a slot value that cannot be shown leaves its field as it was.
+        // A key or a slot value that cannot be shown leaves its field as it was; a switch stored as
+        // Null shows unticked, as the page shows it before anything is clicked (so a cancel shows no
+        // tick that was given up).
         for (Nachschlag n :
              {Kassakunde, Preisliste, Steuergruppe, Zahlungsziel, Standort, Vertreter, Tour, Bankverbindung}) {
             const QVariant v = q.value(QString::fromUtf8(KeyColumns[n]));
             if (!v.isNull())
                 textanzeige(n, v.toLongLong());
         }
-        for (const auto &[c, spalte] : switchColumns()) {
-            const QVariant v = q.value(spalte);
-            if (!v.isNull())
-                c->setChecked(v.toInt() != 0);
-        }
+        for (const auto &[c, spalte] : switchColumns())
+            c->setChecked(q.value(spalte).toInt() != 0);
 
         QSqlQuery f(db);
         if (const DbError e = Db::query(f, QStringLiteral("SELECT Drucker, Kopien, formular FROM Einstellungformulare "

@@ -715,13 +715,6 @@ void frmEinstWaage::cmdok_Click()
                           Dialogs::Icon::Information);
 }
 
-void frmEinstWaage::cmdschliessen_Click()
-{
-    if (SpeicherStatus != 0)
-        reload();
-    SettingsPage::cmdschliessen_Click();
-}
-
 void frmEinstWaage::cmdtarieren_Click()
 {
     // The port as stored now, not as the weighing window read it at its last opening.

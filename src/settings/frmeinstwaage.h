@@ -43,8 +43,6 @@ public:
     void Laden() override;
     void Speichern();
     void cmdok_Click();
-    // With changes pending: the stored values again; otherwise the navigator closes.
-    void cmdschliessen_Click() override;
     void cmdtarieren_Click();
     void cmdwiegungen_Click();
     // The range message of a field: its page to the front, its message, the focus back.

@@ -28,11 +28,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTextEdit>
@@ -85,6 +87,12 @@ void RecordEditor::Form_Activate()
         frame->showNormal();
     if (QPushButton *ok = knopf(QStringLiteral("cmdok")))
         ok->setDefault(g().EnterAlsTab == 0);
+    if (!releaseForHandover()) {
+        afterTakeOver();
+        BenutzerVerwaltung();
+        afterRightsCheck();
+        return;
+    }
     if (const auto u = JournalLink::fetch(objectName())) {
         m_handover = *u;
         ++m_takenOver;
@@ -98,6 +106,43 @@ void RecordEditor::Form_Activate()
     afterTakeOver();
     BenutzerVerwaltung();
     afterRightsCheck();
+}
+
+bool RecordEditor::releaseForHandover()
+{
+    const Globals &gl = g();
+    if (gl.JournalAktionOffen != 1 || gl.JournalEditor != objectName())
+        return true;
+    // The question's box hands the activation back when it closes: that activation finds the
+    // hand-over still pending and must not ask a second time.
+    if (m_askingHandover)
+        return false;
+    if (!changedSinceLoad())
+        return true;
+    // The record being changed handed over again: the window goes on with what was typed.
+    const JournalLink::Handover neu = JournalLink::lastHandover();
+    if (neu.aktion == JournalLink::Aendern && m_handover.aktion == JournalLink::Aendern &&
+        neu.schluessel == m_handover.schluessel && neu.art == m_handover.art) {
+        JournalLink::fetch(objectName());
+        return false;
+    }
+    const QScopedValueRollback<bool> fragt(m_askingHandover, true);
+    switch (askAboutChange()) {
+    case PendingChange::None:
+    case PendingChange::Drop:
+        g().KontrolleGlobal = 0;
+        return true;
+    case PendingChange::Store:
+        m_saveCommand = SaveCommand::Ok;
+        if (checkAndSave())
+            return true;
+        break;
+    case PendingChange::Keep:
+        break;
+    }
+    // Kept: the window stays with its change, and the record offered goes back to the journal.
+    JournalLink::fetch(objectName());
+    return false;
 }
 
 void RecordEditor::requestPreparation()
@@ -235,6 +280,13 @@ void RecordEditor::showEvent(QShowEvent *event)
     installKeyFilter();
 }
 
+void RecordEditor::hideEvent(QHideEvent *event)
+{
+    WindowBase::hideEvent(event);
+    if (QWidget *frame = Windows::frameOf(this); !event->spontaneous() && !frame->isMinimized())
+        m_loadedFields.reset();
+}
+
 void RecordEditor::closeEvent(QCloseEvent *event)
 {
     // A changed record goes only as the user says: stored as by OK (a save that fails keeps the
@@ -259,6 +311,9 @@ void RecordEditor::closeEvent(QCloseEvent *event)
         }
     }
     WindowBase::closeEvent(event);
+    // Closed, the window holds no change: the journal hands it its next record anew.
+    if (event->isAccepted())
+        m_loadedFields.reset();
     if (m_preparation && m_preparation->keepsWindowState && event->isAccepted())
         FensterstatusSpeichern(this, 0);
 }
@@ -283,22 +338,12 @@ QWidget *RecordEditor::fieldOf(QWidget *w) const
 
 bool RecordEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    // What the record showed before the user's first key (an access key too: its shortcut is
-    // offered to the focus first), click or wheel turn on it, after whatever the load and the
-    // activation set.
-    if (!m_loadedFields) {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::Wheel:
-            if (aktion() == JournalLink::Aendern && LoadComplete && isVisible())
-                m_loadedFields = FormFields::values(this);
-            break;
-        default:
-            break;
-        }
-    }
+    // What the record showed before the user's first key that may change it (an access key too:
+    // its shortcut is offered to the focus first), click or wheel turn on it, after whatever the
+    // load, the activation and the fields entered so far set: a key that only moves the focus or
+    // the cursor, or a click into a text field, enters a field, which is no change.
+    if (!m_loadedFields && LoadComplete && isVisible() && mayChange(watched, event))
+        m_loadedFields = FormFields::values(this);
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         const auto *k = static_cast<QKeyEvent *>(event);
@@ -307,6 +352,54 @@ bool RecordEditor::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return WindowBase::eventFilter(watched, event);
+}
+
+bool RecordEditor::mayChange(QObject *watched, QEvent *event)
+{
+    const auto bewegt = [](const QKeyEvent *k) {
+        switch (k->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+            return true;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            // Ctrl with them turns the window's pages.
+            return (k->modifiers() & Qt::ControlModifier) != 0;
+        default:
+            return false;
+        }
+    };
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return !bewegt(static_cast<QKeyEvent *>(event));
+    case QEvent::ShortcutOverride: {
+        // An access key or a command's shortcut, not the keys that move between fields and pages.
+        const auto *k = static_cast<QKeyEvent *>(event);
+        return (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) != 0 && !bewegt(k);
+    }
+    case QEvent::MouseButtonPress:
+        // A click into a text field only enters it.
+        for (QObject *o = watched; o && o != this; o = o->parent())
+            if (qobject_cast<QLineEdit *>(o) || qobject_cast<QPlainTextEdit *>(o) || qobject_cast<QTextEdit *>(o))
+                return false;
+        return true;
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool RecordEditor::handleEnter(QWidget *w)
@@ -550,7 +643,7 @@ void RecordEditor::reloadRecord()
 
 bool RecordEditor::changedSinceLoad()
 {
-    if (aktion() != JournalLink::Aendern || !saveAllowed() || !m_loadedFields || !isVisible())
+    if (!saveAllowed() || !m_loadedFields || !isVisible())
         return false;
     return FormFields::values(this) != *m_loadedFields;
 }

@@ -48,8 +48,9 @@ class QPushButton;
 //    move by ">>" or "<<" in `afterBrowse`: OK, ">>" and "<<" are the base's and run them (a step
 //    that differs by command asks `saveCommand`); leave Escape and its cancel command
 //    (`abbrechen`) to the base unless it has other steps: Escape and the frame's close ask first
-//    whether a record loaded for a change and changed since is to be stored (the question of every
-//    record window, `askAboutChange`), the cancel command gives it up without a question;
+//    whether a record changed since its load (or a new one typed into) is to be stored (the
+//    question of every record window, `askAboutChange`, asked too before the journal's next
+//    hand-over takes its place), the cancel command gives it up without a question;
 //  - report a refused field with `fieldError`, give Enter its moves with `enterChain` and name
 //    the fields where Enter is a line break with `multiLine` (multi-line text boxes are already);
 //    with `EnterAlsTab` off, Enter elsewhere presses `cmdok`;
@@ -240,9 +241,18 @@ protected:
     bool canReloadRecord() const override;
     // The record loaded again for a change, by the same key.
     void reloadRecord() override;
-    // The record loaded for a change shows otherwise than it did as the user's first key or click
-    // after its load reached the window; a reader's typing is none (nothing of it is stored).
+    // The record (loaded for a change, or a new one, a copy, a cancellation being entered) shows
+    // otherwise than it did as the user's first key or click after its load reached the window;
+    // a reader's typing is none (nothing of it is stored).
     bool changedSinceLoad() override;
+    // Whether the pending hand-over of the journal may take the window's place: a record changed
+    // and not stored goes only as the user says (stored as by OK first, or dropped); kept, or
+    // handed over again while it is being changed, the window stays with what was typed and the
+    // hand-over is dropped.
+    bool releaseForHandover();
+    // Whether the key, click or wheel turn may change what the record shows (else it only enters
+    // a field, or moves within one).
+    bool mayChange(QObject *watched, QEvent *event);
     // Empties every entry field of the window and blocks the next save until `endLoad`.
     void beginLoad();
     // Every entry field emptied (text fields, number, date and time fields, look-ups, lists,
@@ -391,6 +401,9 @@ protected:
 
     void frameActivated() override { Form_Activate(); }
     void showEvent(QShowEvent *event) override;
+    // Put out of sight (not minimized), the window holds no change any more: the journal hands
+    // it its next record anew.
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -411,6 +424,7 @@ private:
     LoadedRecord m_loaded;
     int m_NurLesen = 0;
     EscapeKey m_escape = EscapeKey::Abbrechen;
+    bool m_askingHandover = false;
     QString m_helpPage;
     QHash<QWidget *, QPointer<QWidget>> m_enter;
     QSet<QWidget *> m_multiLine;

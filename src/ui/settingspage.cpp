@@ -58,7 +58,9 @@ void SettingsPage::Timer1_Timer()
 
 void SettingsPage::cmdschliessen_Click()
 {
+    // What was given up goes from the fields too: they show what is stored again.
     if (SpeicherStatus != 0) {
+        reload();
         SpeicherStatus = 0;
         SpeicherStatusSetzen();
         return;

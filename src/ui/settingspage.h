@@ -39,7 +39,8 @@ public:
     void SpeicherStatusSetzen();
     void positionieren();
     void Timer1_Timer();
-    // Cancels the pending changes, or closes the navigator when there are none.
+    // Cancels the pending changes (the fields show the stored values again), or closes the
+    // navigator when there are none.
     virtual void cmdschliessen_Click();
     // Escape: the focus to the close button, the pending events, then its click.
     void Form_KeyPress(int &KeyAscii);

@@ -672,6 +672,12 @@ private slots:
         anlage->exec(QStringLiteral("INSERT INTO Artikel (aktiv, Tankstellenartikel) VALUES (1, 1)"));
         QTest::mouseClick(w->cmdimport, Qt::LeftButton);
         QCOMPARE(laeufe, 1);
+        // The import goes with its kind: the kinds visited after it show none.
+        QVERIFY(w->cmdimport->isVisible());
+        for (const char *knoten : {"Angebote", "Lieferscheine", "Rechnungen"}) {
+            JournalAnlage::klicken(w, QString::fromUtf8(knoten));
+            QVERIFY2(!w->cmdimport->isVisible(), knoten);
+        }
     }
 
     // After an import the journal shows every period: the three choosers on their first entry

@@ -4,6 +4,7 @@
 #include "documents/journalsummen.h"
 #include "platform/currency.h"
 
+#include "common/recordnotice.h"
 #include "platform/clock.h"
 #include "platform/settingsstore.h"
 #include "ui/datefield.h"
@@ -484,6 +485,39 @@ private slots:
         if (w->cbomonat->currentIndex() > 0 && w->cbojahr->currentIndex() > 0)
             QVERIFY(w->windowTitle().endsWith(u' ' + g().Monatsnamen[w->cbomonat->currentIndex()] + u' ' +
                                               w->cbojahr->currentText()));
+    }
+
+    // A record of the list's kind stored outside the year chosen (a year picked for another kind)
+    // comes into the list behind its window: the choosers give up their choice and the list stands
+    // on it. One stored inside the year keeps the choice.
+    void gespeichertAusserhalbDesJahres()
+    {
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        const QStringList alle = JournalAnlage::nummern(w);
+        periodeKlicken(w, QStringLiteral("jahr>>,jahr>>"));
+        const QString jahr = w->cbojahr->currentText();
+        const QStringList imJahr = JournalAnlage::nummern(w);
+        QVERIFY(!imJahr.isEmpty() && imJahr.size() < alle.size());
+        const auto gespeichert = [this](const QString &nummer) {
+            const qint64 key =
+                anlage->wert(QStringLiteral("SELECT lnummer FROM \"Vorgänge\" WHERE art = 1 AND nummer = ?"), {nummer})
+                    .toLongLong();
+            g().JournalNummer = nummer.toDouble();
+            RecordNotice::announce(1, key, nummer.toDouble());
+            QCoreApplication::processEvents();
+            return key;
+        };
+        gespeichert(imJahr.first());
+        QCOMPARE(w->cbojahr->currentText(), jahr);
+        QString ausserhalb;
+        for (const QString &n : alle)
+            if (!imJahr.contains(n))
+                ausserhalb = n;
+        const qint64 key = gespeichert(ausserhalb);
+        QCOMPARE(w->cbojahr->currentIndex(), 0);
+        QCOMPARE(JournalAnlage::nummern(w), alle);
+        QCOMPARE(w->datvorgaenge->field(QStringLiteral("lnummer")).toLongLong(), key);
     }
 
     // A date range wins over the lists and puts them back to the whole period; a list chosen

@@ -89,7 +89,7 @@ private slots:
     }
 
     // Escape in an open list of the editor closes the list only: the document in hand stays;
-    // with no list open Escape cancels it.
+    // with no list open Escape gives it up, once the user says so (its rows were typed).
     void escapeInEinerListe()
     {
         vorgaenge1 *w = neuesAngebot();
@@ -102,8 +102,10 @@ private slots:
         QVERIFY(!liste->view()->isVisible());
         QCOMPARE(journal->zurueck, 0);
         QCOMPARE(w->txtmenge[0]->value(), Currency::fromInt(3));
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("wurde geändert"));
         QTest::keyClick(liste, Qt::Key_Escape);
         QCoreApplication::processEvents();
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(journal->zurueck, 1);
     }
 
@@ -391,17 +393,20 @@ private slots:
         QCOMPARE(w->txtoffen->value(), rest);
     }
 
-    // Escape anywhere cancels: nothing stored, the checks disarmed, the journal in front.
+    // Escape anywhere in a new document with rows typed asks first; "Nein" gives it up: nothing
+    // stored, the checks disarmed, the journal in front.
     void escape()
     {
         vorgaenge1 *w = neuesAngebot();
         const int vorher = koepfe();
         QTest::mouseClick(w->txtmenge[0], Qt::LeftButton);
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("wurde geändert"));
         QTest::keyClick(w->txtmenge[0], Qt::Key_Escape);
         WindowFixture::warten();
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(koepfe(), vorher);
         QCOMPARE(journal->zurueck, 1);
-        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+        QCOMPARE(anlage->env.dialogs().shown().size(), 1);
     }
 
     // A user who may only read offers: OK and the print choices are off, the previews stay, and

@@ -1355,13 +1355,17 @@ private slots:
             w->cboArtikel[i]->completeList();
             QVERIFY(w->datArtikel[i]->rowOf("lnummer", neu) >= 0);
         }
+        // The next document handed to the editor takes the place of the changed one as the user
+        // says: without its change.
+        a.env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("wurde geändert"));
         vorgaenge1 *n = a.oeffnen(1, JournalLink::Aendern, naechster);
+        QCOMPARE(a.env.dialogs().pending(), 0);
         QCOMPARE(n, w);
         n->cboArtikel[0]->completeList();
         QVERIFY(n->datArtikel[0]->rowOf("lnummer", neu) >= 0);
         WindowFixture::tippen(n->cboArtikel[0], QStringLiteral("Neuling"), nullptr, WindowFixture::geklickt());
         WindowFixture::betreten(n->txtInfo, WindowFixture::Eingabe::Klick);
-        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(a.env.dialogs().shown().size(), 1);
         QCOMPARE(n->cboArtikel[0]->text(), QStringLiteral("N1 Neuling"));
         QCOMPARE(n->cboArtikel[0]->tag(), QString::number(neu));
     }

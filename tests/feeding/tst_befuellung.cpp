@@ -504,6 +504,9 @@ private slots:
         a.beleg(8, 1);
         const qint64 k = a.beleg(3, 1);
         for (int aktion : {int(JournalLink::Neu), int(JournalLink::Aendern)}) {
+            // The new feeding the refused save left typed goes only as the user says.
+            if (aktion == JournalLink::Aendern)
+                a.env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("wurde geändert"));
             befuellung *w = a.oeffnen(aktion, k);
             if (aktion == JournalLink::Neu)
                 FeedingPlant::tippen(w->cboArtikel[0], QStringLiteral("MAIS"), w->txtmengeist[0]);

@@ -446,9 +446,9 @@ void TestArtikelgruppen::enterChain_data()
     QTest::newRow("purchase rate to share") << 1 << 5 << false << "txtsteuergruppenzukaufverrechnen_1";
     QTest::newRow("purchase cost centre to account") << 1 << 7 << false << "txtsteuergruppenzukaufkonto_1";
     QTest::newRow("last field to the next row") << 2 << 9 << false << "cbosteuergruppenverkaufustsatz_3";
-    // Ok stores the group shown as well as a new one once a field is typed into: the last row in
-    // use goes there.
-    QTest::newRow("last row in use to OK") << 3 << 9 << false << "cmdok";
+    // Ok stores a new group: the last row in use goes there; the group shown, only entered, has no
+    // change for Ok, and the last row goes round to the first.
+    QTest::newRow("last row in use, nothing changed") << 3 << 9 << false << "cbosteuergruppenverkaufustsatz_0";
     QTest::newRow("last row in use to OK, new group") << 3 << 9 << true << "cmdok";
 }
 

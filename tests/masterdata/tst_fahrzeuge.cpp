@@ -771,8 +771,9 @@ void TestFahrzeuge::enterChain()
         QCoreApplication::processEvents();
         return QApplication::focusWidget();
     };
-    // The shown vehicle entered is stored by Ok: the chain's last field goes there.
-    QCOMPARE(enter(ed->chktanken), ed->cmdok);
+    // The shown vehicle only entered has no change for Ok: the chain's last field goes back to the
+    // list.
+    QCOMPARE(enter(ed->chktanken), static_cast<QWidget *>(ed->grd));
     QCOMPARE(enter(ed->chkZugmaschine), ed->txtbezeichnung);
     QCOMPARE(enter(ed->txtVariableKosten), ed->anhaenger1.cbo->lineEdit());
     ed->tab->setCurrentIndex(1);

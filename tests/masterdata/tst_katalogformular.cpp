@@ -499,9 +499,10 @@ void TestKatalogformular::rahmenSchliessenImEintrag()
     QCOMPARE(a.env.dialogs().shown().size(), 0);
 }
 
-// Ok stands greyed until a field of the shown row is entered; then it stores the change, stamped,
-// shows the row as stored and stands greyed again. A row entered and left as it was is not
-// written again, by Ok or by closing, and closes without a question.
+// Ok stands greyed while the shown row shows what its load showed, a field of it entered too; a
+// change typed enables it, and it stores the change, stamped, shows the row as stored and stands
+// greyed again. A row entered and left as it was is not written again, by Ok or by closing, and
+// closes without a question.
 void TestKatalogformular::okAendert()
 {
     KatalogAnlage a;
@@ -516,13 +517,17 @@ void TestKatalogformular::okAendert()
             .toString();
     };
     QVERIFY(!ed->cmdok->isEnabled());
-    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
-    QVERIFY(ed->cmdok->isEnabled());
-    ed->cmdok->click();
-    QCoreApplication::processEvents();
-    QCOMPARE(stand(1), QStringLiteral("Büro|3|20200101"));
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Klick);
     QVERIFY(!ed->cmdok->isEnabled());
-    // Typed on in the field Ok left the focus in.
+    // A character typed and taken back leaves the row as it was.
+    QTest::keyClicks(ed->txtbezeichnung, QStringLiteral("s"));
+    WindowFixture::warten();
+    QVERIFY(ed->cmdok->isEnabled());
+    QTest::keyClick(ed->txtbezeichnung, Qt::Key_Backspace);
+    WindowFixture::warten();
+    QVERIFY(!ed->cmdok->isEnabled());
+    QCOMPARE(stand(1), QStringLiteral("Büro|3|20200101"));
+    // Typed on in the field.
     WindowFixture::tippen(
         ed->txtbezeichnung, "Büros", nullptr,
         {WindowFixture::Eingabe::Drin, WindowFixture::Eingabe::Ersetzen, WindowFixture::Eingabe::Zeichen, false});
@@ -891,12 +896,13 @@ void TestKatalogformular::enterChain_data()
     QTest::addColumn<QString>("schluessel");
     QTest::addColumn<bool>("neu");
     QTest::addColumn<QStringList>("kette"); // from txtnummer, Enter after Enter
-    // A stored row entered can be stored by Ok: the chain's last field goes there.
-    QTest::newRow("template, list mode") << "Gebinde" << false << QStringList{"txtbezeichnung", "cmdok"};
+    // A stored row only entered is no change: the chain's last field goes back to the list; a new
+    // row's to Ok.
+    QTest::newRow("template, list mode") << "Gebinde" << false << QStringList{"txtbezeichnung", "grd"};
     QTest::newRow("template, new row") << "Gebinde" << true << QStringList{"txtbezeichnung", "cmdok"};
     QTest::newRow("units") << "Einheiten" << true
                            << QStringList{"txtbezeichnung", "txtKurzbezeichnung", "txtfaktor", "cmdok"};
-    QTest::newRow("storage places") << "Lagerstellen" << false << QStringList{"txtbezeichnung", "cboart", "cmdok"};
+    QTest::newRow("storage places") << "Lagerstellen" << false << QStringList{"txtbezeichnung", "cboart", "grd"};
     QTest::newRow("bank") << "Bankverbindungen" << true
                           << QStringList{"txtbezeichnung",     "txtKontoinhaber", "txtKontoNr", "txtBLZ",
                                          "txtBankbezeichnung", "txtIBAN",         "txtBIC",     "cmdok"};
@@ -1238,11 +1244,8 @@ void TestKatalogformular::tabDurchAlle()
         return gegangen;
     };
     QCOMPARE(gehen(Qt::NoModifier, reihe.size()), reihe + QStringList{"grd"});
-    // The fields entered on the way, Ok stores the row and stands among the buttons (where the
-    // fields come first, on the way there too).
+    // The fields entered on the way are no change: Ok stays greyed and out of the way back too.
     QStringList rueckwaerts = reihe;
-    if (!rueckwaerts.contains(QStringLiteral("cmdok")))
-        rueckwaerts.insert(rueckwaerts.indexOf(QStringLiteral("cmdschliessen")), QStringLiteral("cmdok"));
     std::reverse(rueckwaerts.begin(), rueckwaerts.end());
     QCOMPARE(gehen(Qt::ShiftModifier, rueckwaerts.size()), QStringList{"grd"} + rueckwaerts);
     QCOMPARE(ed->dat->currentRow(), 0);
@@ -1330,14 +1333,15 @@ void TestKatalogformular::leererKatalog()
     QVERIFY(aus());
 }
 
-// A storage place without a kind, saved unchanged or copied, stores -1, the kind of no entry.
+// A storage place without a kind, saved with another change or copied, stores -1, the kind of no
+// entry.
 void TestKatalogformular::lagerstelleOhneArt()
 {
     KatalogAnlage a;
     a.fuellen("Lagerstellen", {"Silo", "Halle"});
     a.exec("update Lagerstellen set Art = null where nummer > 0");
     auto *ed = a.editor<Katalogformular>("Lagerstellen");
-    WindowFixture::tippen(ed->txtbezeichnung, "Silo", ed->txtanmerkung, WindowFixture::gesetzt());
+    WindowFixture::tippen(ed->txtbezeichnung, "Silos", ed->txtanmerkung, WindowFixture::gesetzt());
     QVERIFY(ed->dat->moveTo(1));
     ed->cmdkopieren->click();
     ed->cmdok->click();

@@ -2,6 +2,7 @@
 #include "kundenfixture.h"
 #include "ui/accesskeys.h"
 
+#include "common/defaults.h"
 #include "common/texte.h"
 #include "masterdata/kunden.h"
 #include "platform/clock.h"
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -156,6 +158,8 @@ private slots:
     void schliessen();
     void okAendert();
     void preislisteGeaendert();
+    void lieferantOhnePreisliste_data();
+    void lieferantOhnePreisliste();
     void hilfe();
     void escapeNachFehler();
     void fieldTable();
@@ -1494,6 +1498,47 @@ void TestKunden::okAendert()
 }
 
 // The price list on page "Zuordnung" is a change like any other.
+// A new address ticked as a supplier and not as a customer is not preset with the settings' price
+// list, the plant's sales list: its purchases are priced only from a list it names. Ticked as a
+// customer again, it gets the preset back.
+void TestKunden::lieferantOhnePreisliste_data()
+{
+    QTest::addColumn<bool>("kunde");
+    QTest::newRow("supplier only") << false;
+    QTest::newRow("supplier and customer") << true;
+}
+
+void TestKunden::lieferantOhnePreisliste()
+{
+    QFETCH(bool, kunde);
+    // The built-in rows as the program start reads them, for this case only.
+    const BuiltInRows vorher = g();
+    const auto zurueck = qScopeGuard([vorher] { static_cast<BuiltInRows &>(g()) = vorher; });
+    StandardwerteLaden();
+    QVERIFY(g().StdLNrPreislisten != 0);
+    kunden *k = a->oeffnen();
+    const qint64 vorgabe = a->wert("select preisliste from Einstellungen").toLongLong();
+    QVERIFY(vorgabe != 0);
+    k->cmdneu->click();
+    LookupCombo *liste = k->cbo[kunden::Preisliste];
+    QCOMPARE(liste->tag().toLongLong(), vorgabe);
+    QTest::mouseClick(k->chkkundenlieferant, Qt::LeftButton);
+    QCOMPARE(liste->tag().toLongLong(), vorgabe);
+    QTest::mouseClick(k->chkkundenkunde, Qt::LeftButton);
+    QCOMPARE(liste->tag().toLongLong(), g().StdLNrPreislisten);
+    QCOMPARE(liste->text().trimmed(), QStringLiteral("0 nicht zugeordnet"));
+    QTest::mouseClick(k->chkkundenkunde, Qt::LeftButton);
+    QCOMPARE(liste->tag().toLongLong(), vorgabe);
+    if (!kunde)
+        QTest::mouseClick(k->chkkundenkunde, Qt::LeftButton);
+    WindowFixture::tippen(k->txtkundenname, "Lieferhof", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtkundenplz, "89073", nullptr, WindowFixture::ersetzt());
+    klicken(k->cmdok);
+    QCOMPARE(a->env.dialogs().texts(), QStringList());
+    QCOMPARE(a->wert("select Preisliste from Kunden where Name = 'Lieferhof'").toLongLong(),
+             kunde ? vorgabe : g().StdLNrPreislisten);
+}
+
 void TestKunden::preislisteGeaendert()
 {
     const qint64 haendler = a->katalog(QStringLiteral("Preislisten"), 5, QStringLiteral("Händler"));

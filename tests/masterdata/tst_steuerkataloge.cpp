@@ -395,8 +395,8 @@ void TestSteuerkataloge::tabUndEnter_data()
     QTest::newRow("Steuergruppen") << "Steuergruppen" << QStringList{};
 }
 
-// Tab walks every control and back; Enter walks the fields from the name on and ends on OK,
-// which stores an entry as well as a change of the row shown.
+// Tab walks every control and back; Enter walks the fields from the name on and ends on OK for
+// an entry, and back on the list for the row shown, which entering leaves unchanged.
 void TestSteuerkataloge::tabUndEnter()
 {
     QFETCH(QString, schluessel);
@@ -413,9 +413,8 @@ void TestSteuerkataloge::tabUndEnter()
     };
     WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     QCOMPARE(tabGehen(int(reihe.size()) - 1, Qt::NoModifier, name), reihe);
-    // The fields entered on the way, Ok stores the row and stands among the buttons.
+    // The fields entered on the way are no change: Ok stays greyed and out of the way back too.
     QStringList rueckwaerts = reihe;
-    rueckwaerts.insert(rueckwaerts.indexOf(QStringLiteral("cmdschliessen")), QStringLiteral("cmdok"));
     std::reverse(rueckwaerts.begin(), rueckwaerts.end());
     QCOMPARE(tabGehen(int(rueckwaerts.size()) - 1, Qt::ShiftModifier, name), rueckwaerts);
 
@@ -432,8 +431,7 @@ void TestSteuerkataloge::tabUndEnter()
             QCoreApplication::processEvents();
             gegangen << name();
         }
-        // A stored row entered is stored by Ok, as an entry is: the chain ends there either way.
-        QCOMPARE(gegangen, felder + QStringList{"cmdok"});
+        QCOMPARE(gegangen, felder + QStringList{eintrag ? "cmdok" : "grd"});
     }
     QCOMPARE(a.env.dialogs().shown().size(), 0);
 }

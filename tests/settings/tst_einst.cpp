@@ -419,6 +419,39 @@ private slots:
         QVERIFY2(fokus && fokus->objectName() == nach, qPrintable(QApplication::focusWidget()->objectName()));
     }
 
+    void aufgegebenZeigtGespeichertes_data()
+    {
+        QTest::addColumn<bool>("escape"); // else the close button in its cancel role
+        QTest::newRow("Escape") << true;
+        QTest::newRow("Abbrechen") << false;
+    }
+    // A page given up shows what is stored again, not what was given up: a switch ticked and a
+    // copy count typed come back as stored, and nothing is written.
+    void aufgegebenZeigtGespeichertes()
+    {
+        QFETCH(bool, escape);
+        f->exec(QStringLiteral("update Einstellungen set Mahnen = 1"));
+        Einst *e = oeffnen();
+        QVERIFY(e);
+        const bool gespeichert = true;
+        QCOMPARE(e->chkmahnen->isChecked(), gespeichert);
+        const QString kopien = e->txtkopien[3]->text();
+        betreten(e, e->chkmahnen);
+        QCOMPARE(e->chkmahnen->isChecked(), !gespeichert);
+        betreten(e, e->txtkopien[3]);
+        QTest::keyClicks(e->txtkopien[3], QStringLiteral("7"));
+        QVERIFY(e->txtkopien[3]->text() != kopien);
+        if (escape)
+            QTest::keyClick(e->txtkopien[3], Qt::Key_Escape);
+        else
+            e->cmdschliessen->click();
+        QCOMPARE(e->SpeicherStatus, 0);
+        QVERIFY(!e->cmdok->isEnabled());
+        QCOMPARE(e->chkmahnen->isChecked(), gespeichert);
+        QCOMPARE(e->txtkopien[3]->text(), kopien);
+        QCOMPARE(f->wert(QStringLiteral("select Mahnen from Einstellungen")).toInt() == 1, gespeichert);
+    }
+
     void escapeBrichtAbUndSchliesst()
     {
         Einst *e = oeffnen();

@@ -150,8 +150,8 @@ private slots:
         klicken(n->tveinstellungen, n->knotenMitSchluessel(QStringLiteral("Briefkopf")));
         QCOMPARE(EinstellungenFixture::geladeneSeiten(), QStringList{"EinDrucker"});
 
-        // Back on the page, which keeps what was typed; Escape cancels: the typed text stays,
-        // nothing is stored, the tree is free.
+        // Back on the page, which keeps what was typed; Escape cancels: the page shows what is
+        // stored again, nothing is stored, the tree is free.
         QTest::mouseClick(d->txtbezeichnung[2], Qt::LeftButton);
         QTRY_COMPARE(QApplication::focusWidget(), d->txtbezeichnung[2]);
         QTest::keyClicks(d->txtbezeichnung[2], QStringLiteral("Etiketten"));
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(d->SpeicherStatus, 0);
         QVERIFY(n->tveinstellungen->isEnabled());
         QCOMPARE(d->cmdschliessen->text(), QStringLiteral("&Schließen"));
-        QCOMPARE(d->txtbezeichnung[2]->text(), QStringLiteral("Etiketten"));
+        QCOMPARE(d->txtbezeichnung[2]->text(), QString());
         QCOMPARE(druckerSpalten().value(4), QStringLiteral("NULL"));
 
         // Escape in the navigator closes it and the page, dirty or not, and stores nothing.

@@ -1,6 +1,7 @@
 // The question before a change goes: every record window of the journal and of the master data,
-// on the demo plant with the journal open behind it, left by Escape, by its close command and by
-// its frame's close, with a change and without one.
+// on the demo plant with the journal open behind it, left by Escape, by its close command, by its
+// frame's close, by the journal handing it another record and by the journal closed, with a
+// change, with one typed and taken back, and with a field only entered.
 #include "common/file.h"
 #include "common/journalkinds.h"
 #include "common/journallink.h"
@@ -75,9 +76,17 @@ public:
     QPointer<vorgaenge> journal;
 };
 
-// How the row's window opens: as the journal opens the first record of a node for a change, as
-// the main window opens a window by name, or as the master-data window opens a catalogue.
-enum class Weg { Journal, Fenster, Katalog };
+// How the row's window opens: as the journal opens the first record of a node for a change or a
+// new record of it, as the main window opens a window by name, or as the master-data window opens
+// a catalogue.
+enum class Weg { Journal, Neu, Fenster, Katalog };
+
+// What the row does in the field before the window is left.
+enum class Eingabe {
+    Geaendert,   // a character typed
+    Zurueck,     // a character typed and deleted again
+    NurBetreten, // the field clicked into, nothing typed
+};
 
 } // namespace
 
@@ -91,12 +100,25 @@ class tst_aenderungsfrage : public QObject
     QWidget *oeffnen(Weg weg, const QString &schluessel)
     {
         Tag &t = *m_tag;
+        // A row that closed the journal leaves the next one to open it again.
+        if (!t.journal) {
+            t.journal = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
+            WindowFixture::warten();
+        }
         switch (weg) {
-        case Weg::Journal: {
+        case Weg::Journal:
+        case Weg::Neu: {
             WindowFront::activate(t.journal);
             t.journal->ArtAusKnoten(schluessel);
-            if (t.journal->datvorgaenge->recordCount() == 0)
+            if (weg == Weg::Neu) {
+                t.journal->cmdneu_Click();
+                WindowFixture::warten();
+                QWidget *w = WindowFactory::find(JournalKinds::editorOf(g().JournalArt));
+                return w && w->isVisible() ? w : nullptr;
+            }
+            if (t.journal->datvorgaenge->recordCount() < 2)
                 return nullptr;
+            t.journal->datvorgaenge->moveTo(0);
             t.journal->cmdaendern_Click();
             WindowFixture::warten();
             QWidget *w = WindowFactory::find(JournalKinds::editorOf(g().JournalArt));
@@ -132,13 +154,24 @@ class tst_aenderungsfrage : public QObject
     {
         if (const auto *l = qobject_cast<const QLineEdit *>(feld))
             return l->text();
+        if (const auto *c = qobject_cast<const LookupCombo *>(feld))
+            return c->lineEdit()->text();
         return qobject_cast<const QPlainTextEdit *>(feld)->toPlainText();
     }
 
-    // The window goes as the row says: Escape in the field, its close command, its frame closed.
-    static void verlassen(QWidget *w, const QString &wie)
+    // The window goes as the row says: Escape in the field, its close command, its frame closed,
+    // the journal's change command on the list's next record, the journal closed.
+    void verlassen(QWidget *w, const QString &wie)
     {
-        if (wie == u"Escape")
+        if (wie == u"Uebergabe") {
+            vorgaenge *j = m_tag->journal;
+            WindowFront::activate(j);
+            WindowFixture::warten();
+            j->datvorgaenge->moveTo(1);
+            j->cmdaendern_Click();
+        } else if (wie == u"Journal")
+            Windows::frameOf(m_tag->journal)->close();
+        else if (wie == u"Escape")
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
         else if (wie == u"Befehl")
             w->findChild<QPushButton *>(w->findChild<QPushButton *>(QStringLiteral("cmdschliessen"))
@@ -178,8 +211,9 @@ private slots:
         QTest::addColumn<QString>("schluessel"); // node, window or catalogue
         QTest::addColumn<QString>("feld");       // the field a change is typed into
         QTest::addColumn<QString>("getippt");    // what is typed there
-        QTest::addColumn<bool>("geaendert");     // false: what was typed is deleted again
-        QTest::addColumn<QString>("wie");        // Escape, Befehl (the close command), Rahmen
+        QTest::addColumn<int>("eingabe");
+        QTest::addColumn<QString>("wie");        // Escape, Befehl (the close command), Rahmen,
+                                                 // Uebergabe (another record), Journal (closed)
         QTest::addColumn<bool>("fragt");         // the question is asked
         struct Fenster
         {
@@ -188,6 +222,12 @@ private slots:
             const char *schluessel;
             const char *feld;
             const char *getippt;
+            // A look-up takes the row typed at once (the row's other fields with it): what is
+            // typed there and deleted again is no way back to the record as it was.
+            bool zurueck = true;
+            // The field shows its value rounded: typed into and deleted again, it holds the
+            // rounded value once it is left (for the journal).
+            bool rundet = false;
         };
         QList<Fenster> fenster{
             {"document", Weg::Journal, "Lieferscheine", "txtInfo", "x"},
@@ -196,11 +236,13 @@ private slots:
             {"production", Weg::Journal, "Erzeugungen", "txtzählerstand1_0", "1"},
             {"maintenance", Weg::Journal, "Wartungen", "txtanmerkung", "x"},
             {"fuelling", Weg::Journal, "Tankungen", "txtanmerkung", "x"},
-            {"measured values", Weg::Journal, "Messwerte", "txtMesswert_0", "1"},
+            {"measured values", Weg::Journal, "Messwerte", "txtMesswert_0", "1", true, true},
             {"weighing", Weg::Journal, "Wiegungen", "txtanmerkung", "x"},
             {"contract", Weg::Journal, "Vertrag", "txtanmerkung", "x"},
             {"analysis", Weg::Journal, "Analysen", "txtanmerkung", "x"},
             {"working time", Weg::Journal, "Arbeitszeit", "txtanmerkung", "x"},
+            {"new invoice", Weg::Neu, "Rechnungen", "txtInfo", "x"},
+            {"new feeding", Weg::Neu, "Befüllungen", "cboArtikel_0", "1", false},
             {"address", Weg::Fenster, "kunden", "txtkundenort", "x"},
             {"article", Weg::Fenster, "artikel", "txtbezeichnung", "x"},
         };
@@ -214,28 +256,39 @@ private slots:
         for (const Fenster &f : fenster) {
             // The editors of the journal have no close command: "Abbrechen" gives up what they
             // show, as it says, without a question.
-            const bool abbrechen = f.weg == Weg::Journal;
-            for (const char *wie : {"Escape", "Befehl", "Rahmen"}) {
+            const bool abbrechen = f.weg == Weg::Journal || f.weg == Weg::Neu;
+            QList<const char *> wege{"Escape", "Befehl", "Rahmen"};
+            // The journal hands its editor the next row of its list; it closes with its editors.
+            if (f.weg == Weg::Journal)
+                wege << "Uebergabe";
+            if (abbrechen)
+                wege << "Journal";
+            for (const char *wie : std::as_const(wege)) {
                 const bool befehlFragt = !(abbrechen && QByteArray(wie) == "Befehl");
                 const QString weg = QByteArray(wie) == "Befehl" ? (abbrechen ? "Abbrechen" : "Schließen") : wie;
                 QTest::addRow("%s, %s, changed", f.name, qPrintable(weg))
-                    << int(f.weg) << f.schluessel << f.feld << f.getippt << true << wie << befehlFragt;
-                QTest::addRow("%s, %s, unchanged", f.name, qPrintable(weg))
-                    << int(f.weg) << f.schluessel << f.feld << f.getippt << false << wie << false;
+                    << int(f.weg) << f.schluessel << f.feld << f.getippt << int(Eingabe::Geaendert) << wie
+                    << befehlFragt;
+                if (f.zurueck && !(f.rundet && QByteArray(wie) == "Uebergabe"))
+                    QTest::addRow("%s, %s, unchanged", f.name, qPrintable(weg))
+                        << int(f.weg) << f.schluessel << f.feld << f.getippt << int(Eingabe::Zurueck) << wie << false;
+                QTest::addRow("%s, %s, entered", f.name, qPrintable(weg))
+                    << int(f.weg) << f.schluessel << f.feld << f.getippt << int(Eingabe::NurBetreten) << wie << false;
             }
         }
     }
 
     // A changed record asks before it goes: "Abbrechen" keeps the window in front with the
-    // change, "Nein" lets it go without storing anything, and the window behind comes to the
-    // front. A record only entered goes without a question and stores nothing either.
+    // change (and the record it shows), "Nein" lets it go without storing anything, and the
+    // window behind comes to the front, or the window takes the record handed over. A record only
+    // entered goes without a question and stores nothing either.
     void fragt()
     {
         QFETCH(int, weg);
         QFETCH(QString, schluessel);
         QFETCH(QString, feld);
         QFETCH(QString, getippt);
-        QFETCH(bool, geaendert);
+        QFETCH(int, eingabe);
         QFETCH(QString, wie);
         QFETCH(bool, fragt);
         Tag &t = *m_tag;
@@ -243,6 +296,8 @@ private slots:
         QVERIFY2(w, qPrintable(schluessel));
         QPointer<QWidget> fenster(w);
         QTRY_VERIFY(WindowFront::isFront(w));
+        auto *editor = qobject_cast<RecordEditor *>(w);
+        const qint64 geladen = editor ? editor->schluessel() : 0;
         // The window opened behind it: the master-data window for a catalogue, else the journal.
         QWidget *dahinter =
             Weg(weg) == Weg::Katalog && wie == u"Rahmen" ? static_cast<QWidget *>(stamm::instanz()) : t.journal.data();
@@ -252,14 +307,28 @@ private slots:
         QVERIFY2(f->isVisible(), qPrintable(feld));
         const qint64 vorher = Tag::geschrieben();
         const qsizetype gezeigt = t.dialogs().shown().size();
-        WindowFixture::tippen(
-            f, getippt, nullptr,
-            {WindowFixture::Eingabe::Maus, WindowFixture::Eingabe::Behalten, WindowFixture::Eingabe::Zeichen, false});
+        if (Eingabe(eingabe) == Eingabe::NurBetreten) {
+            WindowFixture::betreten(f, WindowFixture::Eingabe::Klick);
+        } else {
+            // Typed in front of what the field shows: a number stays a number of its format.
+            const QString vorTippen = text(f);
+            WindowFixture::betreten(f, WindowFixture::Eingabe::Maus);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+            WindowFixture::tippen(f, getippt, nullptr,
+                                  {WindowFixture::Eingabe::Drin, WindowFixture::Eingabe::Behalten,
+                                   WindowFixture::Eingabe::Zeichen, false});
+            QVERIFY(text(f) != vorTippen);
+        }
         // Unchanged: what was typed deleted again, the field shows what its load showed.
-        if (!geaendert) {
+        if (Eingabe(eingabe) == Eingabe::Zurueck) {
             QTest::keyClick(f, Qt::Key_Backspace);
             WindowFixture::warten();
         }
+        const QString getipptGezeigt = text(f);
+        // A catalogue's Ok stores only a row that shows a change.
+        if (Weg(weg) == Weg::Katalog)
+            QTRY_COMPARE(w->findChild<QPushButton *>(QStringLiteral("cmdok"))->isEnabled(),
+                         Eingabe(eingabe) == Eingabe::Geaendert);
         const QString frage = Texte::textlesen(w->objectName(), QStringLiteral("Allgemein"),
                                                QStringLiteral("schliessen"), QStringLiteral("frage"));
         QVERIFY(!frage.isEmpty());
@@ -269,7 +338,14 @@ private slots:
             verlassen(w, wie);
             QCOMPARE(t.dialogs().pending(), 0);
             QVERIFY(fenster && w->isVisible());
-            QVERIFY(WindowFront::isFront(w));
+            QTRY_VERIFY(WindowFront::isFront(w));
+            // What was typed stays; left for the journal, the field shows it in its own format.
+            if (wie != u"Uebergabe")
+                QCOMPARE(text(f), getipptGezeigt);
+            if (editor)
+                QCOMPARE(editor->schluessel(), geladen);
+            if (wie == u"Journal")
+                QVERIFY(t.journal && t.journal->isVisible());
             // Back in the field, as the user goes on.
             WindowFixture::betreten(f, WindowFixture::Eingabe::Maus);
             t.dialogs().expectMessage(Dialogs::Answer::No, frage);
@@ -280,8 +356,19 @@ private slots:
         if (fragt)
             erwartet << frage << frage;
         QCOMPARE(t.dialogs().texts().mid(gezeigt), erwartet);
-        QVERIFY(!fenster || !fenster->isVisible());
         QCOMPARE(Tag::geschrieben(), vorher);
+        if (wie == u"Uebergabe") {
+            // The window stays for the record handed over, in front.
+            QVERIFY(fenster && fenster->isVisible());
+            QVERIFY(editor->schluessel() != geladen);
+            QTRY_VERIFY(WindowFront::isFront(w));
+            return;
+        }
+        QVERIFY(!fenster || !fenster->isVisible());
+        if (wie == u"Journal") {
+            QVERIFY(!t.journal);
+            return;
+        }
         QTRY_VERIFY2_WITH_TIMEOUT(WindowFront::isFront(dahinter),
                                   qPrintable(WindowFront::front() ? WindowFront::front()->objectName() : QString()),
                                   1000);

@@ -115,10 +115,13 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), f);
         QVERIFY(f->hasRefusedEntry());
         const qsizetype gezeigt = a.dialogs().shown().size();
+        // What was typed is a change: the one question, and "Nein" gives it up unchecked.
+        a.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("geändert. Sollen"));
         QTest::keyClick(f, Qt::Key_Escape);
         WindowFixture::warten();
         QTest::qWait(50);
-        QCOMPARE(a.dialogs().texts().mid(gezeigt), QStringList());
+        QCOMPARE(a.dialogs().pending(), 0);
+        QCOMPARE(a.dialogs().texts().mid(gezeigt).size(), 1);
         QCOMPARE(Anlage::bestand(), vorher);
         QVERIFY(QApplication::focusWidget() != f);
     }

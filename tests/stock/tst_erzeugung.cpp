@@ -662,6 +662,8 @@ private slots:
         Clock::set(QDateTime(QDate(2024, 3, 6), QTime(9, 0)));
         anlage->exec("create trigger kaputt before insert on Bewegungen when new.position = 41 "
                      "begin select raise(abort, 'kaputt'); end");
+        // The new record the refused save left goes only as the user says.
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("wurde geändert"));
         w = anlage->oeffnen(JournalLink::Aendern, quelle);
         Anlage::tippen(w->txtmenge1[0], QStringLiteral("55"), w->txtzeit1[3]);
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));

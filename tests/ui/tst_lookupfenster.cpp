@@ -69,6 +69,8 @@ public:
     }
     ~Anlage() override
     {
+        // What a case left typed goes with it, without a question it did not script.
+        editorenVerbergen();
         for (QMdiSubWindow *s : buehne.flaeche->subWindowList())
             s->close();
         QCoreApplication::processEvents();
@@ -201,10 +203,13 @@ void TestLookupFenster::escapeBeiOffenerListe()
     // The number of the built-in row: a text every family takes, so that no check speaks.
     QVERIFY(klickenUndTippen(fall.feld, QStringLiteral("0")));
     QVERIFY(fall.feld->isDroppedDown());
-    // The new address was typed into (its number): dropping it is asked first.
-    const bool gefragt = familie == u"address window";
+    // The new record was typed into: dropping it is asked first (the address window in its own
+    // words); a catalogue's new row goes back to the list.
+    const bool gefragt = familie != u"catalogue parent";
     if (gefragt)
-        a.env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("noch nicht gespeichert"));
+        a.env.dialogs().expectMessage(Dialogs::Answer::No, familie == u"address window"
+                                                                ? QStringLiteral("noch nicht gespeichert")
+                                                                : QStringLiteral("wurde geändert"));
     QTest::keyClick(fall.feld->lineEdit(), Qt::Key_Escape);
     QCoreApplication::processEvents();
     QVERIFY(!fall.feld || !fall.feld->isDroppedDown());

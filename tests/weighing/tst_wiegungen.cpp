@@ -248,6 +248,8 @@ private slots:
     }
     void cleanup()
     {
+        // What a case left typed goes with it, without a question it did not script.
+        WindowFixture::editorenVerbergen();
         WindowFactory::unload(QStringLiteral("Wiegungen"));
         QCoreApplication::processEvents();
         anlage.reset();
@@ -492,7 +494,10 @@ private slots:
                       g().StdLNrFahrzeuge});
         const qint64 eins = anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 1")).toLongLong();
         JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, eins});
+        // The new weighing the refused save left goes only as the user says.
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("wurde geändert"));
         w->Form_Activate();
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(w->txtnummer->text(), QStringLiteral("1"));
         WindowFixture::tippen(w->txtnummer, QStringLiteral("2"), nullptr, WindowFixture::ueberschrieben(true));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("bereits vergeben"));
