@@ -199,7 +199,11 @@ MovementMoment movementMoment(const QString &bewegungen, bool mitUrsprung)
     if (!mitUrsprung)
         return {};
     const QString b = Db::quotedName(bewegungen) + u'.';
-    return {QStringLiteral("%1Ursprung IS NOT NULL AND %1UrsprungDatum IS NOT NULL").arg(b),
+    // A credit note's row takes back what passed to its invoice's row at that row's moment.
+    return {QStringLiteral("%1Lnummer IN (SELECT Lnummer FROM Bewegungen WHERE Ursprung IS NOT NULL AND "
+                           "UrsprungDatum IS NOT NULL UNION ALL SELECT g.Lnummer FROM \"Vorgänge\" s JOIN Bewegungen "
+                           "g ON g.Vorgang = s.Lnummer WHERE s.StornoZu IS NOT NULL AND g.UrsprungDatum IS NOT NULL)")
+                .arg(b),
             b + QStringLiteral("UrsprungDatum"), b + QStringLiteral("UrsprungZeit")};
 }
 
