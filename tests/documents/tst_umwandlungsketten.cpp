@@ -1358,8 +1358,8 @@ private slots:
 
     // "Stornieren" undoes the invoice, not the delivery: the goods that left with the note stay
     // out, the note holds them again and is open; an invoice typed directly (which moves the stock
-    // under either switch) gets its goods back at the moment of the cancellation, after the count
-    // between. No figure of a day before the cancellation changes. Deleting the credit note makes
+    // under either switch), or the 2 pieces an invoice row holds beyond the note's 10, come back at
+    // the moment of the cancellation, after the count between. No figure of a day before the cancellation changes. Deleting the credit note makes
     // the invoice take the note again, refused once another invoice has taken from it.
     void stornoGibtZurueck_data()
     {
@@ -1369,7 +1369,7 @@ private slots:
         QTest::addColumn<int>("rechnungSchalter");
         for (const int typ : {7, 3})
             for (const bool einkauf : {false, true})
-                for (const char *weg : {"taken", "kept", "typed"})
+                for (const char *weg : {"taken", "kept", "typed", "taken and 2 more"})
                     for (const int schalterRe : {0, 1})
                         QTest::addRow("%s, %s, %s, invoice switch %d", qPrintable(programm(typ)),
                                       einkauf ? "purchase" : "sales", weg, schalterRe)
@@ -1389,6 +1389,10 @@ private slots:
                                          : rechnungen(programmtyp);
         const QString lsKnoten = einkauf ? QStringLiteral("Eingangslieferscheine") : QStringLiteral("Lieferscheine");
         const bool getippt = weg == u"typed";
+        const bool mehr = weg.endsWith(u"more");
+        // What the invoice moves on its own account: a typed invoice all, a row beyond what it
+        // took from the note the rest.
+        const int eigen = getippt ? 10 : mehr ? 2 : 0;
         Clock::set(QDateTime(QDate(2024, 6, 3), QTime(8, 0)));
         qint64 ls = 0, re = 0;
         if (getippt) {
@@ -1399,14 +1403,14 @@ private slots:
             Clock::set(QDateTime(QDate(2024, 6, 4), QTime(9, 0)));
             vorgaenge *j = a->journal(programmtyp, lsKnoten);
             zeile(j, ls);
-            re = konvertieren(j, ziel, weg == u"taken");
+            re = konvertieren(j, ziel, weg != u"kept");
             QVERIFY(re > 0);
-            fertigstellen(ziel, re, {}, false);
+            fertigstellen(ziel, re, mehr ? QStringLiteral("12") : QString(), false);
             if (QTest::currentTestFailed())
                 return;
             QCOMPARE(aktiv(ls), 0);
         }
-        QCOMPARE(bestand(a->mais), Currency::fromInt(10 * vz));
+        QCOMPARE(bestand(a->mais), Currency::fromInt((mehr ? 12 : 10) * vz));
         Clock::set(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
         zaehlen(a->mais, 50);
         const QStringList tage{"20240603", "20240604", "20240605"};
@@ -1416,7 +1420,7 @@ private slots:
         const qint64 gs = stornieren(programmtyp, reKnoten, re);
         QVERIFY(gs > 0);
         QCOMPARE(tagesBestaende(tage, {a->mais}), vorher);
-        QCOMPARE(bestand(a->mais), Currency::fromInt(getippt ? 50 - 10 * vz : 50));
+        QCOMPARE(bestand(a->mais), Currency::fromInt(50 - eigen * vz));
         // The credit note keeps the invoice's dates; its rows move now.
         QCOMPARE(a->wert("select Datum1 from \"Vorgänge\" where Lnummer = ?", {gs}),
                  a->wert("select Datum1 from \"Vorgänge\" where Lnummer = ?", {re}));
@@ -1426,7 +1430,7 @@ private slots:
         Clock::set(QDateTime(QDate(2024, 6, 7), QTime(8, 0)));
         nochmalGespeichert(ziel, gs, false);
         QCOMPARE(tagesBestaende(tage, {a->mais}), vorher);
-        QCOMPARE(bestand(a->mais), Currency::fromInt(getippt ? 50 - 10 * vz : 50));
+        QCOMPARE(bestand(a->mais), Currency::fromInt(50 - eigen * vz));
         if (getippt) {
             loeschenImJournal(programmtyp, reKnoten, gs);
             QCOMPARE(bestand(a->mais), Currency::fromInt(50));
@@ -1437,7 +1441,7 @@ private slots:
         QCOMPARE(aktiv(ls), 1);
 
         loeschenImJournal(programmtyp, reKnoten, gs);
-        QCOMPARE(menge(ls), weg == u"taken" ? Currency() : Currency::fromInt(10));
+        QCOMPARE(menge(ls), weg == u"kept" ? Currency::fromInt(10) : Currency());
         QCOMPARE(aktiv(ls), 0);
         QCOMPARE(bestand(a->mais), Currency::fromInt(50));
         QCOMPARE(tagesBestaende(tage, {a->mais}), vorher);
@@ -1452,12 +1456,12 @@ private slots:
         fertigstellen(ziel, re2, {}, false);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(bestand(a->mais), Currency::fromInt(50));
+        QCOMPARE(bestand(a->mais), Currency::fromInt(50 - eigen * vz));
         loeschenImJournal(programmtyp, reKnoten, gs2,
                           QStringLiteral("seither spätere Belege erstellt wurden. Löschen Sie zuerst diese Belege:\n") +
                               (einkauf ? QStringLiteral("Eingangsrechnung") : QStringLiteral("Rechnung")));
         QCOMPARE(menge(ls), Currency());
-        QCOMPARE(bestand(a->mais), Currency::fromInt(50));
+        QCOMPARE(bestand(a->mais), Currency::fromInt(50 - eigen * vz));
     }
 };
 
