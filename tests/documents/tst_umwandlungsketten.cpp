@@ -1499,7 +1499,10 @@ private slots:
                 for (const qint64 k : std::as_const(rechnungen))
                     if (!gutschriften.contains(k) && genommen(k) != Currency())
                         frei << k;
-                const bool schein = aktiv(ls) == 1 && (frei.isEmpty() || zufall.bounded(2));
+                // The note is lowered only before the first count: a count after it saw what was
+                // on the shelf, so a correction of the delivery before it moves no stock after it.
+                const bool schein =
+                    aktiv(ls) == 1 && ersteZaehlung.isEmpty() && (frei.isEmpty() || zufall.bounded(2));
                 if (!schein && frei.isEmpty())
                     break;
                 const qint64 k = schein ? ls : frei[zufall.bounded(frei.size())];
