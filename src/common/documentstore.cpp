@@ -507,6 +507,14 @@ void recomputeSource(const QSqlDatabase &db, qint64 quelle, const SumTables &tab
     run(q, QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(quotedList(totals(), ", ", " = ?")), v);
 }
 
+// The condition that the row `b` names is not of a document a credit note reverses: such a row
+// holds nothing of its source while the credit note stands.
+QString notCancelled(const QString &b)
+{
+    return QStringLiteral("not exists (select 1 from \"Vorgänge\" c where c.\"%1\" = %2.Vorgang)")
+        .arg(QLatin1String(DocumentStore::ReversalColumn), b);
+}
+
 bool hasColumns(const QSqlDatabase &db)
 {
     bool has = false;
@@ -893,7 +901,8 @@ QStringList laterHolders(const QSqlDatabase &db, qint64 vorgang, const QList<Sto
                                   "v.Lnummer = r.Vorgang where r.Ursprung = ? and r.Vorgang <> ? and "
                                   "((r.UrsprungMenge is null and (r.mengeist <> 0 or r.Anzahl <> 0)) or "
                                   "(r.mengeist <> 0 and r.UrsprungMenge <> 0) or (r.Anzahl <> 0 and "
-                                  "r.UrsprungAnzahl <> 0)) order by v.nummer")))
+                                  "r.UrsprungAnzahl <> 0)) and %1 order by v.nummer")
+                                   .arg(notCancelled(QStringLiteral("r")))))
         check(DbError::fromQt(q.lastError()));
     for (int i = 0; i < stored.size(); ++i) {
         if (bleibt[i])
@@ -949,17 +958,108 @@ bool billingChanged(const QSqlDatabase &db, const DocumentHead &kopf, const QLis
     return false;
 }
 
+// The conversion record of a credit note's row that reverses `reihe` of invoice `rechnung`: what
+// passed to that row from its source row (negated) and the moment it counts at; all empty where
+// nothing passed.
+QVariantList reversedPart(const QSqlDatabase &db, qint64 reihe, qint64 rechnung)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    run(q,
+        QStringLiteral("select coalesce(UrsprungMenge, mengeist), coalesce(UrsprungAnzahl, Anzahl), "
+                       "coalesce(UrsprungWert, wert), UrsprungDatum, UrsprungZeit from Bewegungen where Lnummer = ? "
+                       "and Vorgang = ? and Ursprung is not null and UrsprungDatum is not null and Lagerbewegung = 1"),
+        {reihe, rechnung});
+    if (!q.next())
+        return {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+    return {(-Currency::fromSql(q.value(0))).toSql(), (-Currency::fromSql(q.value(1))).toSql(),
+            (-Currency::fromSql(q.value(2))).toSql(), q.value(3), q.value(4)};
+}
+
+// A cancellation undoes the invoice, not the delivery: each source row gets back what the
+// invoice's rows took from it, and a source they marked processed is judged again (the rows of a
+// cancelled invoice hold nothing while its credit note stands).
+void returnToSources(const QSqlDatabase &db, qint64 rechnung, const SumTables &tabellen)
+{
+    QHash<qint64, bool> quellen;
+    QSet<qint64> zurueck;
+    for (const OldRow &o : oldRows(db, rechnung)) {
+        if (giveBack(db, o.taken))
+            zurueck.insert(o.taken.sourceDocument);
+        if (o.taken.sourceDocument != 0 && o.taken.sourceDocument != rechnung)
+            quellen[o.taken.sourceDocument] |= o.taken.marked;
+    }
+    for (auto it = quellen.cbegin(); it != quellen.cend(); ++it)
+        settleSource(db, it.key(), it.value(), tabellen, zurueck.contains(it.key()));
+}
+
+// After a document's date changed: the movements that passed from its rows to later rows (and
+// on along the chain, and to the credit notes of those) count at its rows' new moment.
+void followRedated(const QSqlDatabase &db, qint64 vorgang)
+{
+    QSqlQuery q(db);
+    QList<qint64> belege{vorgang};
+    QSet<qint64> gesehen{vorgang};
+    const QString moment = QStringLiteral("(select coalesce(s.UrsprungDatum, s.Datum) from Bewegungen s where "
+                                          "s.Lnummer = Bewegungen.Ursprung), (select coalesce(s.UrsprungZeit, "
+                                          "s.Zeit) from Bewegungen s where s.Lnummer = Bewegungen.Ursprung)");
+    while (!belege.isEmpty()) {
+        const qint64 v = belege.takeFirst();
+        // The later documents whose rows' movements passed from this one's.
+        QList<qint64> spaeter;
+        run(q,
+            QStringLiteral("select distinct r.Vorgang from Bewegungen s join Bewegungen r on r.Ursprung = s.Lnummer "
+                           "where s.Vorgang = ? and r.Vorgang <> ? and r.UrsprungDatum is not null"),
+            {v, v});
+        while (q.next())
+            spaeter << q.value(0).toLongLong();
+        for (const qint64 r : std::as_const(spaeter)) {
+            run(q,
+                QStringLiteral("update Bewegungen set (UrsprungDatum, UrsprungZeit) = (%1) where Vorgang = ? and "
+                               "UrsprungDatum is not null and Ursprung in (select Lnummer from Bewegungen where "
+                               "Vorgang = ?)")
+                    .arg(moment),
+                {r, v});
+            if (!gesehen.contains(r)) {
+                gesehen.insert(r);
+                belege << r;
+            }
+        }
+        // A credit note's rows take back the passed part at the moment its invoice's row counts it.
+        run(q,
+            QStringLiteral("update Bewegungen set (UrsprungDatum, UrsprungZeit) = (select i.UrsprungDatum, "
+                           "i.UrsprungZeit from Bewegungen i where i.Vorgang = ? and i.laufnummer = "
+                           "Bewegungen.laufnummer and i.UrsprungDatum is not null) where UrsprungDatum is not null "
+                           "and Ursprung is null and Vorgang in (select Lnummer from \"Vorgänge\" where \"%1\" = ?)")
+                .arg(QLatin1String(DocumentStore::ReversalColumn)),
+            {v, v});
+    }
+}
+
 // Writes the document's rows: one per position, in order and numbered 1 to n, with the head's
 // date, kind and sum discounts. A changed document's position that names its stored row writes
 // that row in place (an unchanged row is not written at all, and keeps its moment), a new position
 // adds a row, and a stored row no position names any more is removed. A position a conversion
 // copied keeps its source row and takes off it as asked; the source documents are settled after.
+//
+// A row's moment is when its goods moved: the document's date with the time of the row's first
+// save (the end of an earlier date, the start of a later one, as a count's), kept through later
+// changes of its quantity, article or price; only a new document date moves the rows to that
+// date. A credit note's rows move at the moment the credit note is made, whatever date its head
+// takes from its invoice. `altDatum` is the stored head's date of a changed document.
 void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, const DocumentHead &kopf, qint64 key,
                const PositionArray &positions, const QString &zeit, const SumTables &tabellen,
                const QList<StoredRow> &stored, const QList<qint64> &conversionSources = {}, qint64 reverses = 0,
-               bool keepMarks = false, const SourceRows *known = nullptr)
+               bool keepMarks = false, const SourceRows *known = nullptr, const QString &altDatum = {})
 {
     const bool aufzeichnen = hasColumns(db);
+    const QString heute = Clock::today().toString(QStringLiteral("yyyyMMdd"));
+    const bool datumBleibt = !altDatum.isEmpty() && altDatum == kopf.Datum1;
+    const bool gutschriftZeilen = reverses != 0 || (keepMarks && datumBleibt);
+    const QString neuDatum = gutschriftZeilen ? heute : kopf.Datum1;
+    const QString neuZeit = neuDatum == heute  ? zeit
+                            : neuDatum < heute ? QStringLiteral("235959")
+                                               : QStringLiteral("000000");
     const QList<int> claim = claimRows(stored, positions);
     QList<bool> beansprucht(stored.size(), false);
     for (int i = 1; i < claim.size(); ++i)
@@ -1061,15 +1161,12 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
             // A credit note's rows keep what their cancellation gave them.
             mark = alt->lagerbewegung;
         }
-        // A row that stays with the same goods, place, mark and date keeps the moment it moved.
-        const bool moment = alt && alt->artikel == p.artikel && alt->menge == p.mengeist && alt->anzahl == p.anzahl &&
-                            alt->lagerstelle == p.lagerstelle && alt->lagerbewegung == mark &&
-                            alt->datum == kopf.Datum1;
+        const bool moment = alt && datumBleibt;
         QVariantList values{key,
                             DocumentStore::richtung(kopf.Art),
                             i,
-                            kopf.Datum1,
-                            moment ? alt->zeit : zeit,
+                            moment ? alt->datum : neuDatum,
+                            moment ? alt->zeit : neuZeit,
                             p.position,
                             DocumentStore::belegeart(kopf.Art),
                             p.anzahl.toSql(),
@@ -1094,7 +1191,17 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
                             p.tm.toSql(),
                             mark,
                             p.artikeltext.isNull() ? QStringLiteral("") : p.artikeltext};
-        if (aufzeichnen) {
+        if (aufzeichnen && !link && (p.reversedRow != 0 && reverses != 0)) {
+            // What the invoice's row took passed to it from its source and stays out with the
+            // goods: the credit note takes that part back at the moment it passed, and reverses
+            // only the rest at its own.
+            values << QVariant() << reversedPart(db, p.reversedRow, reverses) << QVariant();
+        } else if (aufzeichnen && !link && alt && keepMarks) {
+            values << QVariant();
+            for (int c = int(std::size(RowColumns)) - RecordColumns + 1; c < int(std::size(RowColumns)) - 1; ++c)
+                values << alt->values[c];
+            values << QVariant();
+        } else if (aufzeichnen) {
             const auto leer = [](const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); };
             values << (link ? QVariant(link->sourceRow) : QVariant())
                    << (link && link->amounts ? (*link->amounts)[0].toSql() : QVariant())
@@ -1164,7 +1271,8 @@ void settleSource(const QSqlDatabase &db, qint64 vorgang, bool marked, const Sum
     run(q,
         QStringLiteral("select count(*), coalesce(min(b.UrsprungMenge is not null), 1) from Bewegungen b join "
                        "Bewegungen s on s.Lnummer = b.Ursprung where s.Vorgang = ? and b.Vorgang <> ? and "
-                       "b.UrsprungVerarbeitet = 1"),
+                       "b.UrsprungVerarbeitet = 1 and %1")
+            .arg(notCancelled(QStringLiteral("b"))),
         {vorgang, vorgang});
     const int verweise = q.next() ? q.value(0).toInt() : 0;
     const bool alleAbgezogen = verweise > 0 && q.value(1).toInt() == 1;
@@ -1260,7 +1368,9 @@ DbError stockMarkPreset(const QSqlDatabase &db, int art, std::optional<int> *mar
     const int seite = art >= 13 ? 2 : 0;
     const bool rechnung = q.value(seite).toInt() == 1;
     const bool lieferschein = q.value(seite + 1).toInt() == 1;
-    *mark = (rechnung || ((art == 4 || art == 14) && lieferschein)) ? 1 : 0;
+    // A delivery note or an invoice typed directly (a cash sale has no note) moves the goods where
+    // either switch of its side is set: they leave (or enter) the stock once.
+    *mark = (rechnung || lieferschein) ? 1 : 0;
     return {};
 }
 
@@ -1495,7 +1605,12 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &req, const PositionAr
         // A change writes its rows in place; a row that later documents hold quantities of stays.
         QList<StoredRow> gespeichert;
         bool gutschrift = false;
+        QString altDatum;
         if (req.aktion == 3) {
+            QSqlQuery d(db);
+            run(d, QStringLiteral("select Datum1 from \"Vorgänge\" where Lnummer = ?"), {kopf.lnummer});
+            if (d.next())
+                altDatum = d.value(0).toString();
             const bool aufzeichnen = hasColumns(db);
             gespeichert = storedRows(db, kopf.lnummer, aufzeichnen);
             if (aufzeichnen)
@@ -1523,9 +1638,14 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &req, const PositionAr
             return r;
         }
         writeRows(db, req, kopf, key, positions, kopf.Zeit, tabellen, gespeichert, {},
-                  req.aktion == 6 ? req.reverses : 0, gutschrift);
-        if (req.aktion == 6 && req.reverses != 0)
+                  req.aktion == 6 ? req.reverses : 0, gutschrift, nullptr, altDatum);
+        if (!altDatum.isEmpty() && altDatum != kopf.Datum1 && hasColumns(db))
+            followRedated(db, key);
+        if (req.aktion == 6 && req.reverses != 0) {
             check(writeReversal(db, req.reverses, key));
+            if (hasColumns(db))
+                returnToSources(db, req.reverses, tabellen);
+        }
         changeGuard.beforeCommit();
         check(tx.commit());
         changeGuard.committed();
@@ -1956,8 +2076,105 @@ QString RemovalBlockers::message() const
         teile << QStringLiteral("Der Beleg kann nicht gelöscht werden, solange die Gutschrift besteht, die ihn "
                                 "storniert. Löschen Sie zuerst die Gutschrift:\n") +
                      cancellations.join(u'\n');
+    if (!retake.isEmpty())
+        teile << retake;
     return teile.join(QStringLiteral("\n\n"));
 }
+
+namespace {
+
+// A credit note deleted: its invoice takes again what its cancellation gave back to the invoice's
+// sources, and marks them again (`quellen`, settled after the delete). Refused, with the message
+// returned and nothing written, where another document has taken from such a source since or the
+// source holds less now. Only asks where `quellen` is null.
+QString takeAgain(const QSqlDatabase &db, qint64 gutschrift, QHash<qint64, bool> *quellen)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    run(q,
+        QStringLiteral("select \"%1\" from \"Vorgänge\" where Lnummer = ? and \"%1\" is not null")
+            .arg(QLatin1String(ReversalColumn)),
+        {gutschrift});
+    if (!q.next())
+        return {};
+    const qint64 rechnung = q.value(0).toLongLong();
+    q.finish();
+    // Another credit note of the same invoice keeps the sources as they are.
+    run(q,
+        QStringLiteral("select 1 from \"Vorgänge\" where \"%1\" = ? and Lnummer <> ?")
+            .arg(QLatin1String(ReversalColumn)),
+        {rechnung, gutschrift});
+    if (q.next())
+        return {};
+    q.finish();
+    const QList<OldRow> zeilen = oldRows(db, rechnung);
+    QStringList spaeter, geaendert;
+    const auto name = [&](qint64 vorgang) {
+        QSqlQuery k(db);
+        run(k, QStringLiteral("select Art, nummer, Datum1 from \"Vorgänge\" where Lnummer = ?"), {vorgang});
+        return k.next() ? DocumentConversion::referenceLine(k.value(0).toInt(), k.value(1).toLongLong(),
+                                                            k.value(2).toString())
+                        : QString();
+    };
+    for (const OldRow &o : zeilen) {
+        if (o.taken.sourceDocument == 0 || o.taken.sourceDocument == rechnung)
+            continue;
+        // What the invoice took must still be on the source row, and what it marked whole may be
+        // held by no other document.
+        bool knapp = false;
+        if (o.taken.amounts) {
+            run(q, QStringLiteral("select mengeist, Anzahl from Bewegungen where Lnummer = ?"), {o.taken.sourceRow});
+            knapp = q.next() && (Currency::fromSql(q.value(0)) < (*o.taken.amounts)[0] ||
+                                 Currency::fromSql(q.value(1)) < (*o.taken.amounts)[1]);
+        } else {
+            run(q,
+                QStringLiteral("select 1 from Bewegungen r where r.Ursprung = ? and r.Vorgang <> ? and "
+                               "(r.UrsprungMenge is not null or r.UrsprungVerarbeitet = 1) and %1 limit 1")
+                    .arg(notCancelled(QStringLiteral("r"))),
+                {o.taken.sourceRow, rechnung});
+            knapp = q.next();
+        }
+        q.finish();
+        if (!knapp)
+            continue;
+        run(q,
+            QStringLiteral("select distinct r.Vorgang from Bewegungen r where r.Ursprung = ? and r.Vorgang <> ? and "
+                           "(r.mengeist <> 0 or r.Anzahl <> 0) and %1")
+                .arg(notCancelled(QStringLiteral("r"))),
+            {o.taken.sourceRow, rechnung});
+        bool genannt = false;
+        while (q.next())
+            if (const QString n = name(q.value(0).toLongLong()); !n.isEmpty()) {
+                genannt = true;
+                if (!spaeter.contains(n))
+                    spaeter << n;
+            }
+        if (const QString n = name(o.taken.sourceDocument); !genannt && !geaendert.contains(n))
+            geaendert << n;
+    }
+    if (!spaeter.isEmpty())
+        return QStringLiteral("Die Gutschrift kann nicht gelöscht werden, da aus den Belegen der stornierten Rechnung "
+                              "seither spätere Belege erstellt wurden. Löschen Sie zuerst diese Belege:\n") +
+               spaeter.join(u'\n');
+    if (!geaendert.isEmpty())
+        return QStringLiteral("Die Gutschrift kann nicht gelöscht werden, da diese Belege, aus denen die stornierte "
+                              "Rechnung übernommen hat, seither weniger enthalten:\n") +
+               geaendert.join(u'\n');
+    if (!quellen)
+        return {};
+    for (OldRow o : zeilen) {
+        if (o.taken.sourceDocument == 0 || o.taken.sourceDocument == rechnung)
+            continue;
+        if (o.taken.amounts)
+            for (Currency &c : *o.taken.amounts)
+                c = -c;
+        giveBack(db, o.taken);
+        (*quellen)[o.taken.sourceDocument] |= o.taken.marked;
+    }
+    return {};
+}
+
+} // namespace
 
 DbError removalBlockers(const QSqlDatabase &db, qint64 lnummer, RemovalBlockers *blockers)
 {
@@ -1973,7 +2190,8 @@ DbError removalBlockers(const QSqlDatabase &db, qint64 lnummer, RemovalBlockers 
                                         QStringLiteral("select distinct v.Art, v.nummer, v.Datum1 from Bewegungen s "
                                                        "join Bewegungen r on r.Ursprung = s.Lnummer join \"Vorgänge\" "
                                                        "v on v.Lnummer = r.Vorgang where s.Vorgang = ? and r.Vorgang "
-                                                       "<> ? order by v.nummer"),
+                                                       "<> ? and %1 order by v.nummer")
+                                            .arg(notCancelled(QStringLiteral("r"))),
                                         {lnummer, lnummer}))
             return e;
         while (q.next())
@@ -1985,6 +2203,13 @@ DbError removalBlockers(const QSqlDatabase &db, qint64 lnummer, RemovalBlockers 
     bool storno = false;
     if (const DbError e = hasReversalColumn(db, &storno); e || !storno)
         return e;
+    if (spalten) {
+        try {
+            blockers->retake = takeAgain(db, lnummer, nullptr);
+        } catch (const Abort &a) {
+            return DbError::make(DbError::Kind::Other, a.fehler.nummer, a.fehler.text);
+        }
+    }
     if (const DbError e = Db::query(q,
                                     QStringLiteral("select nummer, Datum1 from \"Vorgänge\" where \"%1\" = ? and "
                                                    "Lnummer <> ? order by nummer")
@@ -2014,6 +2239,11 @@ DbError remove(const QSqlDatabase &db, qint64 lnummer)
         // What the rows took goes back to their source rows, with its movement.
         QHash<qint64, bool> quellen;
         QSet<qint64> zurueck;
+        if (hasColumns(db)) {
+            const QString nein = takeAgain(db, lnummer, &quellen);
+            if (!nein.isEmpty())
+                return DbError::make(DbError::Kind::Constraint, 19, nein);
+        }
         if (hasColumns(db))
             for (const OldRow &o : oldRows(db, lnummer)) {
                 if (giveBack(db, o.taken))

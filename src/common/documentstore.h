@@ -256,8 +256,8 @@ struct NextNumber
 NextNumber nextNumber(const QSqlDatabase &db, int art, DocumentError *error = nullptr);
 
 // The stock-movement mark a new document of a kind starts with, from the settings row: delivery
-// notes move stock when either switch of their side is set (the invoice's or the delivery note's),
-// invoices by the invoice switch, offers, reservations and orders never. Nothing for any other
+// notes and invoices move stock when either switch of their side is set (the invoice's or the
+// delivery note's), offers, reservations and orders never. Nothing for any other
 // kind, and when the plant has no settings row.
 DbError stockMarkPreset(const QSqlDatabase &db, int art, std::optional<int> *mark);
 
@@ -322,8 +322,10 @@ struct RemovalBlockers
 {
     QStringList laterDocuments;
     QStringList cancellations;
+    // A credit note whose invoice cannot take its sources again: why, in German.
+    QString retake;
     QString message() const;
-    bool isEmpty() const { return laterDocuments.isEmpty() && cancellations.isEmpty(); }
+    bool isEmpty() const { return laterDocuments.isEmpty() && cancellations.isEmpty() && retake.isEmpty(); }
 };
 DbError removalBlockers(const QSqlDatabase &db, qint64 lnummer, RemovalBlockers *blockers);
 

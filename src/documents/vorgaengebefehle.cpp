@@ -189,6 +189,8 @@ void vorgaenge::cmdloeschen_Click()
                 if (!sperren.cancellations.isEmpty())
                     teile << text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("storniert")) +
                                  u'\n' + sperren.cancellations.join(u'\n');
+                if (!sperren.retake.isEmpty())
+                    teile << sperren.retake;
                 meldung(teile.join(QStringLiteral("\n\n")));
                 return;
             }

@@ -125,7 +125,9 @@ void AusLagerbewegung::GlobalerFilter()
     // stand beside it. The others are in the period by their document's date, read by its index.
     const Lagerbestand::MovementMoment moment = Lagerbestand::movementMoment(QStringLiteral("Bewegungen"), uebernommen);
     QVariantList werte;
-    const auto auswahl = [&](bool weitergegeben) {
+    // A credit note's own movements are in the period by their own date, the moment it was made,
+    // not by the invoice's date its head keeps.
+    const auto auswahl = [&](bool weitergegeben, bool gutschrift = false) {
         // The movement's own columns, its date and time those of its moment.
         QStringList felder;
         for (const QString &s : std::as_const(spalten)) {
@@ -158,6 +160,7 @@ void AusLagerbewegung::GlobalerFilter()
         }
         // The delivery date of a record without one is its own date, in the period as in the list.
         const QString tag = weitergegeben                    ? moment.date
+                            : gutschrift                     ? QStringLiteral("Bewegungen.Datum")
                             : optRechnungsdatum->isChecked() ? QStringLiteral("\"Vorgänge\".Datum1")
                                                              : Lieferdatum;
         sql += QStringLiteral(" AND ") + QString(z.sql()).replace(Db::quotedName(datum), tag) +
@@ -168,9 +171,13 @@ void AusLagerbewegung::GlobalerFilter()
         if (uebernommen)
             sql += QStringLiteral(" AND NOT (Bewegungen.mengeist = 0 AND EXISTS (SELECT 1 FROM Bewegungen r WHERE "
                                   "r.Ursprung = Bewegungen.Lnummer AND r.UrsprungMenge IS NOT NULL))");
-        if (!moment.passed.isEmpty())
+        if (!moment.passed.isEmpty()) {
             sql +=
                 (weitergegeben ? QStringLiteral(" AND ") : QStringLiteral(" AND NOT ")) + u'(' + moment.passed + u')';
+            if (!weitergegeben)
+                sql += gutschrift ? QStringLiteral(" AND \"Vorgänge\".StornoZu IS NOT NULL")
+                                  : QStringLiteral(" AND \"Vorgänge\".StornoZu IS NULL");
+        }
         return sql;
     };
     // Under the table's name, so that an order a template gives by "Bewegungen.Datum" holds too;
@@ -178,7 +185,7 @@ void AusLagerbewegung::GlobalerFilter()
     QString sql = auswahl(false);
     if (!moment.passed.isEmpty())
         sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(" UNION ALL ") + auswahl(true) +
-              QStringLiteral(") AS Bewegungen");
+              QStringLiteral(" UNION ALL ") + auswahl(false, true) + QStringLiteral(") AS Bewegungen");
     if (!zeilenVorhanden(sql + QStringLiteral(" LIMIT 1"), werte))
         return;
     AuswahlSQL = sql;

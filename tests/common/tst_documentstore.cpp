@@ -1098,7 +1098,7 @@ private slots:
             const auto zeit = [&](int i) {
                 return wert("select Zeit from Bewegungen where Lnummer = ?", {zeilen[i]}).toString();
             };
-            const QString vorher = zeit(1);
+            const QString vorher = zeit(1), vorherGeaendert = zeit(0);
             const std::optional<DocumentHead> h = DocumentStore::readHead(zwei, key);
             QVERIFY(h);
             PositionArray a;
@@ -1114,7 +1114,8 @@ private slots:
             QVERIFY2(s.ok(), qPrintable(s.fehler.text));
             QCOMPARE(column("select Lnummer from Bewegungen where Vorgang = ? order by laufnummer", {key}), zeilen);
             QCOMPARE(Currency::fromSql(wert("select mengeist from Bewegungen where Lnummer = ?", {zeilen[0]})), c("7"));
-            QCOMPARE(zeit(0), Spaeter.toString("HHmmss"));
+            // A corrected quantity moved when the row was first saved.
+            QCOMPARE(zeit(0), vorherGeaendert);
             QCOMPARE(zeit(1), vorher);
             QCOMPARE(wert("select DatumAenderung from \"Vorgänge\" where Lnummer = ?", {key}).toString(),
                      Spaeter.toString("yyyyMMdd"));
@@ -1187,11 +1188,11 @@ private slots:
         for (const int i : geschrieben)
             erwartet << zeilen[i];
         QCOMPARE(column("select Lnummer from geschrieben order by Lnummer"), erwartet);
-        // A row left as it was keeps its moment.
+        // Every row keeps its moment, the end of the earlier day it is dated on: a changed row's
+        // goods moved when it was first saved.
         for (int i = 0; i < zeilen.size(); ++i)
-            if (!geschrieben.contains(i))
-                QCOMPARE(wert("select Zeit from Bewegungen where Lnummer = ?", {zeilen[i]}).toString(),
-                         Erstellt.toString("HHmmss"));
+            QCOMPARE(wert("select Datum || Zeit from Bewegungen where Lnummer = ?", {zeilen[i]}).toString(),
+                     QStringLiteral("20240501235959"));
         const int zeile = geschrieben.value(0, 1);
         QCOMPARE(wert(QStringLiteral("select \"%1\" from Bewegungen where Lnummer = ?").arg(spalte), {zeilen[zeile]})
                      .toString()

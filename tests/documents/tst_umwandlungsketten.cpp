@@ -114,7 +114,7 @@ class tst_umwandlungsketten : public QObject
         return Anlage::speichern(r, p);
     }
     // A stock-taking of the article's whole quantity in the main store, saved now.
-    void zaehlen(qint64 artikel, int menge)
+    void zaehlen(qint64 artikel, int menge, double nummer = 1)
     {
         PositionArray p;
         p.neu(g().StdLNrEinheiten);
@@ -126,7 +126,7 @@ class tst_umwandlungsketten : public QObject
         VoucherStore::SaveRequest r;
         r.switches = bestand::schalterwerte();
         r.head.art = r.switches.art;
-        r.head.nummer = 1;
+        r.head.nummer = nummer;
         r.head.datum1 = Clock::today().toString(QStringLiteral("yyyyMMdd"));
         r.head.preisliste = g().StdLNrPreislisten;
         QCOMPARE(VoucherStore::save(PlantDb::plantDatabase(), r, p).outcome, VoucherStore::SaveResult::Outcome::Saved);
@@ -882,11 +882,10 @@ private slots:
         QCOMPARE(bestand(a->mais), Currency());
     }
 
-    // "Stornieren" of an invoice converted from a delivery note: the credit note moves the stock
-    // exactly where, and as much as, the invoice did (the invoice that took the note's goods
-    // with "Mengen abziehen" moved them, the other moved nothing); the note stays as it is. The
-    // invoice is not deleted while its credit note stands; the credit note deleted first, the
-    // invoice then gives the note back what it took.
+    // "Stornieren" of an invoice converted from a delivery note: the goods left with the note and
+    // stay out whether or not "Mengen abziehen" passed their movement to the invoice; the note
+    // holds them again and is open. The invoice is not deleted while its credit note stands; the
+    // credit note deleted first, the invoice then gives the note back what it took.
     void gutschrift_data()
     {
         QTest::addColumn<int>("programmtyp");
@@ -920,16 +919,16 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(bestand(a->mais), Currency::fromInt(10 * vz));
-        const QStringList notiz = Anderswo::belegZeilen(ls);
 
         const qint64 gs = stornierenImJournal(programmtyp, reKnoten, re);
         QVERIFY(gs > 0);
-        // The invoice that moved the goods is reversed with them; the other moved none.
-        QCOMPARE(bestand(a->mais), abziehen ? Currency() : Currency::fromInt(10 * vz));
-        QCOMPARE(Anderswo::belegZeilen(ls), notiz);
+        // The goods left with the note and stay out; the note holds them again, open.
+        QCOMPARE(bestand(a->mais), Currency::fromInt(10 * vz));
+        QCOMPARE(menge(ls), Currency::fromInt(10));
+        QCOMPARE(aktiv(ls), 1);
         // Saved again, the credit note keeps what it moves.
         nochmalGespeichert(ziel, gs, false);
-        QCOMPARE(bestand(a->mais), abziehen ? Currency() : Currency::fromInt(10 * vz));
+        QCOMPARE(bestand(a->mais), Currency::fromInt(10 * vz));
 
         loeschenImJournal(programmtyp, reKnoten, re, QStringLiteral("Löschen Sie zuerst die Gutschrift:\nGutschrift "));
         loeschenImJournal(programmtyp, reKnoten, gs);
@@ -1276,12 +1275,14 @@ private slots:
         einmalAlle({ls1, ls2}, {re2}, 13);
     }
 
-    // Random sequences of convert, save unchanged, change, lower to 0, move, delete and cancel over
-    // a delivery note and its invoices, and changes of cancelled invoices (refused), the steps
-    // taken at two workstations (the program's connection and a second real one to the plant
-    // file), each through the stores as the windows call them. After every step: each delivered
-    // piece is in the open note or in one invoice, the stock moved by exactly the delivered pieces
-    // less what credit notes took back, every head's totals are those of its rows to the cent, and
+    // Random sequences of convert, save unchanged, change, lower to 0, move, delete, cancel,
+    // re-date the note and count over a delivery note and its invoices, and changes of cancelled
+    // invoices (refused), the clock going on by hours, the steps taken at two workstations (the
+    // program's connection and a second real one to the plant file), each through the stores as
+    // the windows call them. After every step: each delivered piece is in the open note or in one
+    // invoice that stands, the stock moved by exactly the delivered pieces (a cancellation does not
+    // bring them back, a count saw them), no figure of a day before the step changed unless the
+    // step dated something on that day, every head's totals are those of its rows to the cent, and
     // each invoice's rows stand in the order its note showed them.
     void zufallsfolgen_data()
     {
@@ -1295,20 +1296,26 @@ private slots:
         QRandomGenerator zufall(saat);
         schalter(1, 1);
         const qint64 haupt = g().StdLNrLagerstellen;
+        QDateTime jetzt(QDate(2024, 3, 1), QTime(8, 0));
+        Clock::set(jetzt);
+        const auto tag = [](const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); };
+        // The day of the first count: the note is re-dated only before it, so that every count
+        // saw the goods that left.
+        QString ersteZaehlung;
         const Currency vorher = bestand(a->mais) + bestand(zweiter);
         const qint64 ls = beleg(4, 80, {{a->mais, 10, haupt}, {zweiter, 5, haupt}});
-        const QString name = QStringLiteral("arbeitsplatz2");
-        QVERIFY(!Db::openExisting(PlantDb::pfad(), name));
-        const auto platz = [&] { return zufall.bounded(2) ? PlantDb::plantDatabase() : Db::connection(name); };
-        QList<qint64> rechnungen;
-        QHash<qint64, qint64> gutschriften;
-        QStringList protokoll;
         // The pieces delivered (a note row lowered delivers less), and each invoice's source rows
         // in the order the note showed them when it was made.
         Currency geliefert = Currency::fromInt(15);
         QHash<qint64, QStringList> reihen;
         const QString gezeigt = QStringLiteral("select Lnummer from Bewegungen where Vorgang = ? and not (mengeist = 0 "
                                                "and Anzahl = 0 and wert = 0) order by position, laufnummer");
+        const QString name = QStringLiteral("arbeitsplatz2");
+        QVERIFY(!Db::openExisting(PlantDb::pfad(), name));
+        const auto platz = [&] { return zufall.bounded(2) ? PlantDb::plantDatabase() : Db::connection(name); };
+        QList<qint64> rechnungen;
+        QHash<qint64, qint64> gutschriften;
+        QStringList protokoll;
         const auto laden = [&](const QSqlDatabase &db, qint64 k, int aktion, PositionArray &p) {
             p.neu(g().StdLNrEinheiten);
             const std::optional<DocumentHead> h = DocumentStore::readHead(db, k);
@@ -1329,8 +1336,16 @@ private slots:
                          {k});
         };
         for (int schritt = 0; schritt < 40; ++schritt) {
+            jetzt = jetzt.addSecs(3600 * (1 + zufall.bounded(30)));
+            Clock::set(jetzt);
+            QStringList tage;
+            for (QDate d(2024, 2, 27); d < jetzt.date(); d = d.addDays(1))
+                tage << tag(d);
+            const QList<Currency> frueher = tagesBestaende(tage, {a->mais, zweiter});
+            // The first day whose figures the step may change.
+            QString ab = tag(jetzt.date());
             const QSqlDatabase db = platz();
-            const int zug = int(zufall.bounded(11));
+            const int zug = int(zufall.bounded(13));
             QString was;
             switch (zug) {
             case 0: { // convert the note, if it is open
@@ -1407,13 +1422,14 @@ private slots:
                     rechnungen.removeOne(k);
                 break;
             }
-            case 5: { // the note deleted: refused while an invoice was made from it
+            case 5: { // the note deleted: refused while an invoice made from it stands uncancelled
                 was = QStringLiteral("delete note");
-                QCOMPARE(DocumentStore::remove(db, ls).kind,
-                         rechnungen.isEmpty() ? DbError::Kind::None : DbError::Kind::Constraint);
-                QVERIFY(rechnungen.isEmpty() ? true
-                                             : a->id("select count(*) from \"Vorgänge\" where Lnummer = ?", {ls}) == 1);
-                if (rechnungen.isEmpty())
+                bool frei = true;
+                for (const qint64 k : std::as_const(rechnungen))
+                    frei = frei && gutschriften.contains(k);
+                QCOMPARE(DocumentStore::remove(db, ls).kind, frei ? DbError::Kind::None : DbError::Kind::Constraint);
+                QVERIFY(frei ? true : a->id("select count(*) from \"Vorgänge\" where Lnummer = ?", {ls}) == 1);
+                if (frei)
                     schritt = 40;
                 break;
             }
@@ -1437,20 +1453,56 @@ private slots:
                 gutschriften.insert(k, s.lnummer);
                 break;
             }
-            case 7: { // a credit note deleted
+            case 7: { // a credit note deleted: refused once another invoice took from the note
                 if (gutschriften.isEmpty())
                     break;
                 const qint64 k = gutschriften.keys()[zufall.bounded(gutschriften.size())];
                 was = QStringLiteral("delete credit of %1").arg(k);
-                QVERIFY(!DocumentStore::remove(db, gutschriften.take(k)));
+                ab = std::min(ab, a->wert("select min(Datum) from Bewegungen where Vorgang = ?", {gutschriften[k]})
+                                      .toString());
+                if (!DocumentStore::remove(db, gutschriften[k]))
+                    gutschriften.remove(k);
+                else
+                    was += QStringLiteral(" (refused)");
                 break;
             }
-            case 8: { // a row lowered to 0: of the open note (it delivers less) or of an invoice's taken rows
+            case 8: { // the note re-dated to another day before the first count
+                const QDate bis = ersteZaehlung.isEmpty()
+                                      ? jetzt.date()
+                                      : QDate::fromString(ersteZaehlung, QStringLiteral("yyyyMMdd")).addDays(-1);
+                const QDate von(2024, 2, 28);
+                if (bis < von)
+                    break;
+                PositionArray p;
+                DocumentStore::SaveRequest r;
+                r.aktion = 3;
+                r.head = laden(db, ls, 3, p);
+                r.loadedNumber = r.head.nummer;
+                const QString alt = r.head.Datum1;
+                r.head.Datum1 = tag(von.addDays(zufall.bounded(int(von.daysTo(bis)) + 1)));
+                ab = std::min(alt, r.head.Datum1);
+                was = QStringLiteral("re-date %1").arg(r.head.Datum1);
+                const DocumentStore::SaveResult s = speichern(db, r, p);
+                QVERIFY2(s.ok(), qPrintable(s.fehler.text));
+                break;
+            }
+            case 9: { // a count of what the main store's stock shows
+                const int n = int(bestand(a->mais, haupt).toDouble());
+                zaehlen(a->mais, n, schritt + 1);
+                if (ersteZaehlung.isEmpty())
+                    ersteZaehlung = tag(jetzt.date());
+                was = QStringLiteral("count %1").arg(n);
+                break;
+            }
+            case 10: { // a row lowered to 0: of the open note (it delivers less) or of an invoice's taken rows
                 QList<qint64> frei;
                 for (const qint64 k : std::as_const(rechnungen))
                     if (!gutschriften.contains(k) && genommen(k) != Currency())
                         frei << k;
-                const bool schein = aktiv(ls) == 1 && (frei.isEmpty() || zufall.bounded(2));
+                // The note is lowered only before the first count: a count after it saw what was
+                // on the shelf, so a correction of the delivery before it moves no stock after it.
+                const bool schein =
+                    aktiv(ls) == 1 && ersteZaehlung.isEmpty() && (frei.isEmpty() || zufall.bounded(2));
                 if (!schein && frei.isEmpty())
                     break;
                 const qint64 k = schein ? ls : frei[zufall.bounded(frei.size())];
@@ -1464,15 +1516,18 @@ private slots:
                     if (schein || p[i].takenFromSource)
                         zeilen << i;
                 const int i = zeilen[zufall.bounded(zeilen.size())];
-                if (schein)
+                if (schein) {
                     geliefert -= p[i].mengeist;
+                    // A correction of what left then: the note's day changes.
+                    ab = std::min(ab, a->wert("select min(Datum) from Bewegungen where Vorgang = ?", {ls}).toString());
+                }
                 p[i].mengeist = p[i].anzahl = p[i].wert = Currency();
                 was = QStringLiteral("zero %1/%2").arg(k).arg(i);
                 const DocumentStore::SaveResult s = speichern(db, r, p);
                 QVERIFY2(s.ok(), qPrintable(s.fehler.text));
                 break;
             }
-            case 9: { // the note's rows moved
+            case 11: { // the note's rows moved
                 PositionArray p;
                 DocumentStore::SaveRequest r;
                 r.aktion = 3;
@@ -1484,7 +1539,7 @@ private slots:
                 QVERIFY2(s.ok(), qPrintable(s.fehler.text));
                 break;
             }
-            case 10: { // a cancelled invoice changed: refused, nothing stored
+            case 12: { // a cancelled invoice changed: refused, nothing stored
                 if (gutschriften.isEmpty())
                     break;
                 const qint64 k = gutschriften.keys()[zufall.bounded(gutschriften.size())];
@@ -1508,19 +1563,24 @@ private slots:
             }
             if (was.isEmpty())
                 continue;
-            protokoll << was;
+            protokoll << jetzt.toString(QStringLiteral("dd.MM. hh")) + u' ' + was;
             const QString spur = protokoll.join(QStringLiteral(", "));
             if (a->id("select count(*) from \"Vorgänge\" where Lnummer = ?", {ls}) == 0)
                 break;
+            // No figure of a day before the step changed unless the step dated something on it.
+            const QList<Currency> spaeter = tagesBestaende(tage, {a->mais, zweiter});
+            for (int i = 0; i < tage.size(); ++i)
+                for (int k = 0; k < 2 && tage[i] < ab; ++k)
+                    QVERIFY2(spaeter[2 * i + k] == frueher[2 * i + k],
+                             qPrintable(tage[i] + u' ' + spaeter[2 * i + k].toString(4) + u' ' +
+                                        frueher[2 * i + k].toString(4) + u' ' + spur));
+            // A cancelled invoice holds nothing: its goods stand in the note again and stay out.
             Currency gehalten = aktiv(ls) == 1 ? menge(ls) : Currency();
-            Currency zurueck;
-            for (const qint64 k : std::as_const(rechnungen)) {
-                gehalten += menge(k);
-                if (gutschriften.contains(k))
-                    zurueck += genommen(k);
-            }
+            for (const qint64 k : std::as_const(rechnungen))
+                if (!gutschriften.contains(k))
+                    gehalten += menge(k);
             QVERIFY2(gehalten == geliefert, qPrintable(gehalten.toString(4) + u' ' + spur));
-            QVERIFY2(bestand(a->mais) + bestand(zweiter) - vorher == zurueck - geliefert,
+            QVERIFY2(bestand(a->mais) + bestand(zweiter) - vorher == -geliefert,
                      qPrintable((bestand(a->mais) + bestand(zweiter) - vorher).toString(4) + u' ' + spur));
             for (const qint64 k : std::as_const(rechnungen))
                 QVERIFY2(Anderswo::zeilen("select Ursprung from Bewegungen where Vorgang = ? order by position, "
@@ -1540,6 +1600,219 @@ private slots:
             }
         }
         Db::close(name);
+    }
+
+    // The stock at the end of `tag`.
+    Currency bestandAm(qint64 artikel, const QString &tag) const
+    {
+        std::optional<Lagerbestand::Stand> s;
+        if (const DbError e = Lagerbestand::ArtikelBestand(PlantDb::plantDatabase(), artikel, tag, {}, s))
+            qFatal("stock: %s", qPrintable(e.text));
+        return s ? s->menge : Currency();
+    }
+    QList<Currency> tagesBestaende(const QStringList &tage, const QList<qint64> &artikel) const
+    {
+        QList<Currency> out;
+        for (const QString &t : tage)
+            for (const qint64 k : artikel)
+                out << bestandAm(k, t);
+        return out;
+    }
+    // The journal's "Stornieren" of `re`, confirmed in the editor; the credit note's key.
+    qint64 stornieren(int programmtyp, const QString &knoten, qint64 re)
+    {
+        vorgaenge *j = a->journal(programmtyp, knoten);
+        zeile(j, re);
+        j->cboAendern->setCurrentIndex(1);
+        emit j->cboAendern->activated(1);
+        QCoreApplication::processEvents();
+        auto *w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
+        if (!w || w->aktion() != int(JournalLink::Stornieren))
+            return 0;
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        if (a->env.dialogs().pending() != 0)
+            return 0;
+        return a->id("select coalesce(max(Lnummer), 0) from \"Vorgänge\" where StornoZu = ?", {re});
+    }
+
+private slots:
+    // A row's goods moved when it was first saved: a note of 31.12 10:00 corrected on 2 January
+    // after that day's count moves its corrected quantity on 31.12, and the count stands; a note
+    // whose goods passed to an invoice, re-dated past a count, takes the invoice's movement with it.
+    void zeitpunktBleibt_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<bool>("einkauf");
+        QTest::addColumn<bool>("umdatiert");
+        for (const int typ : {7, 3})
+            for (const bool einkauf : {false, true})
+                for (const bool umdatiert : {false, true})
+                    QTest::addRow("%s, %s, %s", qPrintable(programm(typ)), einkauf ? "purchase" : "sales",
+                                  umdatiert ? "re-dated" : "corrected")
+                        << typ << einkauf << umdatiert;
+    }
+    void zeitpunktBleibt()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(bool, einkauf);
+        QFETCH(bool, umdatiert);
+        schalter(1, 1);
+        const int vz = einkauf ? 1 : -1;
+        const int art = einkauf ? 14 : 4, ziel = einkauf ? 17 : 7;
+        Clock::set(QDateTime(QDate(2024, 12, 31), QTime(10, 0)));
+        const qint64 ls = beleg(art, 91, {{a->mais, 10, g().StdLNrLagerstellen}});
+        if (!umdatiert) {
+            Clock::set(QDateTime(QDate(2025, 1, 2), QTime(12, 0)));
+            zaehlen(a->mais, 90);
+            Clock::set(QDateTime(QDate(2025, 1, 2), QTime(14, 0)));
+            mengeGeaendert(art, ls, QStringLiteral("12"));
+            QCOMPARE(menge(ls), Currency::fromInt(12));
+            QCOMPARE(bestandAm(a->mais, QStringLiteral("20241231")), Currency::fromInt(12 * vz));
+            QCOMPARE(bestand(a->mais), Currency::fromInt(90));
+            QCOMPARE(Anderswo::zeilen("select Datum || ' ' || Zeit from Bewegungen where Vorgang = ?", {ls}),
+                     QStringList{QStringLiteral("20241231 100000")});
+            return;
+        }
+        Clock::set(QDateTime(QDate(2025, 1, 2), QTime(10, 0)));
+        vorgaenge *j = a->journal(programmtyp,
+                                  einkauf ? QStringLiteral("Eingangslieferscheine") : QStringLiteral("Lieferscheine"));
+        zeile(j, ls);
+        const qint64 re = konvertieren(j, ziel, true);
+        QVERIFY(re > 0);
+        fertigstellen(ziel, re, {}, false);
+        if (QTest::currentTestFailed())
+            return;
+        Clock::set(QDateTime(QDate(2025, 1, 2), QTime(12, 0)));
+        zaehlen(a->mais, 90);
+        Clock::set(QDateTime(QDate(2025, 1, 2), QTime(14, 0)));
+        vorgaenge1 *w = a->oeffnen(art, JournalLink::Aendern, ls);
+        QVERIFY(w);
+        w->txtdatum->setValue(QStringLiteral("20250103"));
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(a->wert("select Datum1 from \"Vorgänge\" where Lnummer = ?", {ls}).toString(),
+                 QStringLiteral("20250103"));
+        // The delivery now comes after the count: the count stands on its day, the goods go after.
+        QCOMPARE(bestandAm(a->mais, QStringLiteral("20241231")), Currency());
+        QCOMPARE(bestandAm(a->mais, QStringLiteral("20250102")), Currency::fromInt(90));
+        QCOMPARE(bestand(a->mais), Currency::fromInt(90 + 10 * vz));
+        // Back to its first date, the movement follows again.
+        w = a->oeffnen(art, JournalLink::Aendern, ls);
+        w->txtdatum->setValue(QStringLiteral("20241231"));
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(bestandAm(a->mais, QStringLiteral("20241231")), Currency::fromInt(10 * vz));
+        QCOMPARE(bestand(a->mais), Currency::fromInt(90));
+    }
+
+    // "Stornieren" undoes the invoice, not the delivery: the goods that left with the note stay
+    // out, the note holds them again and is open; an invoice typed directly (which moves the stock
+    // under either switch), or the 2 pieces an invoice row holds beyond the note's 10, come back at
+    // the moment of the cancellation, after the count between. No figure of a day before the cancellation changes. Deleting the credit note makes
+    // the invoice take the note again, refused once another invoice has taken from it.
+    void stornoGibtZurueck_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<bool>("einkauf");
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<int>("rechnungSchalter");
+        for (const int typ : {7, 3})
+            for (const bool einkauf : {false, true})
+                for (const char *weg : {"taken", "kept", "typed", "taken and 2 more"})
+                    for (const int schalterRe : {0, 1})
+                        QTest::addRow("%s, %s, %s, invoice switch %d", qPrintable(programm(typ)),
+                                      einkauf ? "purchase" : "sales", weg, schalterRe)
+                            << typ << einkauf << QString::fromLatin1(weg) << schalterRe;
+    }
+    void stornoGibtZurueck()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(bool, einkauf);
+        QFETCH(QString, weg);
+        QFETCH(int, rechnungSchalter);
+        schalter(rechnungSchalter, 1);
+        const int vz = einkauf ? 1 : -1;
+        const int ziel = einkauf ? 17 : 7;
+        const QString reKnoten = einkauf ? (programmtyp == 7 ? QStringLiteral("Eingangsrechnungen")
+                                                             : QStringLiteral("Ziel-Eingangsrechnungen"))
+                                         : rechnungen(programmtyp);
+        const QString lsKnoten = einkauf ? QStringLiteral("Eingangslieferscheine") : QStringLiteral("Lieferscheine");
+        const bool getippt = weg == u"typed";
+        const bool mehr = weg.endsWith(u"more");
+        // What the invoice moves on its own account: a typed invoice all, a row beyond what it
+        // took from the note the rest.
+        const int eigen = getippt ? 10 : mehr ? 2 : 0;
+        Clock::set(QDateTime(QDate(2024, 6, 3), QTime(8, 0)));
+        qint64 ls = 0, re = 0;
+        if (getippt) {
+            re = beleg(ziel, 95, {{a->mais, 10, g().StdLNrLagerstellen}});
+            QCOMPARE(a->wert("select Lagerbewegung from \"Vorgänge\" where Lnummer = ?", {re}).toInt(), 1);
+        } else {
+            ls = beleg(einkauf ? 14 : 4, 95, {{a->mais, 10, g().StdLNrLagerstellen}});
+            Clock::set(QDateTime(QDate(2024, 6, 4), QTime(9, 0)));
+            vorgaenge *j = a->journal(programmtyp, lsKnoten);
+            zeile(j, ls);
+            re = konvertieren(j, ziel, weg != u"kept");
+            QVERIFY(re > 0);
+            fertigstellen(ziel, re, mehr ? QStringLiteral("12") : QString(), false);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(aktiv(ls), 0);
+        }
+        QCOMPARE(bestand(a->mais), Currency::fromInt((mehr ? 12 : 10) * vz));
+        Clock::set(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
+        zaehlen(a->mais, 50);
+        const QStringList tage{"20240603", "20240604", "20240605"};
+        const QList<Currency> vorher = tagesBestaende(tage, {a->mais});
+
+        Clock::set(QDateTime(QDate(2024, 6, 6), QTime(11, 0)));
+        const qint64 gs = stornieren(programmtyp, reKnoten, re);
+        QVERIFY(gs > 0);
+        QCOMPARE(tagesBestaende(tage, {a->mais}), vorher);
+        QCOMPARE(bestand(a->mais), Currency::fromInt(50 - eigen * vz));
+        // The credit note keeps the invoice's dates; its rows move now.
+        QCOMPARE(a->wert("select Datum1 from \"Vorgänge\" where Lnummer = ?", {gs}),
+                 a->wert("select Datum1 from \"Vorgänge\" where Lnummer = ?", {re}));
+        QCOMPARE(Anderswo::zeilen("select Datum from Bewegungen where Vorgang = ?", {gs}),
+                 QStringList{QStringLiteral("20240606")});
+        // Saved again, it keeps its moment and what it moves.
+        Clock::set(QDateTime(QDate(2024, 6, 7), QTime(8, 0)));
+        nochmalGespeichert(ziel, gs, false);
+        QCOMPARE(tagesBestaende(tage, {a->mais}), vorher);
+        QCOMPARE(bestand(a->mais), Currency::fromInt(50 - eigen * vz));
+        if (getippt) {
+            loeschenImJournal(programmtyp, reKnoten, gs);
+            QCOMPARE(bestand(a->mais), Currency::fromInt(50));
+            return;
+        }
+        // The delivered goods stand in the open note again, to be invoiced anew.
+        QCOMPARE(menge(ls), Currency::fromInt(10));
+        QCOMPARE(aktiv(ls), 1);
+
+        loeschenImJournal(programmtyp, reKnoten, gs);
+        QCOMPARE(menge(ls), weg == u"kept" ? Currency::fromInt(10) : Currency());
+        QCOMPARE(aktiv(ls), 0);
+        QCOMPARE(bestand(a->mais), Currency::fromInt(50));
+        QCOMPARE(tagesBestaende(tage, {a->mais}), vorher);
+
+        // Cancelled again and the note invoiced anew: the credit note cannot take the note again.
+        const qint64 gs2 = stornieren(programmtyp, reKnoten, re);
+        QVERIFY(gs2 > 0);
+        vorgaenge *j = a->journal(programmtyp, lsKnoten);
+        zeile(j, ls);
+        const qint64 re2 = konvertieren(j, ziel, true);
+        QVERIFY(re2 > 0);
+        fertigstellen(ziel, re2, {}, false);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(bestand(a->mais), Currency::fromInt(50 - eigen * vz));
+        loeschenImJournal(programmtyp, reKnoten, gs2,
+                          QStringLiteral("seither spätere Belege erstellt wurden. Löschen Sie zuerst diese Belege:\n") +
+                              (einkauf ? QStringLiteral("Eingangsrechnung") : QStringLiteral("Rechnung")));
+        QCOMPARE(menge(ls), Currency());
+        QCOMPARE(bestand(a->mais), Currency::fromInt(50 - eigen * vz));
     }
 };
 

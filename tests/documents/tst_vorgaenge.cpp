@@ -538,7 +538,10 @@ private slots:
         datumTippen(w->txtDatumBis, QStringLiteral("15032024"), w->cmdneu);
         QCOMPARE(JournalAnlage::nummern(w), QStringList({"5"}));
         const SqlFilter vorher = g().JournalFilter;
+        // An impossible date is refused in words at the field, and the range stays.
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Das eingegebene Datum ist ungültig"));
         datumTippen(w->txtDatumBis, QStringLiteral("31022024"), w->cmdneu);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(w->txtDatumBis->value(), QStringLiteral("20240315"));
         QCOMPARE(g().JournalFilter, vorher);
         // The user empties a date: the range is what is left of it.

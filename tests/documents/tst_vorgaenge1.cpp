@@ -127,12 +127,14 @@ private slots:
         QTest::newRow("delivery note, its own switch") << 4 << QList<int>{0, 1, 0, 0} << true;
         QTest::newRow("delivery note, invoice switch") << 4 << QList<int>{1, 0, 0, 0} << true;
         QTest::newRow("delivery note, purchase switches only") << 4 << QList<int>{0, 0, 1, 1} << false;
-        QTest::newRow("invoice, delivery-note switch only") << 7 << QList<int>{0, 1, 0, 0} << false;
+        // A cash sale at the counter has no delivery note to move its goods.
+        QTest::newRow("invoice, delivery-note switch only") << 7 << QList<int>{0, 1, 0, 0} << true;
+        QTest::newRow("invoice, purchase switches only") << 7 << QList<int>{0, 0, 1, 1} << false;
         QTest::newRow("invoice, invoice switch") << 7 << QList<int>{1, 0, 0, 0} << true;
         QTest::newRow("incoming delivery note, its own switch") << 14 << QList<int>{0, 0, 0, 1} << true;
         QTest::newRow("incoming delivery note, sales switches only") << 14 << QList<int>{1, 1, 0, 0} << false;
         QTest::newRow("incoming invoice, invoice switch") << 17 << QList<int>{0, 0, 1, 0} << true;
-        QTest::newRow("incoming invoice, delivery-note switch only") << 17 << QList<int>{0, 0, 0, 1} << false;
+        QTest::newRow("incoming invoice, delivery-note switch only") << 17 << QList<int>{0, 0, 0, 1} << true;
         QTest::newRow("supplier order") << 13 << QList<int>{1, 1, 1, 1} << false;
     }
     void lagerbewegung()

@@ -631,7 +631,8 @@ private slots:
         QTest::newRow("offer to delivery note, no switch") << 1 << 0 << 4 << QList<int>{0, 0, 1, 1} << 0;
         QTest::newRow("offer to order") << 1 << 0 << 3 << QList<int>{1, 1, 1, 1} << 0;
         QTest::newRow("order to invoice") << 3 << 0 << 7 << QList<int>{1, 0, 0, 0} << 1;
-        QTest::newRow("order to invoice, delivery-note switch") << 3 << 0 << 7 << QList<int>{0, 1, 0, 0} << 0;
+        // No delivery note moved the ordered goods: the invoice does.
+        QTest::newRow("order to invoice, delivery-note switch") << 3 << 0 << 7 << QList<int>{0, 1, 0, 0} << 1;
         QTest::newRow("moving delivery note to invoice") << 4 << 1 << 7 << QList<int>{1, 1, 1, 1} << 1;
         QTest::newRow("moving invoice copied") << 7 << 1 << 7 << QList<int>{1, 1, 1, 1} << 1;
         QTest::newRow("supplier order to incoming delivery note") << 13 << 0 << 14 << QList<int>{0, 0, 0, 1} << 1;

@@ -158,26 +158,29 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
             // Only what the row took off its source row moved then; what it holds beyond that
             // moves at its own moment.
             const MovementMoment m = movementMoment(QStringLiteral("Bewegungen"), true);
-            SqlCursor c(db,
-                        QStringLiteral("SELECT Lnummer, artikel, lagerstelle, %1, %2, Richtung, Anzahl, mengeist, TM, "
+            // The converted rows and the credit notes' rows, each read by its own index.
+            for (const QString &welche : {m.converted, m.reversing}) {
+                SqlCursor c(
+                    db, QStringLiteral("SELECT Lnummer, artikel, lagerstelle, %1, %2, Richtung, Anzahl, mengeist, TM, "
                                        "Belegeart, Lagerbewegung, UrsprungAnzahl, UrsprungMenge, Datum, Zeit FROM "
                                        "Bewegungen WHERE %3")
-                            .arg(m.date, m.time, m.passed));
-            while (c.next()) {
-                if (c.integerAt(9).value_or(0) == Inventur || c.integerAt(10).value_or(0) != 1)
-                    continue;
-                if (!plaetze.isEmpty() && !plaetze.contains(c.integerAt(2).value_or(-1)))
-                    continue;
-                verschoben.insert(c.integerAt(0).value_or(0));
-                const Currency anzahl = c.betrag(6).value_or(Currency()), menge = c.betrag(7).value_or(Currency());
-                const Currency genommenAnzahl = c.leer(11) ? anzahl : c.betrag(11).value_or(Currency());
-                const Currency genommenMenge = c.leer(12) ? menge : c.betrag(12).value_or(Currency());
-                if (const QString datum = c.text(3); datum <= stichtag)
-                    zaehleTeil(c, 1, datum, c.text(4), genommenAnzahl, genommenMenge);
-                if (genommenAnzahl == anzahl && genommenMenge == menge)
-                    continue;
-                if (const QString datum = c.text(13); datum <= stichtag)
-                    zaehleTeil(c, 1, datum, sixDigits(c.text(14)), anzahl - genommenAnzahl, menge - genommenMenge);
+                            .arg(m.date, m.time, welche));
+                while (c.next()) {
+                    if (c.integerAt(9).value_or(0) == Inventur || c.integerAt(10).value_or(0) != 1)
+                        continue;
+                    if (!plaetze.isEmpty() && !plaetze.contains(c.integerAt(2).value_or(-1)))
+                        continue;
+                    verschoben.insert(c.integerAt(0).value_or(0));
+                    const Currency anzahl = c.betrag(6).value_or(Currency()), menge = c.betrag(7).value_or(Currency());
+                    const Currency genommenAnzahl = c.leer(11) ? anzahl : c.betrag(11).value_or(Currency());
+                    const Currency genommenMenge = c.leer(12) ? menge : c.betrag(12).value_or(Currency());
+                    if (const QString datum = c.text(3); datum <= stichtag)
+                        zaehleTeil(c, 1, datum, c.text(4), genommenAnzahl, genommenMenge);
+                    if (genommenAnzahl == anzahl && genommenMenge == menge)
+                        continue;
+                    if (const QString datum = c.text(13); datum <= stichtag)
+                        zaehleTeil(c, 1, datum, sixDigits(c.text(14)), anzahl - genommenAnzahl, menge - genommenMenge);
+                }
             }
         }
         SqlCursor c(db, QStringLiteral("SELECT artikel, lagerstelle, Datum, Zeit, Richtung, Anzahl, mengeist, TM%3 "
@@ -199,8 +202,13 @@ MovementMoment movementMoment(const QString &bewegungen, bool mitUrsprung)
     if (!mitUrsprung)
         return {};
     const QString b = Db::quotedName(bewegungen) + u'.';
-    return {QStringLiteral("%1Ursprung IS NOT NULL AND %1UrsprungDatum IS NOT NULL").arg(b),
-            b + QStringLiteral("UrsprungDatum"), b + QStringLiteral("UrsprungZeit")};
+    // A credit note's row takes back what passed to its invoice's row at that row's moment.
+    const QString converted = QStringLiteral("%1Ursprung IS NOT NULL AND %1UrsprungDatum IS NOT NULL").arg(b);
+    const QString reversing = QStringLiteral("%1UrsprungDatum IS NOT NULL AND %1Vorgang IN (SELECT Lnummer FROM "
+                                             "\"Vorgänge\" WHERE StornoZu IS NOT NULL)")
+                                  .arg(b);
+    return {QStringLiteral("(%1) OR (%2)").arg(converted, reversing), b + QStringLiteral("UrsprungDatum"),
+            b + QStringLiteral("UrsprungZeit"), converted, reversing};
 }
 
 DbError hasSourceMoments(const QSqlDatabase &db, bool &has)

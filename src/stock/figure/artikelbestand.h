@@ -50,6 +50,10 @@ struct MovementMoment
     QString passed;
     QString date;
     QString time;
+    // The two parts of `passed`: rows a conversion copied, and credit notes' rows that take back
+    // what passed to their invoice's rows.
+    QString converted;
+    QString reversing;
 };
 MovementMoment movementMoment(const QString &bewegungen, bool mitUrsprung);
 // Whether the plant's movements have the conversion record's columns.
