@@ -1404,23 +1404,24 @@ QList<Figur> wiegungMessung(const QString &folder, const QString &datei)
     Wiegungen w;
     JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
     w.Form_Activate();
+    // Each save ends in a commit: the save and its floor alternate, and each is the median of
+    // its runs, so that a disk busy with other work moves both alike.
     int n = 0;
-    double ms = 1e100, bar = 1e100;
-    for (int i = 0; i < 5; ++i) {
-        ms = std::min(ms, timeMs(
-                              [&] {
-                                  w.Laden();
-                                  w.txtanmerkung->setPlainText(QStringLiteral("geändert %1").arg(++n));
-                                  g().FehlerGlobal = 0;
-                                  w.WiegungSpeichern();
-                              },
-                              1));
+    QList<double> ms, bar;
+    for (int i = 0; i < 7; ++i) {
+        ms << timeMs(
+            [&] {
+                w.Laden();
+                w.txtanmerkung->setPlainText(QStringLiteral("geändert %1").arg(++n));
+                g().FehlerGlobal = 0;
+                w.WiegungSpeichern();
+            },
+            1);
         if (g().FehlerGlobal == 1)
             return {{QStringLiteral("weighing opened and saved"), -1}};
-        bar = std::min(bar,
-                       timeMs([&] { wiegungBarLadenSpeichern(db, bareKey, QStringLiteral("bar %1").arg(++n)); }, 1));
+        bar << timeMs([&] { wiegungBarLadenSpeichern(db, bareKey, QStringLiteral("bar %1").arg(++n)); }, 1);
     }
-    return {{QStringLiteral("weighing opened and saved"), ms, bar}};
+    return {{QStringLiteral("weighing opened and saved"), median(ms), median(bar)}};
 }
 
 // Waits until no other connection reads the plant (the journal's sums after a save): a write
@@ -1482,8 +1483,9 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
     if (!s.knotenZeigen(QStringLiteral("Wiegungen")))
         return {{was, -1}};
     wiegungenRegistrieren();
-    double ms = 1e100, bar = 1e100;
-    for (int i = 0; i < 3; ++i) {
+    // The save ends in a commit: it and its floor alternate, each the median of its runs.
+    QList<double> ms, bar;
+    for (int i = 0; i < 5; ++i) {
         JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
         auto *w =
             qobject_cast<Wiegungen *>(RecordEditor::launch(QStringLiteral("Wiegungen"), QStringLiteral("Wiegung")));
@@ -1497,14 +1499,14 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
         std::optional<StatementProfile> profile;
         if (i == 2)
             profile.emplace();
-        ms = std::min(ms, s.okZumJournal(w));
+        ms << s.okZumJournal(w);
         if (profile)
             profile->print(was);
         if (g().FehlerGlobal != 0)
             return {{was, -1}};
-        bar = std::min(bar, wiegungZurueckBodenMs(s, w, key, QStringLiteral("bar %1").arg(i)));
+        bar << wiegungZurueckBodenMs(s, w, key, QStringLiteral("bar %1").arg(i));
     }
-    return {{was, ms, bar}};
+    return {{was, median(ms), median(bar)}};
 }
 
 // A weighing saved with OK right after the journal's list of all years appeared, while the
@@ -2044,8 +2046,10 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
         return {{was, -1}};
     auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
     const int zeile = std::min(10, s.w->datvorgaenge->recordCount() - 1);
-    double ms = 1e100, ohneSchreiben = 1e100, zeilenBar = 1e100, protokollBar = 1e100;
-    for (int i = 0; i < 3; ++i) {
+    // The save ends in commits: it and its floor alternate, each the median of its runs, so that
+    // a disk busy with other work moves both alike.
+    QList<double> ms, ohneSchreiben, boden;
+    for (int i = 0; i < 5; ++i) {
         if (!s.w->datvorgaenge->moveTo(zeile))
             return {{was, -1}};
         s.w->cmdaendern_Click();
@@ -2063,7 +2067,7 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
         std::optional<StatementProfile> profile;
         if (i == 2)
             profile.emplace();
-        ms = std::min(ms, s.okZumJournal(editor));
+        ms << s.okZumJournal(editor);
         if (profile)
             profile->print(was);
         if (g().FehlerGlobal != 0)
@@ -2099,18 +2103,16 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
         QCoreApplication::processEvents();
         // The writes bare: the rows the save wrote, written once more and committed, and the
         // log's entries, each committed on its own as the program commits it.
-        for (int j = 0; j < 3; ++j) {
-            const double zeilen = geschrieben ? zeilenBarSchreiben(*geschrieben) : -1;
-            if (zeilen < 0)
-                return {{was, -1}};
-            zeilenBar = std::min(zeilenBar, zeilen);
-        }
-        protokollBar = std::min(protokollBar, eintraege > 0 ? timeMs([&] { protokollEintraegeBar(eintraege); }) : 0);
-        ohneSchreiben = std::min(ohneSchreiben, gemalt);
+        const double zeilen = geschrieben ? zeilenBarSchreiben(*geschrieben) : -1;
+        if (zeilen < 0)
+            return {{was, -1}};
+        const double protokoll = eintraege > 0 ? timeMs([&] { protokollEintraegeBar(eintraege); }, 1) : 0;
+        ohneSchreiben << gemalt;
+        boden << gemalt + zeilen + protokoll;
     }
     // The floor of before, without the writes, stays on the line.
-    Figur f{was, ms, ohneSchreiben + zeilenBar + protokollBar};
-    f.yardstickMs = ohneSchreiben;
+    Figur f{was, median(ms), median(boden)};
+    f.yardstickMs = median(ohneSchreiben);
     f.yardstick = QStringLiteral("without the writes");
     return {f};
 }
