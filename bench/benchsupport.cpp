@@ -82,21 +82,34 @@ void StatementProfile::print(const QString &was) const
 }
 
 // SQLite's own profile times have a resolution of a millisecond: the time from the start to the
-// end of each statement is taken here instead.
+// end of each statement is taken here instead. A statement held open while another one runs (a
+// cursor stepped between the reads of a loop) is not charged for the other one's time: each
+// stretch of time goes to the statement begun last of those still open, so that the sum counts it
+// once.
+void StatementProfile::charge(qint64 now)
+{
+    if (!open.empty())
+        open.back().second += now - ticked;
+    ticked = now;
+}
+
 int StatementProfile::profiled(unsigned kind, void *self, void *statement, void *)
 {
     auto *p = static_cast<StatementProfile *>(self);
+    p->charge(p->clock.nsecsElapsed());
+    const auto at = std::find_if(p->open.begin(), p->open.end(), [&](const auto &o) { return o.first == statement; });
     if (kind == SQLITE_TRACE_STMT) {
-        p->started.try_emplace(statement, p->clock.nsecsElapsed());
+        // A trigger's program begins inside its statement: the statement is open already.
+        if (at == p->open.end())
+            p->open.emplace_back(statement, 0);
         return 0;
     }
-    const auto start = p->started.find(statement);
-    if (start == p->started.end())
+    if (at == p->open.end())
         return 0;
     auto &slot = p->times[sqlite3_sql(static_cast<sqlite3_stmt *>(statement))];
     ++slot.first;
-    slot.second += (p->clock.nsecsElapsed() - start->second) / 1e6;
-    p->started.erase(start);
+    slot.second += at->second / 1e6;
+    p->open.erase(at);
     return 0;
 }
 

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <vector>
 #include <string>
 #include <optional>
 
@@ -72,9 +73,13 @@ public:
 
 private:
     static int profiled(unsigned kind, void *self, void *statement, void *);
+    void charge(qint64 now);
     sqlite3 *handle = nullptr;
     QElapsedTimer clock;
-    std::map<void *, qint64> started;
+    // The statements begun and not yet ended, in the order they began, each with the time
+    // charged to it so far; the time since `ticked` belongs to the one begun last.
+    std::vector<std::pair<void *, qint64>> open;
+    qint64 ticked = 0;
     std::map<std::string, std::pair<int, double>> times;
 };
 

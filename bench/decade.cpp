@@ -337,16 +337,19 @@ public:
     }
     // Under the wait cursor: the list and the command panel out of sight, the window from
     // `vorher` to `nachher`, the statements `bar` run and the window painted again, best of three.
-    double ohneListeGemalt(const Zustand &vorher, const Zustand &nachher, const std::function<void()> &bar)
+    // `cpu`: by the GUI thread's CPU time, as the program's CPU lines are.
+    double ohneListeGemalt(const Zustand &vorher, const Zustand &nachher, const std::function<void()> &bar,
+                           bool cpu = false, int runs = 3)
     {
         double ms = 1e100;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < runs; ++i) {
             for (QWidget *x : m_weg)
                 x->show();
             zeigen(vorher);
             m_fenster->repaint();
             QElapsedTimer t;
             t.start();
+            const double cpuAb = threadCpuNowMs();
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             for (QWidget *x : m_weg)
                 x->hide();
@@ -354,7 +357,7 @@ public:
             bar();
             QGuiApplication::restoreOverrideCursor();
             m_fenster->repaint();
-            ms = std::min(ms, t.nsecsElapsed() / 1e6);
+            ms = std::min(ms, cpu ? threadCpuNowMs() - cpuAb : t.nsecsElapsed() / 1e6);
         }
         return ms;
     }
@@ -1409,23 +1412,24 @@ QList<Figur> wiegungMessung(const QString &folder, const QString &datei)
     Wiegungen w;
     JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
     w.Form_Activate();
+    // Each save ends in a commit: the save and its floor alternate, and each is the median of
+    // its runs, so that a disk busy with other work moves both alike.
     int n = 0;
-    double ms = 1e100, bar = 1e100;
-    for (int i = 0; i < 5; ++i) {
-        ms = std::min(ms, timeMs(
-                              [&] {
-                                  w.Laden();
-                                  w.txtanmerkung->setPlainText(QStringLiteral("geändert %1").arg(++n));
-                                  g().FehlerGlobal = 0;
-                                  w.WiegungSpeichern();
-                              },
-                              1));
+    QList<double> ms, bar;
+    for (int i = 0; i < 7; ++i) {
+        ms << timeMs(
+            [&] {
+                w.Laden();
+                w.txtanmerkung->setPlainText(QStringLiteral("geändert %1").arg(++n));
+                g().FehlerGlobal = 0;
+                w.WiegungSpeichern();
+            },
+            1);
         if (g().FehlerGlobal == 1)
             return {{QStringLiteral("weighing opened and saved"), -1}};
-        bar = std::min(bar,
-                       timeMs([&] { wiegungBarLadenSpeichern(db, bareKey, QStringLiteral("bar %1").arg(++n)); }, 1));
+        bar << timeMs([&] { wiegungBarLadenSpeichern(db, bareKey, QStringLiteral("bar %1").arg(++n)); }, 1);
     }
-    return {{QStringLiteral("weighing opened and saved"), ms, bar}};
+    return {{QStringLiteral("weighing opened and saved"), median(ms), median(bar)}};
 }
 
 // Waits until no other connection reads the plant (the journal's sums after a save): a write
@@ -1435,6 +1439,31 @@ void leserAbwarten(const QSqlDatabase &db)
     Db::exec(db, QStringLiteral("BEGIN EXCLUSIVE"));
     Db::exec(db, QStringLiteral("COMMIT"));
     QCoreApplication::processEvents();
+}
+
+// The floor of a weighing saved with OK back to the journal, taken after the save as the record
+// window `w` closes: OK brings the journal to the front and leaves the record window behind it,
+// inactive, so what of it the journal does not cover is painted again; the journal shows its
+// first screen again as the window over it closes (a plain window of the journal's controls
+// painted whole, its grid holding the list's first rows read bare: the count of a list whose
+// rows were only changed stands, so the floor takes none); and the weighing written bare. The
+// journal's sums are read on a connection of their own after the save: the bare write waits,
+// untimed, until they are in, as it would otherwise wait for them. In ms.
+double wiegungZurueckBodenMs(JournalSitzung &s, Wiegungen *w, qint64 key, const QString &anmerkung)
+{
+    const QSqlDatabase db = PlantDb::plantDatabase();
+    const PlainWindow satz(w);
+    const QWidget *journalRahmen = s.w->parentWidget();
+    const QRect oben = journalRahmen ? journalRahmen->geometry() : QRect();
+    RecordEditor::unloadEditors({QStringLiteral("Wiegungen")});
+    QCoreApplication::processEvents();
+    leserAbwarten(db);
+    const double liste = PlainWindow(s.w).shownAgainMs(DataControl::FirstRows);
+    QCoreApplication::processEvents();
+    const double dahinter = satz.uncoveredShownMs(oben);
+    QCoreApplication::processEvents();
+    leserAbwarten(db);
+    return liste + dahinter + timeMs([&] { wiegungBarSpeichern(db, key, anmerkung); }, 1);
 }
 
 // A weighing of the period on show opened from the journal's list of weighings as the journal
@@ -1462,8 +1491,9 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
     if (!s.knotenZeigen(QStringLiteral("Wiegungen")))
         return {{was, -1}};
     wiegungenRegistrieren();
-    double ms = 1e100, bar = 1e100;
-    for (int i = 0; i < 3; ++i) {
+    // The save ends in a commit: it and its floor alternate, each the median of its runs.
+    QList<double> ms, bar;
+    for (int i = 0; i < 5; ++i) {
         JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
         auto *w =
             qobject_cast<Wiegungen *>(RecordEditor::launch(QStringLiteral("Wiegungen"), QStringLiteral("Wiegung")));
@@ -1477,34 +1507,14 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
         std::optional<StatementProfile> profile;
         if (i == 2)
             profile.emplace();
-        ms = std::min(ms, s.okZumJournal(w));
+        ms << s.okZumJournal(w);
         if (profile)
             profile->print(was);
         if (g().FehlerGlobal != 0)
             return {{was, -1}};
-        // OK brings the journal to the front and leaves the record window behind it, inactive:
-        // what of it the journal does not cover is painted again, and the user sees it.
-        const PlainWindow satz(w);
-        const QWidget *journalRahmen = s.w->parentWidget();
-        const QRect oben = journalRahmen ? journalRahmen->geometry() : QRect();
-        RecordEditor::unloadEditors({QStringLiteral("Wiegungen")});
-        QCoreApplication::processEvents();
-        // The journal's sums are read on a connection of their own after the save: the bare write
-        // waits, untimed, until they are in, as it would otherwise wait for them.
-        leserAbwarten(db);
-        // The journal shows its first screen again as the record window over it closes: a plain
-        // window of the journal's controls painted whole, its grid holding the list's first rows
-        // read bare (the count of a list whose rows were only changed stands, so the floor takes
-        // none).
-        const double liste = PlainWindow(s.w).shownAgainMs(DataControl::FirstRows);
-        QCoreApplication::processEvents();
-        const double dahinter = satz.uncoveredShownMs(oben);
-        QCoreApplication::processEvents();
-        leserAbwarten(db);
-        bar = std::min(bar, liste + dahinter +
-                                timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(i)); }, 1));
+        bar << wiegungZurueckBodenMs(s, w, key, QStringLiteral("bar %1").arg(i));
     }
-    return {{was, ms, bar}};
+    return {{was, median(ms), median(bar)}};
 }
 
 // A weighing saved with OK right after the journal's list of all years appeared, while the
@@ -1525,7 +1535,7 @@ QList<Figur> sofortSpeichernMessung(const QString &folder, const QString &datei)
     if (!s.knotenZeigen(QStringLiteral("Wiegungen")))
         return {{was, -1}, {tempo, -1}};
     wiegungenRegistrieren();
-    double sofort = 1e100, gewartet = 1e100;
+    double sofort = 1e100, gewartet = 1e100, bar = 1e100;
     for (int i = 0; i < 6; ++i) {
         const bool warten = i % 2 == 1;
         JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
@@ -1548,13 +1558,12 @@ QList<Figur> sofortSpeichernMessung(const QString &folder, const QString &datei)
         if (g().FehlerGlobal != 0)
             return {{was, -1}, {tempo, -1}};
         (warten ? gewartet : sofort) = std::min(warten ? gewartet : sofort, ms);
-        RecordEditor::unloadEditors({QStringLiteral("Wiegungen")});
-        QCoreApplication::processEvents();
-        leserAbwarten(db);
+        // The floor of both, taken after each save: as for a weighing saved back to the journal.
+        bar = std::min(bar, wiegungZurueckBodenMs(s, w, key, QStringLiteral("bar %1").arg(i)));
     }
     ratioLine(QStringLiteral("%1: %2").arg(datei, was), sofort,
               {{QStringLiteral("at a user's pace"), gewartet, Against::Yardstick}});
-    return {{was, sofort}, {tempo, gewartet}};
+    return {{was, sofort, bar}, {tempo, gewartet, bar}};
 }
 
 // A document in the middle of the plant's offers opened into the editor as the journal hands it
@@ -1856,6 +1865,31 @@ QList<Figur> chartMessung(const QString &folder, const QString &datei)
     return {{QStringLiteral("a year's chart drawn"), ms, bar}};
 }
 
+// A catalogue window's floor: a plain window of its controls (its list's first screen read
+// bare), built, shown and painted, in a work area of the same size.
+double katalogBodenMs(const QWidget *fenster)
+{
+    return PlainWindow(fenster).floorMs();
+}
+
+// The settings page built, shown and painted, as the settings window shows it, against a plain
+// window of its controls built, shown and painted (best of three each).
+QList<Figur> einstellungsSeiteMessung()
+{
+    const double ms = timeMs(
+        [] {
+            Einst e;
+            e.show();
+            QCoreApplication::processEvents();
+            e.repaint();
+        },
+        3);
+    Einst vorlage;
+    vorlage.show();
+    QCoreApplication::processEvents();
+    return {{QStringLiteral("settings page Einst built and shown"), ms, PlainWindow(&vorlage).floorMs()}};
+}
+
 // The windows whose look-ups offer addresses or articles: each opened for a new record (the
 // record windows by the journal's "new", the catalogues by their node and "Neu", the settings
 // page built), best of three.
@@ -1903,7 +1937,11 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
         t.start();
         stamm *st = stamm::oeffnen(flaeche);
         QCoreApplication::processEvents();
-        f << Figur{QStringLiteral("catalogue %1 opened").arg(QString::fromUtf8(knoten)), t.nsecsElapsed() / 1e6};
+        const double geoeffnet = t.nsecsElapsed() / 1e6;
+        // The floor: a plain window of the catalogue window's controls in the same work area,
+        // created, shown and painted.
+        f << Figur{QStringLiteral("catalogue %1 opened").arg(QString::fromUtf8(knoten)), geoeffnet,
+                   st ? katalogBodenMs(st) : -1};
         auto *neu = st ? qobject_cast<Katalogformular *>(st->editor()) : nullptr;
         if (!neu) {
             f << Figur{QStringLiteral("catalogue %1 new").arg(QString::fromUtf8(knoten)), -1};
@@ -1924,10 +1962,7 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
         st->close();
         QCoreApplication::processEvents();
     }
-    f << Figur{QStringLiteral("settings page Einst built"), timeMs([] {
-                   Einst e;
-                   QCoreApplication::processEvents();
-               })};
+    f += einstellungsSeiteMessung();
     return f;
 }
 
@@ -2019,8 +2054,10 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
         return {{was, -1}};
     auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
     const int zeile = std::min(10, s.w->datvorgaenge->recordCount() - 1);
-    double ms = 1e100, ohneSchreiben = 1e100, zeilenBar = 1e100, protokollBar = 1e100;
-    for (int i = 0; i < 3; ++i) {
+    // The save ends in commits: it and its floor alternate, each the median of its runs, so that
+    // a disk busy with other work moves both alike.
+    QList<double> ms, ohneSchreiben, boden;
+    for (int i = 0; i < 5; ++i) {
         if (!s.w->datvorgaenge->moveTo(zeile))
             return {{was, -1}};
         s.w->cmdaendern_Click();
@@ -2038,7 +2075,7 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
         std::optional<StatementProfile> profile;
         if (i == 2)
             profile.emplace();
-        ms = std::min(ms, s.okZumJournal(editor));
+        ms << s.okZumJournal(editor);
         if (profile)
             profile->print(was);
         if (g().FehlerGlobal != 0)
@@ -2074,18 +2111,16 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
         QCoreApplication::processEvents();
         // The writes bare: the rows the save wrote, written once more and committed, and the
         // log's entries, each committed on its own as the program commits it.
-        for (int j = 0; j < 3; ++j) {
-            const double zeilen = geschrieben ? zeilenBarSchreiben(*geschrieben) : -1;
-            if (zeilen < 0)
-                return {{was, -1}};
-            zeilenBar = std::min(zeilenBar, zeilen);
-        }
-        protokollBar = std::min(protokollBar, eintraege > 0 ? timeMs([&] { protokollEintraegeBar(eintraege); }) : 0);
-        ohneSchreiben = std::min(ohneSchreiben, gemalt);
+        const double zeilen = geschrieben ? zeilenBarSchreiben(*geschrieben) : -1;
+        if (zeilen < 0)
+            return {{was, -1}};
+        const double protokoll = eintraege > 0 ? timeMs([&] { protokollEintraegeBar(eintraege); }, 1) : 0;
+        ohneSchreiben << gemalt;
+        boden << gemalt + zeilen + protokoll;
     }
     // The floor of before, without the writes, stays on the line.
-    Figur f{was, ms, ohneSchreiben + zeilenBar + protokollBar};
-    f.yardstickMs = ohneSchreiben;
+    Figur f{was, median(ms), median(boden)};
+    f.yardstickMs = median(ohneSchreiben);
     f.yardstick = QStringLiteral("without the writes");
     return {f};
 }
@@ -2375,10 +2410,26 @@ QList<Figur> journalCpuMessung(const QString &folder, const QString &datei)
             7, [&] { w->ArtAusKnoten(von); });
         // The floor of a node with a list: its first screen read bare and painted with the
         // scroll bars the grid shows, and the entries the switch writes to the activity log (its
-        // title logged at each showing) written bare, by the same clock; a node without a list
-        // has none here. The floor without those bars and entries is printed beside it.
+        // title logged at each showing) written bare, by the same clock; of a node without a
+        // list: a plain window of the same controls whose list and command panel go out of
+        // sight, painted again, with the general list's rows of its kind read and its entries
+        // written bare. The floor without those bars and entries is printed beside it.
         double bar = -1, vorher = -1;
-        if (w->JournalGridHolen()) {
+        if (!w->JournalGridHolen()) {
+            w->ArtAusKnoten(von);
+            SchlichtesFenster schlicht(w, w->panvorgaenge, qobject_cast<QMdiArea *>(s.haupt.centralWidget()));
+            const SchlichtesFenster::Zustand davor = schlicht.zustand();
+            const int zeilen = protokollZeilen();
+            w->ArtAusKnoten(k);
+            const int eintraege = protokollZeilen() - zeilen;
+            bar = schlicht.ohneListeGemalt(
+                davor, schlicht.zustand(),
+                [&] {
+                    listeBarLesen(w->datvorgaenge);
+                    protokollEintraegeBar(eintraege);
+                },
+                true, 7);
+        } else {
             w->ArtAusKnoten(von);
             const int zeilen = protokollZeilen();
             w->ArtAusKnoten(k);

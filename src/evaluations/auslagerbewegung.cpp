@@ -38,6 +38,15 @@ DbError movementColumns(const QSqlDatabase &db, QStringList &spalten)
     return {};
 }
 
+// Whether every dated document's invoice date lies from `von` to `bis`: the first and the last
+// read by the date's index.
+bool allDocumentsInPeriod(const QSqlDatabase &db, const QString &von, const QString &bis)
+{
+    QSqlQuery q(db);
+    return !Db::query(q, QStringLiteral("SELECT min(Datum1), max(Datum1) FROM \"Vorgänge\" WHERE Datum1 >= '1'")) &&
+           q.next() && !q.isNull(0) && q.value(0).toString() >= von && q.value(1).toString() <= bis;
+}
+
 ZeitraumArt bewegungsArt()
 {
     ZeitraumArt a;
@@ -124,6 +133,14 @@ void AusLagerbewegung::GlobalerFilter()
     // so the list's running figures agree with the stock evaluation; its document's own dates
     // stand beside it. The others are in the period by their document's date, read by its index.
     const Lagerbestand::MovementMoment moment = Lagerbestand::movementMoment(QStringLiteral("Bewegungen"), uebernommen);
+    // A list of most places and of a period that holds all the plant's documents is walked in
+    // the movements' order, so that its first row comes at once: the places and the invoice
+    // date, which then pass most rows, are written so that the engine reads by no index of
+    // theirs ("+" leaves the values and their comparison as they are). A narrower choice is read
+    // by its index and sorted, as fewer rows are.
+    const bool meistePlaetze = 2 * a->lagerstellen.size() >= lstLager->count();
+    const bool ganzeZeit =
+        optRechnungsdatum->isChecked() && allDocumentsInPeriod(db, txtDatumVon->value(), txtDatumBis->value());
     QVariantList werte;
     // A credit note's own movements are in the period by their own date, the moment it was made,
     // not by the invoice's date its head keeps.
@@ -154,14 +171,17 @@ void AusLagerbewegung::GlobalerFilter()
         werte += a->artikel.binds();
         if (!a->lagerstellen.isEmpty()) {
             sql += QStringLiteral(" AND ") +
-                   ReportFilter::inListe(QStringLiteral("Bewegungen.lagerstelle"), int(a->lagerstellen.size()));
+                   ReportFilter::inListe(meistePlaetze ? QStringLiteral("+Bewegungen.lagerstelle")
+                                                     : QStringLiteral("Bewegungen.lagerstelle"),
+                                         int(a->lagerstellen.size()));
             for (qint64 k : a->lagerstellen)
                 werte << k;
         }
         // The delivery date of a record without one is its own date, in the period as in the list.
         const QString tag = weitergegeben                    ? moment.date
                             : gutschrift                     ? QStringLiteral("Bewegungen.Datum")
-                            : optRechnungsdatum->isChecked() ? QStringLiteral("\"Vorgänge\".Datum1")
+                            : optRechnungsdatum->isChecked() ? (ganzeZeit ? QStringLiteral("+\"Vorgänge\".Datum1")
+                                                                          : QStringLiteral("\"Vorgänge\".Datum1"))
                                                              : Lieferdatum;
         sql += QStringLiteral(" AND ") + QString(z.sql()).replace(Db::quotedName(datum), tag) +
                QStringLiteral(" AND Bewegungen.Lagerbewegung = 1");

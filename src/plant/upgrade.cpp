@@ -484,6 +484,16 @@ const QList<std::pair<QString, Schema::Index>> &speedIndexes()
         {QStringLiteral("Vorgänge"),
          {QStringLiteral("ArtFahrzeugZapfsäule"),
           {QStringLiteral("Art"), QStringLiteral("Fahrzeug"), QStringLiteral("Zapfsäule")}}},
+        // The stock-movement list in the moment each movement counts at: the movements walked in
+        // that order, and those a conversion passed on in their source's moment, so that the
+        // list's first row comes without a sort of every movement of the plant's years.
+        {QStringLiteral("Bewegungen"), {QStringLiteral("DatumZeit"), {QStringLiteral("Datum"), QStringLiteral("Zeit")}}},
+        {QStringLiteral("Bewegungen"),
+         {QStringLiteral("UrsprungDatumZeit"),
+          {QStringLiteral("UrsprungDatum"), QStringLiteral("UrsprungZeit")},
+          false,
+          false,
+          QStringLiteral("Ursprung IS NOT NULL AND UrsprungDatum IS NOT NULL")}},
         // The rows a conversion copied from a document's rows, found from those: what a delete
         // gives back and whether a source is still open.
         {QStringLiteral("Bewegungen"),

@@ -8,6 +8,7 @@
 
 #include "evaluations/auslagerbestand.h"
 #include "evaluations/auslagerbewegung.h"
+#include "reports/rowcopy.h"
 #include "stock/figure/artikelbestand.h"
 #include "ui/datefield.h"
 
@@ -602,6 +603,45 @@ private slots:
         w->druck->cboLL_Click(Ausgabemodus::Pdf);
         const QString text = export_(QStringLiteral("Lager_Lagerbewegung_Liste"));
         QCOMPARE(text.contains(QStringLiteral("03.12.2024\n05.12.2024\n05.12.2024\nR1")), rechnungGelistet);
+    }
+
+    // The list of all years and every place is walked in its order by the movements' indexes:
+    // its first row comes without a sort of every movement.
+    void lagerbewegungAllerJahreOhneSortierung_data()
+    {
+        QTest::addColumn<bool>("lieferdatum");
+        QTest::newRow("invoice date") << false;
+        QTest::newRow("delivery date") << true;
+    }
+    void lagerbewegungAllerJahreOhneSortierung()
+    {
+        QFETCH(bool, lieferdatum);
+        bestand();
+        const qint64 v1 = beleg(QStringLiteral("20241203"), QStringLiteral("20241128"));
+        bewegung(weizen, halle, 28, "20241203", "080000", 0, 1, 200, 20, 1, v1);
+        bewegung(mais, mischer, 28, "20241203", "080000", 1, 1, 70, QVariant(), 1, v1);
+        auto *w = oeffnen<AusLagerbewegung>(QStringLiteral("AusLagerbewegung"));
+        QVERIFY(w);
+        w->cmdAlle->click();
+        w->lstLager->selectAll();
+        w->optLieferdatum->setChecked(lieferdatum);
+        w->GlobalerFilter();
+        QCOMPARE(w->KeineDaten, 0);
+        const QSqlDatabase db = ReportPlant::plant();
+        const std::optional<QString> ordnung =
+            RowCopy::sqlOrder(db, w->AuswahlSQL, w->AuswahlWerte, QStringLiteral("Datum ASC, Zeit ASC, Lnummer ASC"));
+        QVERIFY(ordnung);
+        QSqlQuery plan(db);
+        QVERIFY(!Db::query(plan,
+                           QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM (") + w->AuswahlSQL +
+                               QStringLiteral(") ORDER BY ") + *ordnung,
+                           w->AuswahlWerte));
+        QStringList details;
+        while (plan.next())
+            details << plan.value(3).toString();
+        const QString all = details.join(u'|');
+        QVERIFY2(all.contains(QStringLiteral("INDEX Bewegungen.DatumZeit")), qPrintable(all));
+        QVERIFY2(!all.contains(QStringLiteral("TEMP B-TREE")), qPrintable(all));
     }
 
     // "Alle" starts at the first dated movement of any kind, or today without one.

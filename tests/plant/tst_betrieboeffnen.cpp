@@ -174,6 +174,23 @@ private slots:
         QTest::newRow("movements of an article")
             << "Bewegungen.ArtikelDatum"
             << "SELECT Lnummer FROM Bewegungen WHERE artikel = 5 AND Datum <= '20241231' ORDER BY Datum";
+        // The stock-movement list in the moment each movement counts at: each part of it walked
+        // in its index, so that the merge of the two gives the first row without a sort.
+        const QString passed = QStringLiteral("b.Ursprung IS NOT NULL AND b.UrsprungDatum IS NOT NULL");
+        QTest::newRow("stock movements in their moment")
+            << "Bewegungen.DatumZeit"
+            << QStringLiteral("SELECT * FROM (SELECT * FROM (SELECT b.Lnummer, b.Datum, b.Zeit, v.Datum1 FROM \"Vorgänge\" v "
+                              "INNER JOIN Bewegungen b ON v.Lnummer = b.Vorgang WHERE b.Lagerbewegung = 1 AND NOT (%1) "
+                              "UNION ALL SELECT b.Lnummer, b.UrsprungDatum AS Datum, b.UrsprungZeit AS Zeit, v.Datum1 "
+                              "FROM \"Vorgänge\" v INNER JOIN Bewegungen b ON v.Lnummer = b.Vorgang WHERE "
+                              "b.Lagerbewegung = 1 AND (%1)) AS Bewegungen) ORDER BY Datum COLLATE DE, Zeit COLLATE DE, "
+                              "Lnummer")
+                   .arg(passed);
+        QTest::newRow("movements passed on in their source's moment")
+            << "Bewegungen.UrsprungDatumZeit"
+            << QStringLiteral("SELECT b.Lnummer FROM Bewegungen b WHERE b.Lagerbewegung = 1 AND (%1) ORDER BY "
+                              "b.UrsprungDatum COLLATE DE, b.UrsprungZeit COLLATE DE, b.Lnummer")
+                   .arg(passed);
         QTest::newRow("active addresses by number")
             << "Kunden.AktivKürzel"
             << AddressTable::listing({}, 0, QStringLiteral("Kürzel")).sql + QStringLiteral(" LIMIT 100");
@@ -225,7 +242,9 @@ private slots:
                    "ALTER TABLE \"Vorgänge\" ADD COLUMN Aktiv INTEGER",
                    "ALTER TABLE \"Vorgänge\" ADD COLUMN Kundenname TEXT COLLATE DE",
                    "CREATE TABLE Wiegungen (Lnummer INTEGER PRIMARY KEY, nummer INTEGER, Datum TEXT, Zeit TEXT)",
-                   "CREATE TABLE Bewegungen (Lnummer INTEGER PRIMARY KEY, artikel INTEGER, Datum TEXT)",
+                   "CREATE TABLE Bewegungen (Lnummer INTEGER PRIMARY KEY, Vorgang INTEGER, artikel INTEGER, "
+                   "Datum TEXT COLLATE DE, Zeit TEXT COLLATE DE, Lagerbewegung INTEGER, Ursprung INTEGER, "
+                   "UrsprungDatum TEXT COLLATE DE, UrsprungZeit TEXT COLLATE DE)",
                    "DROP TABLE IF EXISTS Artikel",
                    "CREATE TABLE Artikel (Lnummer INTEGER PRIMARY KEY, Lieferant INTEGER, Artikelgruppe INTEGER, "
                    "lagerstelle INTEGER, Standort INTEGER, bezeichnung TEXT COLLATE DE, aktiv INTEGER)",
@@ -248,7 +267,9 @@ private slots:
         while (plan.next())
             details << plan.value(3).toString();
         const QString all = details.join('|');
-        QVERIFY2(all.contains("INDEX " + index + " ") || all.endsWith("INDEX " + index), qPrintable(all));
+        QVERIFY2(all.contains("INDEX " + index + " ") || all.contains("INDEX " + index + "|") ||
+                     all.endsWith("INDEX " + index),
+                 qPrintable(all));
         QVERIFY2(!all.contains("TEMP B-TREE"), qPrintable(all)); // the index gives the order too
     }
 
@@ -505,8 +526,10 @@ private slots:
                                  "UrsprungDatum", "UrsprungZeit",  "UrsprungVerarbeitet"};
         QVERIFY(!Upgrade::createPlantAtVersion(plant, currentVersion(), c));
         {
-            DbError e = Schema::apply(
-                Db::connection(c), Schema::Change::dropIndex(QStringLiteral("Bewegungen"), QStringLiteral("Ursprung")));
+            DbError e;
+            for (const QString &index : {QStringLiteral("Ursprung"), QStringLiteral("UrsprungDatumZeit")})
+                if (!e)
+                    e = Schema::apply(Db::connection(c), Schema::Change::dropIndex(QStringLiteral("Bewegungen"), index));
             for (const QString &f : felder)
                 if (!e)
                     e = Schema::apply(Db::connection(c), Schema::Change::dropField(QStringLiteral("Bewegungen"), f));
