@@ -51,6 +51,8 @@ private slots:
     void readAtPlaceAsFromTop_data()
     {
         QTest::addColumn<QString>("order");
+        // Each term compared by the German collation, as the catalogues' lists order by it.
+        QTest::addColumn<bool>("collated");
         // The settings' orders, and of the grids' orders one of each shape: how many terms, and
         // whether the first compares numbers or texts (see the fixture's columns below).
         const QStringList columns = orderColumns(journalOrders());
@@ -64,15 +66,22 @@ private slots:
             if (i >= 2 && shapes.contains(shape))
                 continue;
             shapes.insert(shape);
-            QTest::newRow(qPrintable(o)) << o;
+            const QString descending =
+                first + QStringLiteral(" DESC") + (o.contains(u',') ? u',' + o.section(u',', 1) : QString());
+            QTest::newRow(qPrintable(o)) << o << false;
             // A header click the second time sorts its first column the other way.
-            QTest::newRow(qPrintable(o + QStringLiteral(" (first descending)")))
-                << first + QStringLiteral(" DESC") + (o.contains(u',') ? u',' + o.section(u',', 1) : QString());
+            QTest::newRow(qPrintable(o + QStringLiteral(" (first descending)"))) << descending << false;
+            if (c % 2 == 1) {
+                QTest::newRow(qPrintable(o + QStringLiteral(" (collated)"))) << o + QStringLiteral(",lnummer") << true;
+                QTest::newRow(qPrintable(o + QStringLiteral(" (collated, first descending)")))
+                    << descending + QStringLiteral(",lnummer") << true;
+            }
         }
     }
     void readAtPlaceAsFromTop()
     {
         QFETCH(QString, order);
+        QFETCH(bool, collated);
         PlatformEnvironment env;
         QVERIFY(!Db::create(env.tempPath("quelle.0001"), "quelle"));
         const auto zu = qScopeGuard([] { Db::close("quelle"); });
@@ -110,8 +119,11 @@ private slots:
             {"a range", SqlFilter(QStringLiteral("aktiv = ? AND lnummer BETWEEN ? AND ?"), {1, 40, 860})},
         };
         for (const auto &[what, filter] : filters) {
-            const std::optional<RecordSource> source = Journalliste::recordSource(QStringLiteral("Liste"), filter, order);
+            std::optional<RecordSource> source = Journalliste::recordSource(QStringLiteral("Liste"), filter, order);
             QVERIFY2(source, qPrintable(order));
+            if (collated)
+                for (RecordSource::OrderTerm &t : source->order)
+                    t.collation = QStringLiteral("DE");
             DataControl whole;
             whole.setDatabase(db);
             whole.setRecordSource(source->sql(), source->binds);
