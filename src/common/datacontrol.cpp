@@ -118,12 +118,13 @@ qsizetype orderByPosition(const QString &sql)
     return stelle >= 0 && sql.indexOf(u'?', stelle) < 0 ? stelle : -1;
 }
 
-// A term of a statement's ORDER BY that names a column plainly.
-struct OrderTerm
+using OrderTerm = RecordSource::OrderTerm;
+
+// A term's column as the order compares it: with the term's own collation, if it has one.
+QString compared(const OrderTerm &t, const QString &prefix = {})
 {
-    QString name;
-    bool descending = false;
-};
+    return prefix + quoted(t.column) + (t.collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + t.collation);
+}
 
 // The terms of the ORDER BY at `order` (see orderByPosition), or nullopt when one of them is
 // more than a plain name with its direction.
@@ -139,7 +140,7 @@ std::optional<QList<OrderTerm>> orderTerms(const QString &sql, qsizetype order)
         if (!m.hasMatch())
             return std::nullopt;
         glieder.append({m.captured(1) + m.captured(2) + m.captured(3),
-                        m.captured(4).compare(u"DESC", Qt::CaseInsensitive) == 0});
+                        m.captured(4).compare(u"DESC", Qt::CaseInsensitive) == 0, {}});
     }
     return glieder;
 }
@@ -163,8 +164,8 @@ Before before(const QList<OrderTerm> &glieder, const QVariantList &werte)
     Before out;
     for (qsizetype i = 0; i < glieder.size(); ++i) {
         const OrderTerm &t = glieder[i];
-        const QString b = QStringLiteral("fermo_b.") + quoted(t.name);
-        const QString davor = t.descending ? QStringLiteral("((? IS NULL AND %1 IS NOT NULL) OR %1 > ?)").arg(b)
+        const QString b = compared(t, QStringLiteral("fermo_b."));
+        const QString davor = t.descending ? QStringLiteral("(%1 IS NOT NULL AND (? IS NULL OR %1 > ?))").arg(b)
                                            : QStringLiteral("(? IS NOT NULL AND (%1 IS NULL OR %1 < ?))").arg(b);
         vor << (equal.isEmpty() ? davor : equal.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + davor);
         out.binds << out.equalBinds << werte[i] << werte[i];
@@ -291,12 +292,62 @@ void DataControl::release()
     endResetModel();
 }
 
+QString RecordSource::orderBy() const
+{
+    // A plain name stands as it is, as a window's sort names it; any other in quotes.
+    static const QRegularExpression schlicht(QStringLiteral(R"(^[\p{L}_][\p{L}\p{N}_]*$)"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    QStringList terme;
+    for (const OrderTerm &t : order)
+        terme << (schlicht.match(t.column).hasMatch() ? t.column : quoted(t.column)) +
+                     (t.collation.isEmpty() ? QString() : QStringLiteral(" collate ") + t.collation) +
+                     (t.descending ? QStringLiteral(" DESC") : QString());
+    return terme.isEmpty() ? QString() : QStringLiteral(" order by ") + terme.join(u',');
+}
+
+QString RecordSource::unordered() const
+{
+    QString sql = QStringLiteral("select %1 from %2").arg(columns, from);
+    if (!filter.isEmpty())
+        sql += QStringLiteral(" where ") + filter;
+    return sql;
+}
+
+QString RecordSource::sql() const
+{
+    return unordered() + orderBy();
+}
+
 void DataControl::setRecordSource(const QString &sql, const QVariantList &binds)
 {
     m_sql = sql;
     m_binds = binds;
     m_rowSql.clear();
     m_rowBinds.clear();
+    m_shape = Shape();
+    if (const qsizetype order = orderByPosition(sql); order >= 0) {
+        m_shape.separate = true;
+        m_shape.base = sql.left(order);
+        m_shape.orderBy = sql.mid(order);
+        m_shape.terms = orderTerms(sql, order);
+    } else {
+        static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        m_shape.orderWithin = orderBy.match(sql).hasMatch();
+    }
+}
+
+void DataControl::setRecordSource(const RecordSource &source)
+{
+    m_sql = source.sql();
+    m_binds = source.binds;
+    m_rowSql.clear();
+    m_rowBinds.clear();
+    m_shape = Shape();
+    m_shape.separate = !source.order.isEmpty();
+    m_shape.base = source.unordered();
+    m_shape.orderBy = source.orderBy();
+    m_shape.terms = source.order;
 }
 
 QString DataControl::table() const
@@ -516,15 +567,14 @@ bool DataControl::refreshAt(const QString &feld, const QVariant &key)
 bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
 {
     m_shortAtPlace = false;
-    const qsizetype order = orderByPosition(m_sql);
-    const std::optional<QList<OrderTerm>> glieder = order >= 0 ? orderTerms(m_sql, order) : std::nullopt;
-    if (!glieder || glieder->isEmpty())
+    const std::optional<QList<OrderTerm>> &glieder = m_shape.terms;
+    if (!m_shape.separate || !glieder || glieder->isEmpty())
         return false;
-    const QString basis = m_sql.left(order);
-    const QString ordnung = m_sql.mid(order);
+    const QString &basis = m_shape.base;
+    const QString &ordnung = m_shape.orderBy;
     QStringList spalten;
     for (const OrderTerm &t : *glieder)
-        spalten << QStringLiteral("fermo_b.") + quoted(t.name);
+        spalten << QStringLiteral("fermo_b.") + quoted(t.column);
     // The count, the rows from the place and those before it read as one state of the file.
     const Db::ReadScope lesen(m_db);
     // A short list is read from the top: a few chunks of it show the row at once.
@@ -562,7 +612,7 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
     // An ascending first term with a value bounds the rows on either side by a range of it, so
     // that an index of the order finds the place instead of testing every row of the list.
     const bool bereich = !glieder->first().descending && !werte.first().isNull();
-    const QString erster = spalten.first();
+    const QString erster = compared(glieder->first(), QStringLiteral("fermo_b."));
     QSqlRecord fields;
     QVector<bool> currency;
     const auto lesenIn = [&](QSqlQuery &q, QVector<QVector<QVariant>> &out) {
@@ -599,8 +649,8 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
         QStringList rueck;
         bool mitSchluessel = false;
         for (const OrderTerm &t : *glieder) {
-            rueck << quoted(t.name) + (t.descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
-            mitSchluessel = mitSchluessel || (schluessel >= 0 && t.name.compare(fields.fieldName(schluessel),
+            rueck << compared(t) + (t.descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+            mitSchluessel = mitSchluessel || (schluessel >= 0 && t.column.compare(fields.fieldName(schluessel),
                                                                                 Qt::CaseInsensitive) == 0);
         }
         if (schluessel < 0)
@@ -631,7 +681,7 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
     {
         QList<int> ordnungsSpalten;
         for (const OrderTerm &t : *glieder)
-            ordnungsSpalten << fields.indexOf(t.name);
+            ordnungsSpalten << fields.indexOf(t.column);
         if (ordnungsSpalten.contains(-1))
             return false;
         QList<const QVector<QVariant> *> folge;
@@ -935,24 +985,21 @@ bool DataControl::readChangedRows()
     if (k < 0 && !schluessel.isEmpty())
         return false;
     // The columns of the order, each a plain name of the list.
-    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const qsizetype order = orderByPosition(m_sql);
     QList<int> ordnungsSpalten;
-    if (order >= 0) {
-        const auto glieder = orderTerms(m_sql, order);
+    if (m_shape.separate) {
+        const auto &glieder = m_shape.terms;
         if (!glieder)
             return false;
         for (const OrderTerm &t : *glieder) {
-            const int c = fieldIndex(t.name);
+            const int c = fieldIndex(t.column);
             if (c < 0)
                 return false;
             ordnungsSpalten << c;
         }
-    } else if (orderBy.match(m_sql).hasMatch()) {
+    } else if (m_shape.orderWithin) {
         return false;
     }
-    const QString basis = order < 0 ? m_sql : m_sql.left(order);
+    const QString &basis = unordered();
     // A changed row is read by the statement that finds it by its key at once.
     const QString zeilenBasis = m_rowSql.isEmpty() ? basis : m_rowSql;
     const QVariantList &zeilenBinds = m_rowSql.isEmpty() ? m_binds : m_rowBinds;
@@ -1097,12 +1144,12 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
         const QVariantList binds =
             nummer ? m_binds + QVariantList{betrag ? QVariant(wanted.value<Currency>().raw()) : wanted} : QVariantList();
         const QString feld = quoted(m_fields.fieldName(c));
-        const qsizetype order = nummer ? orderByPosition(m_sql) : -1;
+        const bool order = nummer && m_shape.separate;
         std::optional<std::pair<int, int>> bereich;
         // Of a list whose count waits, a number it does not hold leaves the count waiting: the
         // place of the number in the order tells so in one look-up.
-        if (m_countOpen && order >= 0) {
-            bereich = orderRange(order, feld, binds);
+        if (m_countOpen && order) {
+            bereich = orderRange(feld, binds);
             if (bereich && bereich->second == 0)
                 return -1;
         }
@@ -1113,8 +1160,8 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
         if (nummer) {
             QSqlQuery q(m_db);
             q.setForwardOnly(true);
-            if (!bereich && order >= 0)
-                bereich = orderRange(order, feld, binds);
+            if (!bereich && order)
+                bereich = orderRange(feld, binds);
             if (bereich) {
                 // The first row holding the value stands among the rows of its order, after
                 // those ordered before it.
@@ -1127,12 +1174,12 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                 for (int r = vor; r < bis; ++r)
                     if (equal(m_rows[r]))
                         return r;
-            } else if (order >= 0 &&
+            } else if (order &&
                        !Db::query(
                            q,
                            QStringLiteral("SELECT fermo_n FROM (SELECT %1 AS fermo_wert, row_number() OVER (%2) AS "
                                           "fermo_n FROM (%3)) WHERE fermo_wert = ? ORDER BY fermo_n LIMIT 1")
-                               .arg(feld, m_sql.mid(order), m_sql.left(order)),
+                               .arg(feld, m_shape.orderBy, m_shape.base),
                            binds)) {
                 if (!q.next())
                     return -1;
@@ -1241,14 +1288,13 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
                 return r;
         return -1;
     };
-    const qsizetype order = orderByPosition(m_sql);
     const int k = fieldIndex(QStringLiteral("lnummer"));
-    if (order < 0 || k < 0)
+    if (!m_shape.separate || k < 0)
         return alle();
-    const QString basis = m_sql.left(order);
+    const QString &basis = m_shape.base;
     const QString schluessel = quoted(m_fields.fieldName(k));
-    const auto glieder = orderTerms(m_sql, order);
-    const std::optional<OrderTerm> glied = glieder && glieder->size() == 1 && fieldIndex(glieder->first().name) >= 0
+    const auto &glieder = m_shape.terms;
+    const std::optional<OrderTerm> glied = glieder && glieder->size() == 1 && fieldIndex(glieder->first().column) >= 0
                                                ? std::optional(glieder->first())
                                                : std::nullopt;
     // The candidates, mostly none or one, with their keys and their values of the order: asked
@@ -1258,7 +1304,7 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
     if (const DbError e = Db::queryKept(
             m_db,
             QStringLiteral("SELECT %1, %2 FROM (%3) WHERE %4 LIMIT %5")
-                .arg(schluessel, glied ? quoted(glied->name) : QStringLiteral("NULL"), basis, kandidaten)
+                .arg(schluessel, glied ? quoted(glied->column) : QStringLiteral("NULL"), basis, kandidaten)
                 .arg(Wenige + 1),
             m_binds + werte, [&](QSqlQuery &q) {
                 while (q.next())
@@ -1289,7 +1335,7 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
             readCount();
             QList<std::pair<int, int>> bereiche;
             for (const auto &z : std::as_const(kandidatenZeilen)) {
-                const auto b = countPosition(m_db, basis, m_binds, quoted(glied->name), glied->descending, z.second);
+                const auto b = countPosition(m_db, basis, m_binds, compared(*glied), glied->descending, z.second);
                 if (!b)
                     return alle();
                 if (!bereiche.contains(*b))
@@ -1314,7 +1360,7 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
             m_db,
             QStringLiteral("SELECT fermo_n, %1 FROM (SELECT %1, (%4) AS fermo_k, row_number() OVER (%2) AS fermo_n "
                            "FROM (%3)) WHERE fermo_n > ? AND fermo_k ORDER BY fermo_n")
-                .arg(schluessel, m_sql.mid(order), m_sql.left(order), kandidaten),
+                .arg(schluessel, m_shape.orderBy, m_shape.base, kandidaten),
             werte + m_binds + QVariantList{oben}, [&](QSqlQuery &q) {
                 while (q.next())
                     stellen.append({q.value(0).toInt() - 1, q.value(1)});
@@ -1470,24 +1516,23 @@ QVariant DataControl::value(int row, int i) const
     return zeile(row)[i];
 }
 
-std::optional<std::pair<int, int>> DataControl::orderRange(qsizetype order, const QString &feld,
-                                                           const QVariantList &binds) const
+std::optional<std::pair<int, int>> DataControl::orderRange(const QString &feld, const QVariantList &binds) const
 {
-    const auto glieder = orderTerms(m_sql, order);
-    if (!glieder)
+    const auto &glieder = m_shape.terms;
+    if (!m_shape.separate || !glieder)
         return std::nullopt;
     QStringList spalten;
     for (const OrderTerm &t : *glieder) {
-        if (fieldIndex(t.name) < 0)
+        if (fieldIndex(t.column) < 0)
             return std::nullopt;
-        spalten << quoted(t.name);
+        spalten << quoted(t.column);
     }
-    const QString basis = m_sql.left(order);
+    const QString &basis = m_shape.base;
     // The row's values of the order's terms, looked up by the value first.
     QVariantList werte;
     {
         QSqlQuery &q = keptStatement(QStringLiteral("SELECT %1 FROM (%2) WHERE %3 = ? %4 LIMIT 1")
-                                         .arg(spalten.join(u','), basis, feld, m_sql.mid(order)),
+                                         .arg(spalten.join(u','), basis, feld, m_shape.orderBy),
                                      binds);
         const auto fertig = qScopeGuard([&q] { q.finish(); });
         if (!q.next())
@@ -1542,8 +1587,7 @@ int DataControl::countRows() const
 {
     // Counted without the order: the rows are the same, and the engine counts them from the
     // smallest index instead of sorting them all first.
-    const qsizetype order = orderByPosition(m_sql);
-    QSqlQuery &z = keptStatement(QStringLiteral("SELECT count(*) FROM (%1)").arg(order < 0 ? m_sql : m_sql.left(order)),
+    QSqlQuery &z = keptStatement(QStringLiteral("SELECT count(*) FROM (%1)").arg(unordered()),
                                  m_binds);
     const auto fertig = qScopeGuard([&z] { z.finish(); });
     return z.next() ? z.value(0).toInt() : 0;
@@ -1600,11 +1644,10 @@ void DataControl::readRest() const
 
 std::optional<QString> DataControl::fromBack() const
 {
-    const qsizetype order = orderByPosition(m_sql);
     const int k = fieldIndex(QStringLiteral("lnummer"));
-    if (order < 0 || k < 0)
+    if (!m_shape.separate || k < 0)
         return std::nullopt;
-    const auto glieder = orderTerms(m_sql, order);
+    const auto &glieder = m_shape.terms;
     if (!glieder)
         return std::nullopt;
     // The order turned round; rows of equal order come in the sequence of their keys, as the
@@ -1612,12 +1655,12 @@ std::optional<QString> DataControl::fromBack() const
     QStringList terme;
     bool schluessel = false;
     for (const OrderTerm &g : *glieder) {
-        terme << quoted(g.name) + (g.descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
-        schluessel = schluessel || g.name.compare(m_fields.fieldName(k), Qt::CaseInsensitive) == 0;
+        terme << compared(g) + (g.descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+        schluessel = schluessel || g.column.compare(m_fields.fieldName(k), Qt::CaseInsensitive) == 0;
     }
     if (!schluessel)
         terme << quoted(m_fields.fieldName(k)) + QStringLiteral(" DESC");
-    return QStringLiteral("%1 ORDER BY %2 LIMIT ?").arg(m_sql.left(order), terme.join(QStringLiteral(", ")));
+    return QStringLiteral("%1 ORDER BY %2 LIMIT ?").arg(m_shape.base, terme.join(QStringLiteral(", ")));
 }
 
 QSqlQuery &DataControl::keptStatement(const QString &sql, const QVariantList &binds) const

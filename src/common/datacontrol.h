@@ -71,6 +71,37 @@ private:
     int m_reads = 0;
 };
 
+// A list's statement held by its parts: the columns it reads, the table (with its joins) it reads
+// them from, its condition with the condition's values, and its order as columns of the list. The
+// statement is made from them, and so is every read of the list at a row's place (by the row's
+// values of the order), without taking the statement apart again.
+struct RecordSource
+{
+    struct OrderTerm
+    {
+        // A column the list reads, by its name in the list.
+        QString column;
+        bool descending = false;
+        // The collation the order compares it by, where not the column's own.
+        QString collation;
+    };
+    // What follows SELECT: "*" or the columns, each as the list names it.
+    QString columns = QStringLiteral("*");
+    // What follows FROM: a table, or a table with its joins.
+    QString from;
+    // A condition without WHERE (empty: every row); outside values are bound, in `binds`.
+    QString filter;
+    QVariantList binds;
+    QList<OrderTerm> order;
+
+    // The list's statement.
+    QString sql() const;
+    // The same without its order (what a count or a read at a place starts from).
+    QString unordered() const;
+    // " ORDER BY ..." of the terms, or empty.
+    QString orderBy() const;
+};
+
 // A record set bound to one query on one connection, with a current row, as the windows of the
 // program expect it: a cancellable `validate` before the current row is left, `reposition`
 // after it moved, edit and add-new buffers written with `update`. The rows are read once per
@@ -112,6 +143,8 @@ public:
     void release();
     // The query and its bound values; values from outside always go into `binds`.
     void setRecordSource(const QString &sql, const QVariantList &binds = {});
+    // A list held by its parts: its reads at a row's place are made from them.
+    void setRecordSource(const RecordSource &source);
     QString recordSource() const { return m_sql; }
     // A statement that holds the same rows as the record source by a condition that finds a row by
     // its key at once (the record source may narrow its rows by a range that is quick for a list
@@ -330,8 +363,7 @@ private:
     // list's order at `order`: how many rows come before it and how many rows share its
     // order, it included ({0, 0}: no row holds it); nullopt when the order is not one of plain
     // columns of the list. Throws DbError.
-    std::optional<std::pair<int, int>> orderRange(qsizetype order, const QString &feld,
-                                                  const QVariantList &binds) const;
+    std::optional<std::pair<int, int>> orderRange(const QString &feld, const QVariantList &binds) const;
     // The rows of refreshAt read from the place of the key's row; false when that place cannot be
     // read so (no order of plain columns, a row gone meanwhile): the caller reads from the top.
     bool readAtPlace(const QString &field, const QVariant &key);
@@ -391,6 +423,21 @@ private:
     QSqlDatabase m_db;
     QString m_sql;
     QVariantList m_binds;
+    // The statement's order apart from the rest of it: `separate` where the order stands at its
+    // end, binds nothing and can be taken off (then `base` is the statement without it and
+    // `orderBy` the order's text), `terms` where it is plain columns of the list, `orderWithin`
+    // where the statement orders by something that cannot be taken off.
+    struct Shape
+    {
+        QString base;
+        QString orderBy;
+        bool separate = false;
+        std::optional<QList<RecordSource::OrderTerm>> terms;
+        bool orderWithin = false;
+    };
+    Shape m_shape;
+    // The statement without its order, or the whole statement where its order stays with it.
+    const QString &unordered() const { return m_shape.separate ? m_shape.base : m_sql; }
     QString m_rowSql;
     QVariantList m_rowBinds;
     // The last statement read, kept prepared: a window reloads the same rows again and again.

@@ -502,17 +502,39 @@ QStringList listColumns(const Grid &grid, const QString &sortierung, const QStri
 
 QString abfrage(const QString &tabelle, const SqlFilter &filter, const QString &sortierung, const QStringList &spalten)
 {
+    if (const std::optional<RecordSource> quelle = recordSource(tabelle, filter, sortierung, spalten))
+        return quelle->sql();
+    const RecordSource ohne = *recordSource(tabelle, filter, {}, spalten);
+    return ohne.sql() + QStringLiteral(" order by ") + sortierung;
+}
+
+std::optional<RecordSource> recordSource(const QString &tabelle, const SqlFilter &filter, const QString &sortierung,
+                                         const QStringList &spalten)
+{
+    static const QRegularExpression teil(QStringLiteral(R"(^\s*([\p{L}_][\p{L}\p{N}_]*)(?:\s+(ASC|DESC))?\s*$)"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    RecordSource out;
     QStringList felder;
     for (const QString &s : spalten)
         felder << Db::quotedName(s);
+    if (!felder.isEmpty())
+        out.columns = felder.join(u',');
+    out.from = Db::quotedName(tabelle);
     // A list of every row reads without a condition: the engine counts such a table from its
     // smallest index without looking at a row.
-    QString sql = QStringLiteral("select %1 from ").arg(felder.isEmpty() ? QStringLiteral("*") : felder.join(u',')) +
-                  Db::quotedName(tabelle) +
-                  (filter.sql() == u"1 = 1" && filter.binds().isEmpty() ? QString() : filter.whereClause());
+    if (!(filter.sql() == u"1 = 1" && filter.binds().isEmpty())) {
+        out.filter = filter.sql();
+        out.binds = filter.binds();
+    }
     if (!sortierung.isEmpty())
-        sql += QStringLiteral(" order by ") + sortierung;
-    return sql;
+        for (const QString &t : sortierung.split(u',')) {
+            const auto m = teil.match(t);
+            if (!m.hasMatch())
+                return std::nullopt;
+            out.order.append({m.captured(1), m.captured(2).compare(u"DESC", Qt::CaseInsensitive) == 0, {}});
+        }
+    return out;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/datacontrol.h"
 #include "platform/sqlfilter.h"
 #include "ui/column.h"
 
@@ -146,5 +147,9 @@ QStringList listColumns(const Grid &grid, const QString &sortierung, const QStri
 // "select <columns> from <table> where <condition> order by <sort>"; every column without any.
 QString abfrage(const QString &tabelle, const SqlFilter &filter, const QString &sortierung,
                 const QStringList &spalten = {});
+// The same list held by its parts; nullopt when the sort is more than columns with their
+// directions.
+std::optional<RecordSource> recordSource(const QString &tabelle, const SqlFilter &filter, const QString &sortierung,
+                                         const QStringList &spalten = {});
 
 } // namespace Journalliste

@@ -109,16 +109,18 @@ Listing listing(const QStringList &filterTexte, int eintrag, const QString &sort
             }
     }
     l.condition += rollenBedingung(eintrag);
-    QStringList ordnung;
     for (const QString &feld : sortierung(sortierungsText).split(u','))
-        ordnung << quoted(feld) + QStringLiteral(" collate DE");
-    ordnung << QStringLiteral("Lnummer");
+        l.source.order.append({feld, false, QStringLiteral("DE")});
+    l.source.order.append({QStringLiteral("Lnummer"), false, {}});
     // The list reads what it shows; the window reads the whole row of the address it loads.
     QStringList felder{QStringLiteral("Lnummer")};
     for (const Spalte &s : spalten())
         felder << quoted(s.feld);
-    l.sql = QStringLiteral("select %1 from Kunden where %2 order by %3")
-                .arg(felder.join(u','), l.condition, ordnung.join(u','));
+    l.source.columns = felder.join(u',');
+    l.source.from = QStringLiteral("Kunden");
+    l.source.filter = l.condition;
+    l.source.binds = l.binds;
+    l.sql = l.source.sql();
     return l;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/datacontrol.h"
+
 #include "adresssatz.h"
 
 #include "platform/dberror.h"
@@ -47,6 +49,8 @@ struct Listing
     QString condition; // the list's condition, as `ListenFilter` holds it
     QString sql;
     QVariantList binds;
+    // The same list held by its parts.
+    RecordSource source;
 };
 // The list: every address but the built-in row, the filter cells as literal prefixes of their
 // fields (compared without case, blanks around them ignored), the entry's condition, in the

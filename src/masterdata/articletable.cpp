@@ -44,10 +44,14 @@ Listing listing(const Filter &filter, Sort sort)
     else if (filter.activity == Activity::Inactive)
         bedingung << QStringLiteral("aktiv = 0");
     l.condition = bedingung.join(QStringLiteral(" and "));
-    const QString ordnung = sort == Sort::ByName ? QStringLiteral("\"bezeichnung\" collate DE, lnummer")
-                                                 : QStringLiteral("\"kürzel\" collate DE, lnummer");
-    l.sql = QStringLiteral("select lnummer, \"kürzel\", \"bezeichnung\", aktiv from \"Artikel\" where %1 order by %2")
-                .arg(l.condition, ordnung);
+    l.source.columns = QStringLiteral("lnummer, \"kürzel\", \"bezeichnung\", aktiv");
+    l.source.from = QStringLiteral("\"Artikel\"");
+    l.source.filter = l.condition;
+    l.source.binds = l.binds;
+    l.source.order = {{sort == Sort::ByName ? QStringLiteral("bezeichnung") : QStringLiteral("kürzel"), false,
+                       QStringLiteral("DE")},
+                      {QStringLiteral("lnummer"), false, {}}};
+    l.sql = l.source.sql();
     return l;
 }
 

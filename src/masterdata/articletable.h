@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/datacontrol.h"
+
 #include "preiszeile.h"
 
 #include <QPair>
@@ -38,6 +40,8 @@ struct Listing
     QString condition;
     QString sql;
     QVariantList binds;
+    // The same list held by its parts.
+    RecordSource source;
 };
 Listing listing(const Filter &filter, Sort sort);
 

@@ -552,7 +552,7 @@ void artikel::AnzeigeArtikel()
     Filterbedingung = liste.condition;
     const int spalte = grdArtikel->currentIndex().column();
     try {
-        datArtikel->setRecordSource(liste.sql, liste.binds);
+        datArtikel->setRecordSource(liste.source);
         // An article changed and refused by its checks keeps the list as it was.
         if (!datArtikel->refresh())
             return;

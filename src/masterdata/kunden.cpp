@@ -704,7 +704,7 @@ void kunden::AnzeigeKunden()
     ListenFilter = liste.condition;
     const int spalte = grdKunden->currentIndex().column();
     try {
-        datkunden->setRecordSource(liste.sql, liste.binds);
+        datkunden->setRecordSource(liste.source);
         // A changed address is saved (or kept, when it fails its checks) before the list is read
         // anew; kept, the list stays as it was.
         if (!datkunden->refresh())
