@@ -292,7 +292,7 @@ void DataControl::release()
     endResetModel();
 }
 
-QString RecordSource::orderBy() const
+QString RecordSource::orderClause() const
 {
     // A plain name stands as it is, as a window's sort names it; any other in quotes.
     static const QRegularExpression schlicht(QStringLiteral(R"(^[\p{L}_][\p{L}\p{N}_]*$)"),
@@ -315,7 +315,7 @@ QString RecordSource::unordered() const
 
 QString RecordSource::sql() const
 {
-    return unordered() + orderBy();
+    return unordered() + orderClause();
 }
 
 void DataControl::setRecordSource(const QString &sql, const QVariantList &binds)
@@ -346,7 +346,7 @@ void DataControl::setRecordSource(const RecordSource &source)
     m_shape = Shape();
     m_shape.separate = !source.order.isEmpty();
     m_shape.base = source.unordered();
-    m_shape.orderBy = source.orderBy();
+    m_shape.orderBy = source.orderClause();
     m_shape.terms = source.order;
 }
 

@@ -99,7 +99,7 @@ struct RecordSource
     // The same without its order (what a count or a read at a place starts from).
     QString unordered() const;
     // " ORDER BY ..." of the terms, or empty.
-    QString orderBy() const;
+    QString orderClause() const;
 };
 
 // A record set bound to one query on one connection, with a current row, as the windows of the
