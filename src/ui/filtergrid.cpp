@@ -335,7 +335,8 @@ public:
     FooterRow(FilterGrid *grid, QTableView *ansicht, const QVector<QString> &texte, QWidget *parent)
         : QWidget(parent), m_grid(grid), m_view(ansicht), m_texte(texte)
     {
-        setAutoFillBackground(true);
+        // Painted without a filled background of its own: an opaque strip is flushed alone when
+        // its sums come in, over whatever window stands in front of the list.
         setBackgroundRole(QPalette::Button);
     }
 
@@ -343,6 +344,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
+        p.fillRect(rect(), palette().brush(QPalette::Button));
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(0, 0, width(), 0);
         p.setPen(palette().color(QPalette::ButtonText));
