@@ -144,7 +144,10 @@ void AusLagerbewegung::GlobalerFilter()
     QVariantList werte;
     // A credit note's own movements are in the period by their own date, the moment it was made,
     // not by the invoice's date its head keeps.
-    const auto auswahl = [&](bool weitergegeben, bool gutschrift = false) {
+    // The passed movements in two parts, each walked by the index of their moment: rows a
+    // conversion copied, and credit notes' rows that take back what passed to their invoice.
+    const QString zurueckgenommen = moment.reversing + QStringLiteral(" AND Bewegungen.Ursprung IS NULL");
+    const auto auswahl = [&](bool weitergegeben, bool gutschrift = false, const QString &welche = {}) {
         // The movement's own columns, its date and time those of its moment.
         QStringList felder;
         for (const QString &s : std::as_const(spalten)) {
@@ -192,8 +195,8 @@ void AusLagerbewegung::GlobalerFilter()
             sql += QStringLiteral(" AND NOT (Bewegungen.mengeist = 0 AND EXISTS (SELECT 1 FROM Bewegungen r WHERE "
                                   "r.Ursprung = Bewegungen.Lnummer AND r.UrsprungMenge IS NOT NULL))");
         if (!moment.passed.isEmpty()) {
-            sql +=
-                (weitergegeben ? QStringLiteral(" AND ") : QStringLiteral(" AND NOT ")) + u'(' + moment.passed + u')';
+            sql += weitergegeben ? QStringLiteral(" AND (") + welche + u')'
+                                 : QStringLiteral(" AND NOT (") + moment.passed + u')';
             if (!weitergegeben)
                 sql += gutschrift ? QStringLiteral(" AND \"Vorgänge\".StornoZu IS NOT NULL")
                                   : QStringLiteral(" AND \"Vorgänge\".StornoZu IS NULL");
@@ -204,8 +207,10 @@ void AusLagerbewegung::GlobalerFilter()
     // its columns plain ones of the two parts, so that the engine sorts each part and merges them.
     QString sql = auswahl(false);
     if (!moment.passed.isEmpty())
-        sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(" UNION ALL ") + auswahl(true) +
-              QStringLiteral(" UNION ALL ") + auswahl(false, true) + QStringLiteral(") AS Bewegungen");
+        sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(" UNION ALL ") +
+              auswahl(true, false, moment.converted) + QStringLiteral(" UNION ALL ") +
+              auswahl(true, false, zurueckgenommen) + QStringLiteral(" UNION ALL ") + auswahl(false, true) +
+              QStringLiteral(") AS Bewegungen");
     if (!zeilenVorhanden(sql + QStringLiteral(" LIMIT 1"), werte))
         return;
     AuswahlSQL = sql;

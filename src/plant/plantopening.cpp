@@ -234,7 +234,7 @@ QString damagedText()
 
 // A file the opening cannot use, said in German; what the engine or the check found goes to the
 // activity log only. A database of another program is no plant to compact; a file that is no
-// database at all may be a plant whose first page is damaged.
+// database at all may be a plant whose first page is damaged, and is called damaged.
 bool unusablePlant(const DbError &e)
 {
     ProtokollSchreiben(QStringLiteral("Betrieb öffnen: ") + g().Betriebsdatei + QStringLiteral(": Fehler ") +
@@ -244,10 +244,6 @@ bool unusablePlant(const DbError &e)
         return plantDamaged(QStringLiteral("Die Datei ") + g().Betriebsdatei +
                                 QStringLiteral(" ist kein Betrieb dieses Programms und kann nicht verwendet werden."),
                             Angebot::WithoutReorganization);
-    if (e.kind == DbError::Kind::NotADatabase)
-        return plantDamaged(QStringLiteral("Die Datei ") + g().Betriebsdatei +
-                            QStringLiteral(" ist kein Betrieb dieses Programms oder beschädigt und kann nicht "
-                                           "verwendet werden."));
     return plantDamaged(damagedText());
 }
 

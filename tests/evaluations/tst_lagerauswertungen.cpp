@@ -637,11 +637,33 @@ private slots:
                                QStringLiteral(") ORDER BY ") + *ordnung,
                            w->AuswahlWerte));
         QStringList details;
-        while (plan.next())
+        QHash<int, int> eltern;
+        QHash<int, QString> zeilen;
+        while (plan.next()) {
             details << plan.value(3).toString();
+            eltern.insert(plan.value(0).toInt(), plan.value(1).toInt());
+            zeilen.insert(plan.value(0).toInt(), plan.value(3).toString());
+        }
         const QString all = details.join(u'|');
         QVERIFY2(all.contains(QStringLiteral("INDEX Bewegungen.DatumZeit")), qPrintable(all));
-        QVERIFY2(!all.contains(QStringLiteral("TEMP B-TREE")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("INDEX Bewegungen.UrsprungDatumZeit")), qPrintable(all));
+        // Only the credit notes' few rows may be sorted: no part that reads the movements by the
+        // indexes of their moments.
+        const auto unter = [&](int wurzel) {
+            QStringList teil;
+            for (auto it = zeilen.cbegin(); it != zeilen.cend(); ++it)
+                for (int k = it.key(); k != 0; k = eltern.value(k))
+                    if (eltern.value(k) == wurzel) {
+                        teil << it.value();
+                        break;
+                    }
+            return teil.join(u'|');
+        };
+        for (auto it = zeilen.cbegin(); it != zeilen.cend(); ++it)
+            if (it.value().contains(QStringLiteral("TEMP B-TREE"))) {
+                const QString teil = unter(eltern.value(it.key()));
+                QVERIFY2(!teil.contains(QStringLiteral("DatumZeit")), qPrintable(teil + u' ' + all));
+            }
     }
 
     // "Alle" starts at the first dated movement of any kind, or today without one.

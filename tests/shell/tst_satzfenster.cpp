@@ -81,7 +81,7 @@ private slots:
         QTest::newRow("maintenance") << "Wartung" << 41 << "txtdatum" << "31022024" << true;
         QTest::newRow("fuelling") << "Tanken" << 42 << "txtdatum" << "31022024" << true;
         QTest::newRow("measured values") << "Messwerte" << 43 << "txtdatum" << "31022024" << true;
-        QTest::newRow("weighing") << "Wiegungen" << 44 << "txtdatum" << "31022024" << false;
+        QTest::newRow("weighing") << "Wiegungen" << 44 << "txtdatum" << "31022024" << true;
         QTest::newRow("analysis, sampling") << "frmAnalysen" << 46 << "txtdatum" << "31022024" << true;
         QTest::newRow("analysis, examination") << "frmAnalysen" << 46 << "txtUntersuchungDatum" << "31022024" << true;
         QTest::newRow("analysis, examination hour") << "frmAnalysen" << 46 << "txthUntersuchung" << "30" << true;

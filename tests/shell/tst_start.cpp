@@ -447,7 +447,11 @@ private slots:
         QTest::newRow("truncated") << "gekuerzt" << kaputt << true << false << vorlage;
         QTest::newRow("damaged settings page") << "betrieb2" << kaputt << true << false << vorlage;
         QTest::newRow("damaged page, upgrade due") << "seite" << kaputt << true << false << vorlage;
-        QTest::newRow("no Betrieb2") << "ohne" << kaputt << true << false << vorlage;
+        // A database of another program is said to be none of this program's plants.
+        QTest::newRow("no Betrieb2") << "ohne"
+                                     << "Die Datei Test.0001 ist kein Betrieb dieses Programms und kann nicht "
+                                        "verwendet werden."
+                                     << true << false << vorlage;
         QTest::newRow("newer structure") << "neuer"
                                          << "ACHTUNG: Ihre Datenbank gehört zu einer neueren Programmversion." << false
                                          << true << "Test.0001";
