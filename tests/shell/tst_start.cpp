@@ -492,7 +492,9 @@ private slots:
         }
         const QByteArray vorher = dateiInhalt(test);
         dateiSchreiben(w.programm("FERMO.DAT"), "Test.0001\r\n");
-        w.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+        // "Anderer Betrieb …": the third button, which the box of a foreign database (no
+        // "Reorganisieren") gives as Cancel.
+        w.dialogs().expectMessage(art == "ohne" ? Dialogs::Answer::Cancel : Dialogs::Answer::Ok, meldung);
         if (wahl)
             w.dialogs().expectOpenFile(QString());
         if (art == "schreibgeschuetzt")
