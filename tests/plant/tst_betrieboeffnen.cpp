@@ -319,7 +319,12 @@ private slots:
         g().Betriebsdatei = QStringLiteral("Alt.0001");
         QVERIFY(BetriebOeffnen());
         QCOMPARE(Upgrade::storedVersion(PlantDb::plantDatabase()), currentVersion());
-        const bool sameFile = readAll(before) == readAll(plant);
+        // The same file by what it is, not by its bytes: the indexes made after the opening may
+        // be writing to it meanwhile.
+        struct stat vorherStat, jetztStat;
+        QCOMPARE(::stat(QFile::encodeName(before).constData(), &vorherStat), 0);
+        QCOMPARE(::stat(QFile::encodeName(plant).constData(), &jetztStat), 0);
+        const bool sameFile = vorherStat.st_ino == jetztStat.st_ino && vorherStat.st_dev == jetztStat.st_dev;
         QCOMPARE(sameFile, openElsewhere);
         if (!openElsewhere)
             QCOMPARE(readAll(before), bytes);
