@@ -347,15 +347,9 @@ Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schrit
     qint64 fertig = 0;
     // Within the system where it can copy between the two files; the bytes pass through here
     // where it cannot.
-    // Each piece is sent to the disk while the next is copied, and waited for after it, so that
-    // the box moves on while a large file is written and the sync at the end has little left.
-    constexpr qint64 Stueck = qint64(4) << 20;
     for (loff_t a = 0, b = 0; fertig < ganz;) {
-        if (fertig >= Stueck)
-            ::sync_file_range(out.handle(), fertig - Stueck, Stueck,
-                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-        const ssize_t n =
-            ::copy_file_range(in.handle(), &a, out.handle(), &b, size_t(std::min<qint64>(ganz - fertig, Stueck)), 0);
+        const ssize_t n = ::copy_file_range(in.handle(), &a, out.handle(), &b,
+                                            size_t(std::min<qint64>(ganz - fertig, qint64(8) << 20)), 0);
         if (n <= 0) {
             if (n < 0 && fertig > 0)
                 return verwerfen(fromErrno(errno, neu, Nummer::PfadZugriffsfehler));
@@ -363,7 +357,6 @@ Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schrit
                 return verwerfen(fromErrno(errno, neu, Nummer::PfadZugriffsfehler));
             break;
         }
-        ::sync_file_range(out.handle(), fertig, n, SYNC_FILE_RANGE_WRITE);
         fertig += n;
         if (!weiter(schritt, 0, 0.6, fertig, ganz))
             return verwerfen(Stopped);
