@@ -371,11 +371,15 @@ void sichern::schnappschuss(const QString &datei)
     copyError({e.kind == DbError::Kind::DiskFull ? Nummer::FestplatteVoll : e.code, e.messageText()});
 }
 
-Sicherung::Fehler sichern::awaitSnapshotCheck()
+Sicherung::Fehler sichern::awaitSnapshotCheck(StepProgress *schritt)
 {
     if (m_snapshotCheck.valid()) {
+        // The step goes on showing how long it has been at work while the check ends.
         while (m_snapshotCheck.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-            QCoreApplication::processEvents();
+            if (schritt)
+                schritt->tick(1);
+            else
+                QCoreApplication::processEvents();
             if (stopGewuenscht())
                 m_stopSnapshotCheck = true;
         }
@@ -482,7 +486,7 @@ void sichern::sicherung(const QString &datei)
         const QString zielDatei = QDir(ziel).filePath(datei);
         QString nein;
         const auto nochmals = [&]() -> Sicherung::Fehler {
-            if (const Sicherung::Fehler f = awaitSnapshotCheck())
+            if (const Sicherung::Fehler f = awaitSnapshotCheck(&teil))
                 return f;
             nein = targetFileRefused(zielDatei, true);
             return nein.isEmpty() ? Sicherung::Fehler{} : Sicherung::Fehler{Nummer::ZugriffVerweigert, nein};
@@ -502,7 +506,7 @@ void sichern::sicherung(const QString &datei)
         m_targetReplaced = true;
         return;
     }
-    if (const Sicherung::Fehler f = awaitSnapshotCheck()) {
+    if (const Sicherung::Fehler f = awaitSnapshotCheck(nullptr)) {
         if (f.abgebrochen()) {
             m_gestoppt = true;
             Fehler = 1;

@@ -101,7 +101,7 @@ private:
     std::future<Sicherung::Fehler> m_snapshotCheck;
     std::atomic<bool> m_stopSnapshotCheck{false};
     Sicherung::Fehler m_snapshotCheckResult;
-    Sicherung::Fehler awaitSnapshotCheck();
+    Sicherung::Fehler awaitSnapshotCheck(StepProgress *schritt);
     QString m_datum2;
     QString m_zeit2;
 };

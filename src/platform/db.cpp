@@ -30,6 +30,7 @@
 #include <optional>
 #include <memory>
 #include <deque>
+#include <future>
 #include <utility>
 
 namespace {
@@ -694,13 +695,66 @@ PageCheckResult checkEveryPage(const QSqlDatabase &db, const std::function<bool(
     if (!query(q, QStringLiteral("PRAGMA page_count")) && q.next())
         seiten = std::max<qint64>(1, q.value(0).toLongLong());
     q.finish();
-    {
+    sqlite3 *h = rawHandle(db);
+    if (!h || !sqlite3_threadsafe()) {
         StatementTicks ticken(db, [&] { return share(std::min(0.99, double(ticken.pagesRead()) / double(seiten))); });
         c.error = query(q, QStringLiteral("PRAGMA quick_check"));
         c.stopped = ticken.stopped();
         c.sound = !c.error && !c.stopped && q.next() && q.value(0).toString() == u"ok";
         q.finish();
+        return c;
     }
+    // The engine walks each tree of the file in one step of its own, which calls no progress
+    // handler: on a large plant that is seconds. The check runs beside this thread, which tells
+    // `share` a few times a second meanwhile, so the run's box moves and a stop is answered
+    // (the engine is interrupted); nothing here touches the connection until the check has ended.
+    std::atomic<qint64> gelesen{0};
+    std::atomic<bool> halt{false};
+    int rc = SQLITE_OK;
+    QString ergebnis;
+    QString meldung;
+    auto pruefung = std::async(std::launch::async, [&] {
+        int missesBefore = 0, highest = 0;
+        sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_MISS, &missesBefore, &highest, 0);
+        struct Zaehler
+        {
+            sqlite3 *h;
+            int before;
+            std::atomic<qint64> *gelesen;
+            std::atomic<bool> *halt;
+        } z{h, missesBefore, &gelesen, &halt};
+        sqlite3_progress_handler(
+            h, 4000,
+            [](void *arg) -> int {
+                auto *z = static_cast<Zaehler *>(arg);
+                int now = 0, hi = 0;
+                if (sqlite3_db_status(z->h, SQLITE_DBSTATUS_CACHE_MISS, &now, &hi, 0) == SQLITE_OK)
+                    z->gelesen->store(now - z->before);
+                return z->halt->load() ? 1 : 0;
+            },
+            &z);
+        sqlite3_stmt *stmt = nullptr;
+        rc = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW)
+                ergebnis = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        }
+        if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
+            meldung = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(stmt);
+        sqlite3_progress_handler(h, 0, nullptr, nullptr);
+    });
+    while (pruefung.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+        if (!halt.load() && !share(std::min(0.99, double(gelesen.load()) / double(seiten)))) {
+            halt.store(true);
+            sqlite3_interrupt(h);
+        }
+    pruefung.get();
+    c.stopped = halt.load();
+    if (!c.stopped && rc != SQLITE_ROW && rc != SQLITE_DONE)
+        c.error = DbError::fromSqlite(rc, meldung);
+    c.sound = !c.error && !c.stopped && ergebnis == u"ok";
     return c;
 }
 
