@@ -74,12 +74,12 @@ class tst_umwandlungsketten : public QObject
                 "LagerbewegungZukaufRechnung = ?, LagerbewegungZukaufLieferschein = ?",
                 {rechnung, lieferschein, rechnung, lieferschein});
     }
-    Currency bestand(qint64 artikel, qint64 lagerstelle = 0) const
+    // The stock of an article (of one place) at the end of a day, of every day by default.
+    Currency bestand(qint64 artikel, qint64 lagerstelle = 0, const QString &stichtag = QStringLiteral("99991231")) const
     {
         std::optional<Lagerbestand::Stand> s;
         const QList<qint64> plaetze = lagerstelle ? QList<qint64>{lagerstelle} : QList<qint64>{};
-        if (const DbError e =
-                Lagerbestand::ArtikelBestand(PlantDb::plantDatabase(), artikel, QStringLiteral("99991231"), plaetze, s))
+        if (const DbError e = Lagerbestand::ArtikelBestand(PlantDb::plantDatabase(), artikel, stichtag, plaetze, s))
             qFatal("stock: %s", qPrintable(e.text));
         return s ? s->menge : Currency();
     }
@@ -1486,12 +1486,13 @@ private slots:
                 QVERIFY2(s.ok(), qPrintable(s.fehler.text));
                 break;
             }
-            case 9: { // a count of what the main store's stock shows
-                const int n = int(bestand(a->mais, haupt).toDouble());
-                zaehlen(a->mais, n, schritt + 1);
+            case 9: { // a count of what the main store's stock shows on the day, of either article
+                const qint64 art = zufall.bounded(2) ? a->mais : zweiter;
+                const int n = int(bestand(art, haupt, tag(jetzt.date())).toDouble());
+                zaehlen(art, n, schritt + 1);
                 if (ersteZaehlung.isEmpty())
                     ersteZaehlung = tag(jetzt.date());
-                was = QStringLiteral("count %1").arg(n);
+                was = QStringLiteral("count %1 of %2").arg(n).arg(art);
                 break;
             }
             case 10: { // a row lowered to 0: of the open note (it delivers less) or of an invoice's taken rows
