@@ -2,6 +2,7 @@
 
 #include "datacontrol.h"
 #include "documentconversion.h"
+#include "movementrow.h"
 #include "plantdb.h"
 #include "positionarray.h"
 #include "sqlidentifier.h"
@@ -11,8 +12,6 @@
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
-#include "platform/numberederror.h"
-#include "platform/sqlcursor.h"
 
 #include <QDate>
 #include <QSet>
@@ -270,160 +269,29 @@ qint64 writeHead(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, 
     return key;
 }
 
-// The columns of a document row as a save writes them, each with what it is written from: `?` a
-// value bound in this order, `a.` the article as it is now (its containers and unit), anything
-// else a constant. An insert and a change in place write the same columns; an article without a
-// row leaves nothing to write.
-struct RowColumn
-{
-    const char *name;
-    const char *source;
-};
-constexpr RowColumn RowColumns[] = {
-    {"Vorgang", "?"},
-    {"Richtung", "?"},
-    {"laufnummer", "?"},
-    {"Datum", "?"},
-    {"Zeit", "?"},
-    {"position", "?"},
-    {"Belegeart", "?"},
-    {"Art", "1"},
-    {"artikel", "a.Lnummer"},
-    {"charge", "''"},
-    {"Anreise", "''"},
-    {"Abreise", "''"},
-    {"Anzahl", "?"},
-    {"gebinde1", "a.gebinde1"},
-    {"gebinde2", "a.gebinde2"},
-    {"gebinde3", "a.gebinde3"},
-    {"Zählerstand", "0"},
-    {"mengesoll", "?"},
-    {"mengeist", "?"},
-    {"preis", "?"},
-    {"wert", "?"},
-    {"anzahleingabe", "?"},
-    {"preiseingabe", "?"},
-    {"ustsatz", "?"},
-    {"zeilenrabattprozent1", "?"},
-    {"zeilenrabattprozent2", "?"},
-    {"summenrabattprozent1", "?"},
-    {"summenrabattprozent2", "?"},
-    {"summenrabattfähig1", "?"},
-    {"summenrabattfähig2", "?"},
-    {"erledigt", "0"},
-    {"Text", "?"},
-    {"kostenstelle", "?"},
-    {"Einheit", "a.Einheit"},
-    {"lagerstelle", "?"},
-    {"effektivpreis", "?"},
-    {"effektivwert", "?"},
-    {"TM", "?"},
-    {"Lagerbewegung", "?"},
-    {"Artikeltext", "?"},
-    // The conversion record, where the plant has it.
-    {"Ursprung", "?"},
-    {"UrsprungMenge", "?"},
-    {"UrsprungAnzahl", "?"},
-    {"UrsprungWert", "?"},
-    {"UrsprungDatum", "?"},
-    {"UrsprungZeit", "?"},
-    {"UrsprungVerarbeitet", "?"},
-};
-constexpr int RecordColumns = 7;
-
-// What each of the row columns is written from, as its source says: a bound value, the article's
-// key, one of the article's columns (gebinde1-3, Einheit: 0-3) or a constant.
-struct RowSource
-{
-    enum Kind { Bound, Article, ArticleColumn, Constant } kind = Constant;
-    int articleColumn = 0;
-    QVariant constant;
-};
-
-const std::array<RowSource, std::size(RowColumns)> &rowSources()
-{
-    static const std::array<RowSource, std::size(RowColumns)> quellen = [] {
-        std::array<RowSource, std::size(RowColumns)> out;
-        for (size_t c = 0; c < std::size(RowColumns); ++c) {
-            const char *quelle = RowColumns[c].source;
-            RowSource &q = out[c];
-            if (qstrcmp(quelle, "?") == 0) {
-                q.kind = RowSource::Bound;
-            } else if (qstrcmp(quelle, "a.Lnummer") == 0) {
-                q.kind = RowSource::Article;
-            } else if (qstrncmp(quelle, "a.gebinde", 9) == 0) {
-                q.kind = RowSource::ArticleColumn;
-                q.articleColumn = quelle[9] - '1';
-            } else if (qstrcmp(quelle, "a.Einheit") == 0) {
-                q.kind = RowSource::ArticleColumn;
-                q.articleColumn = 3;
-            } else if (qstrcmp(quelle, "''") == 0) {
-                q.constant = QStringLiteral("");
-            } else {
-                q.constant = QString::fromLatin1(quelle).toInt();
-            }
-        }
-        return out;
-    }();
-    return quellen;
-}
-
-// The columns written: all, or all but the conversion record.
+// The columns of a document row: all of the movement row's, or all but the conversion record
+// where the plant has none. An insert and a change in place write the same columns.
 int rowColumnCount(bool aufzeichnen)
 {
-    return int(std::size(RowColumns)) - (aufzeichnen ? 0 : RecordColumns);
+    return aufzeichnen ? MovementColumnCount : int(MovementColumn::Ursprung);
 }
 
 QString rowColumnName(int i)
 {
-    return u'"' + QString::fromUtf8(RowColumns[i].name) + u'"';
+    return u'"' + QString::fromUtf8(MovementColumns[i].name) + u'"';
 }
 
-// The row columns in the order a row's statement names them: first those the position's values
-// are bound to (the sources "?"), then those bound from its article (the sources "a.": its key
-// and the article row's containers and unit), then those written as they stand.
-bool fromArticle(int i)
-{
-    const RowSource::Kind k = rowSources()[i].kind;
-    return k == RowSource::Article || k == RowSource::ArticleColumn;
-}
+// The columns a row takes from its article's row as it is now, in the order read.
+constexpr std::array<MovementColumn, 4> ArticleRowColumns = {MovementColumn::gebinde1, MovementColumn::gebinde2,
+                                                             MovementColumn::gebinde3, MovementColumn::Einheit};
 
-QList<int> rowStatementOrder(bool aufzeichnen)
+// The place of `c` among those columns; -1 for any other column.
+int articleRowColumn(MovementColumn c)
 {
-    QList<int> order;
-    for (const bool artikel : {false, true})
-        for (int i = 0; i < rowColumnCount(aufzeichnen); ++i)
-            if (artikel ? fromArticle(i) : rowSources()[i].kind == RowSource::Bound)
-                order << i;
-    for (int i = 0; i < rowColumnCount(aufzeichnen); ++i)
-        if (!order.contains(i))
-            order << i;
-    return order;
-}
-
-QString rowColumnSource(int i)
-{
-    return fromArticle(i) ? QStringLiteral("?") : QString::fromUtf8(RowColumns[i].source);
-}
-
-// One row written with its values bound column by column: a single row's statement, which the
-// engine runs without a statement journal of its own.
-QString rowInsertSql(bool aufzeichnen)
-{
-    QStringList namen, quellen;
-    for (const int i : rowStatementOrder(aufzeichnen)) {
-        namen << rowColumnName(i);
-        quellen << rowColumnSource(i);
-    }
-    return QStringLiteral("insert into Bewegungen (%1) values (%2)").arg(namen.join(u','), quellen.join(u','));
-}
-
-QString rowUpdateSql(bool aufzeichnen)
-{
-    QStringList setzen;
-    for (const int i : rowStatementOrder(aufzeichnen))
-        setzen << rowColumnName(i) + QStringLiteral(" = ") + rowColumnSource(i);
-    return QStringLiteral("update Bewegungen set %1 where Lnummer = ?").arg(setzen.join(u','));
+    for (int i = 0; i < int(ArticleRowColumns.size()); ++i)
+        if (ArticleRowColumns[i] == c)
+            return i;
+    return -1;
 }
 
 // The article columns a row takes from its article (gebinde1-3, Einheit), as the article's row
@@ -435,7 +303,10 @@ public:
     explicit ArticleColumns(const QSqlDatabase &db) : m_q(db)
     {
         m_q.setForwardOnly(true);
-        if (!m_q.prepare(QStringLiteral("select gebinde1, gebinde2, gebinde3, Einheit from Artikel where Lnummer = ?")))
+        QStringList namen;
+        for (const MovementColumn c : ArticleRowColumns)
+            namen << rowColumnName(int(c));
+        if (!m_q.prepare(QStringLiteral("select %1 from Artikel where Lnummer = ?").arg(namen.join(QStringLiteral(", ")))))
             check(DbError::fromQt(m_q.lastError()));
     }
     const std::array<QVariant, 4> *of(qint64 artikel)
@@ -765,15 +636,10 @@ QList<StoredRow> storedRows(const QSqlDatabase &db, qint64 vorgang, bool aufzeic
             .arg(spalten.join(u','), aufzeichnen ? QStringLiteral(", s.Vorgang") : QString(),
                  aufzeichnen ? QStringLiteral(" left join Bewegungen s on s.Lnummer = b.Ursprung") : QString());
     const int n = rowColumnCount(aufzeichnen);
-    const auto spalte = [](const char *name) {
-        for (int i = 0; i < int(std::size(RowColumns)); ++i)
-            if (qstrcmp(RowColumns[i].name, name) == 0)
-                return i;
-        return -1;
-    };
-    static const int artikel = spalte("artikel"), menge = spalte("mengeist"), anzahl = spalte("Anzahl"),
-                     lagerstelle = spalte("lagerstelle"), datum = spalte("Datum"), zeit = spalte("Zeit"),
-                     lagerbewegung = spalte("Lagerbewegung"), ursprung = spalte("Ursprung");
+    using C = MovementColumn;
+    constexpr int artikel = int(C::artikel), menge = int(C::mengeist), anzahl = int(C::Anzahl),
+                  lagerstelle = int(C::lagerstelle), datum = int(C::Datum), zeit = int(C::Zeit),
+                  lagerbewegung = int(C::Lagerbewegung), ursprung = int(C::Ursprung);
     QList<StoredRow> out;
     // Every save of a change reads its rows so: the statement is kept, the rows read from the
     // engine itself.
@@ -937,14 +803,9 @@ bool billingChanged(const QSqlDatabase &db, const DocumentHead &kopf, const QLis
     if (!q.next() || gezeigt(q.value(0)) != DocumentTotals::readBack(kopf.Rabattprozent1) ||
         gezeigt(q.value(1)) != DocumentTotals::readBack(kopf.Rabattprozent2) || q.value(2).toInt() != kopf.netto)
         return true;
-    const auto spalte = [](const char *name) {
-        for (int i = 0; i < int(std::size(RowColumns)); ++i)
-            if (qstrcmp(RowColumns[i].name, name) == 0)
-                return i;
-        return -1;
-    };
-    static const int ustsatz = spalte("ustsatz"), tm = spalte("TM"), preis = spalte("preis"), wert = spalte("wert"),
-                     rabatt = spalte("zeilenrabattprozent1");
+    using C = MovementColumn;
+    constexpr int ustsatz = int(C::ustsatz), tm = int(C::TM), preis = int(C::preis), wert = int(C::wert),
+                  rabatt = int(C::zeilenrabattprozent1);
     for (int i = 1; i <= positions.PositionenAnzahl(); ++i) {
         const Belegposition &p = positions[i];
         const StoredRow &o = stored[claim[i]];
@@ -1103,25 +964,13 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
     const QVariant rabatt2 = DocumentTotals::readBack(kopf.Rabattprozent2).toSql();
     const QVariant keinRabatt = Currency().toSql();
     // The rows' statements run straight on the engine, their values bound as the driver binds them.
-    const auto statement = [&db](const QString &sql) {
-        try {
-            return std::make_unique<SqlCursor>(db, sql);
-        } catch (const NumberedError &e) {
-            check(DbError::fromSqlite(e.number(), e.description()));
-            throw;
-        }
-    };
+    MovementInsert einfuegen(db, QStringLiteral("insert into Bewegungen %1"), MovementRun::Engine);
+    MovementUpdate aendern(db, QStringLiteral("update Bewegungen set %1 where Lnummer = ?"), MovementRun::Engine);
     QSqlQuery gegen(db);
-    const std::unique_ptr<SqlCursor> einfuegen = statement(rowInsertSql(aufzeichnen));
-    std::unique_ptr<SqlCursor> aendern;
     std::optional<SourceStatements> quellZeilen;
     ArticleColumns artikel(db);
-    // The columns bound from the article, as the statements name them.
-    QList<int> artikelFolge;
-    for (const int c : rowStatementOrder(aufzeichnen))
-        if (fromArticle(c))
-            artikelFolge << c;
     const int n = rowColumnCount(aufzeichnen);
+    using C = MovementColumn;
     for (int i = 1; i <= positions.PositionenAnzahl(); ++i) {
         const Belegposition &p = positions[i];
         const StoredRow *alt = claim[i] >= 0 ? &stored[claim[i]] : nullptr;
@@ -1162,90 +1011,77 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
             mark = alt->lagerbewegung;
         }
         const bool moment = alt && datumBleibt;
-        QVariantList values{key,
-                            DocumentStore::richtung(kopf.Art),
-                            i,
-                            moment ? alt->datum : neuDatum,
-                            moment ? alt->zeit : neuZeit,
-                            p.position,
-                            DocumentStore::belegeart(kopf.Art),
-                            p.anzahl.toSql(),
-                            p.mengeist.toSql(),
-                            p.mengeist.toSql(),
-                            p.preis.toSql(),
-                            p.wert.toSql(),
-                            p.anzahleingabe,
-                            p.preiseingabe,
-                            p.ustsatz,
-                            p.zeilenrabattprozent1.toSql(),
-                            p.zeilenrabattprozent2.toSql(),
-                            p.summenrabattfaehig1 == 1 ? rabatt1 : keinRabatt,
-                            p.summenrabattfaehig2 == 1 ? rabatt2 : keinRabatt,
-                            p.summenrabattfaehig1,
-                            p.summenrabattfaehig2,
-                            positionText(p.text.stored(), req.textsTrimmed),
-                            req.defaults.kostenstelle,
-                            p.lagerstelle,
-                            p.preis.toSql(),
-                            p.wert.toSql(),
-                            p.tm.toSql(),
-                            mark,
-                            p.artikeltext.isNull() ? QStringLiteral("") : p.artikeltext};
+        MovementRow row;
+        row.set(C::Vorgang, key)
+            .set(C::Richtung, DocumentStore::richtung(kopf.Art))
+            .set(C::laufnummer, i)
+            .set(C::Datum, moment ? alt->datum : neuDatum)
+            .set(C::Zeit, moment ? alt->zeit : neuZeit)
+            .set(C::position, p.position)
+            .set(C::Belegeart, DocumentStore::belegeart(kopf.Art))
+            .set(C::artikel, p.artikel)
+            .set(C::Anzahl, p.anzahl.toSql())
+            .setQuantityAndPrice(p)
+            .set(C::ustsatz, p.ustsatz)
+            .set(C::zeilenrabattprozent1, p.zeilenrabattprozent1.toSql())
+            .set(C::zeilenrabattprozent2, p.zeilenrabattprozent2.toSql())
+            .set(C::summenrabattprozent1, p.summenrabattfaehig1 == 1 ? rabatt1 : keinRabatt)
+            .set(C::summenrabattprozent2, p.summenrabattfaehig2 == 1 ? rabatt2 : keinRabatt)
+            .set(C::summenrabattfaehig1, p.summenrabattfaehig1)
+            .set(C::summenrabattfaehig2, p.summenrabattfaehig2)
+            .set(C::Text, positionText(p.text.stored(), req.textsTrimmed))
+            .set(C::kostenstelle, req.defaults.kostenstelle)
+            .set(C::lagerstelle, p.lagerstelle)
+            .set(C::effektivpreis, p.preis.toSql())
+            .set(C::effektivwert, p.wert.toSql())
+            .set(C::TM, p.tm.toSql())
+            .set(C::Lagerbewegung, mark)
+            .set(C::Artikeltext, p.artikeltext.isNull() ? QStringLiteral("") : p.artikeltext);
+        // The conversion record: the source row's key, what was taken off it (quantity, count,
+        // value), the moment of a movement passed on from it and the mark.
+        const auto record = [&](const QVariantList &werte) {
+            for (int k = 0; k < werte.size(); ++k)
+                row.set(MovementColumn(int(C::Ursprung) + k), werte[k]);
+        };
         if (aufzeichnen && !link && (p.reversedRow != 0 && reverses != 0)) {
             // What the invoice's row took passed to it from its source and stays out with the
             // goods: the credit note takes that part back at the moment it passed, and reverses
             // only the rest at its own.
-            values << QVariant() << reversedPart(db, p.reversedRow, reverses) << QVariant();
+            record(QVariantList{QVariant()} << reversedPart(db, p.reversedRow, reverses) << QVariant());
         } else if (aufzeichnen && !link && alt && keepMarks) {
-            values << QVariant();
-            for (int c = int(std::size(RowColumns)) - RecordColumns + 1; c < int(std::size(RowColumns)) - 1; ++c)
-                values << alt->values[c];
-            values << QVariant();
+            QVariantList werte{QVariant()};
+            for (int c = int(C::UrsprungMenge); c <= int(C::UrsprungZeit); ++c)
+                werte << alt->values[c];
+            record(werte << QVariant());
         } else if (aufzeichnen) {
             const auto leer = [](const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); };
-            values << (link ? QVariant(link->sourceRow) : QVariant())
-                   << (link && link->amounts ? (*link->amounts)[0].toSql() : QVariant())
-                   << (link && link->amounts ? (*link->amounts)[1].toSql() : QVariant())
-                   << (link && link->amounts ? (*link->amounts)[2].toSql() : QVariant())
-                   << (link ? leer(link->datum) : QVariant()) << (link ? leer(link->zeit) : QVariant())
-                   << (link ? QVariant(link->marked ? 1 : 0) : QVariant());
+            record({link ? QVariant(link->sourceRow) : QVariant(),
+                    link && link->amounts ? (*link->amounts)[0].toSql() : QVariant(),
+                    link && link->amounts ? (*link->amounts)[1].toSql() : QVariant(),
+                    link && link->amounts ? (*link->amounts)[2].toSql() : QVariant(),
+                    link ? leer(link->datum) : QVariant(), link ? leer(link->zeit) : QVariant(),
+                    link ? QVariant(link->marked ? 1 : 0) : QVariant()});
         }
         if (alt) {
             // The row as it would be written, its article's columns as the article is now.
-            const QVariant artikel = p.artikel;
             bool gleich = true;
-            for (int c = 0, v = 0; c < n && gleich; ++c) {
-                const RowSource &quelle = rowSources()[c];
-                const QVariant *soll = &quelle.constant;
-                if (quelle.kind == RowSource::Bound)
-                    soll = &values[v++];
-                else if (quelle.kind == RowSource::Article)
-                    soll = &artikel;
-                else if (quelle.kind == RowSource::ArticleColumn)
-                    soll = &alt->article[quelle.articleColumn];
-                gleich = sameValue(alt->values[c], *soll);
+            for (int c = 0; c < n && gleich; ++c) {
+                const int a = articleRowColumn(MovementColumn(c));
+                gleich = sameValue(alt->values[c], a >= 0 ? alt->article[a] : row.value(MovementColumn(c)));
             }
             if (gleich && alt->artikel == p.artikel && !alt->article[3].isNull())
                 continue;
-            if (!aendern)
-                aendern = statement(rowUpdateSql(aufzeichnen));
         }
         const std::array<QVariant, 4> *artikelSpalten = artikel.of(p.artikel);
         if (!artikelSpalten)
             throw Abort{DocumentErrors::noSuchRecord(QStringLiteral("Artikel %1").arg(p.artikel))};
-        // The article's values after the position's, in the statement's order.
-        for (const int c : artikelFolge) {
-            const RowSource &quelle = rowSources()[c];
-            values << (quelle.kind == RowSource::Article ? QVariant(p.artikel)
-                                                         : (*artikelSpalten)[quelle.articleColumn]);
-        }
-        if (alt)
-            values << alt->key;
+        for (int a = 0; a < int(ArticleRowColumns.size()); ++a)
+            row.set(ArticleRowColumns[a], (*artikelSpalten)[a]);
         int geschrieben = 0;
         try {
-            geschrieben = (alt ? *aendern : *einfuegen).execute(values);
-        } catch (const NumberedError &e) {
-            check(DbError::fromSqlite(e.number(), e.description()));
+            geschrieben = alt ? aendern.write(row, alt->key) : einfuegen.write(row);
+        } catch (const DbError &e) {
+            check(e);
         }
         if (geschrieben != 1)
             throw Abort{DocumentErrors::noSuchRecord(QStringLiteral("Artikel %1").arg(p.artikel))};
