@@ -161,9 +161,10 @@ bool copySource(const QSqlDatabase &db, const ConvertRequest &req, qint64 quelle
     run(k, QStringLiteral("select Art, nummer, Datum1, Aktiv from \"Vorgänge\" where Lnummer = ?"), {quelle});
     if (!k.next())
         return false;
-    const QString verweis = req.reference ? DocumentConversion::referenceLine(k.value(0).toInt(), k.value(1).toLongLong(),
-                                                                              k.value(2).toString())
-                                          : QString();
+    const QString verweis =
+        req.reference
+            ? DocumentConversion::referenceLine(k.value(0).toInt(), k.value(1).toLongLong(), k.value(2).toString())
+            : QString();
     // Marked by this conversion only where it was open before.
     const bool markiert = req.processed && k.value(3).toInt() != 0;
     k.finish();
@@ -260,8 +261,8 @@ qint64 insertHead(const QSqlDatabase &db, const ConvertRequest &req, const QStri
             werte << *wert;
         } else if (named(s, "Aktiv")) {
             quelle << QStringLiteral("1");
-        } else if (named(s, "Nettosumme") || named(s, "ustsumme") || named(s, "Bruttosumme") ||
-                   named(s, "Anzahlung") || named(s, "Mengensumme") || named(s, "mengensumme2")) {
+        } else if (named(s, "Nettosumme") || named(s, "ustsumme") || named(s, "Bruttosumme") || named(s, "Anzahlung") ||
+                   named(s, "Mengensumme") || named(s, "mengensumme2")) {
             quelle << QStringLiteral("0");
         } else {
             quelle << quoted(s);

@@ -60,7 +60,6 @@ void fromSql(const QVariant &v, Currency &out)
     out = Currency::fromSql(v);
 }
 
-
 // `C` is DocumentHead or its base, the stored totals.
 template <typename T, typename C> HeadColumn column(const char *name, T C::*m)
 {
@@ -79,8 +78,7 @@ template <typename T, size_t N, typename C> QList<HeadColumn> columns(const char
 }
 
 // Whether `table` has each of `names`: a plant the opening could not extend lacks the newer ones.
-DbError tableHasColumns(const QSqlDatabase &db, const QString &table, const QList<const char *> &names,
-                               bool *has)
+DbError tableHasColumns(const QSqlDatabase &db, const QString &table, const QList<const char *> &names, bool *has)
 {
     *has = false;
     QVariantList values{table};
@@ -100,10 +98,10 @@ namespace DocumentStore::Parts {
 const QList<HeadColumn> &totalColumns()
 {
     static const QList<HeadColumn> c = [] {
-        QList<HeadColumn> c{column("Nettosumme", &DocumentHead::Nettosumme), column("ustsumme", &DocumentHead::ustsumme),
-                        column("Bruttosumme", &DocumentHead::Bruttosumme),
-                        column("Mengensumme", &DocumentHead::Mengensumme),
-                        column("mengensumme2", &DocumentHead::mengensumme2)};
+        QList<HeadColumn> c{
+            column("Nettosumme", &DocumentHead::Nettosumme), column("ustsumme", &DocumentHead::ustsumme),
+            column("Bruttosumme", &DocumentHead::Bruttosumme), column("Mengensumme", &DocumentHead::Mengensumme),
+            column("mengensumme2", &DocumentHead::mengensumme2)};
         c << columns("Bemessungsgrundlage", &DocumentHead::Bemessungsgrundlage)
           << columns("UstWert", &DocumentHead::UstWert) << columns("UstLn", &DocumentHead::UstLn);
         c << column("ZwSumme1", &DocumentHead::ZwSumme1) << column("ZwSumme2", &DocumentHead::ZwSumme2)
@@ -118,14 +116,14 @@ const QList<HeadColumn> &writtenColumns()
 {
     static const QList<HeadColumn> c = [] {
         QList<HeadColumn> c{column("status", &DocumentHead::status),
-                        column("Aktiv", &DocumentHead::Aktiv),
-                        column("Art", &DocumentHead::Art),
-                        column("nummer", &DocumentHead::nummer),
-                        column("Datum1", &DocumentHead::Datum1),
-                        column("Datum2", &DocumentHead::Datum2),
-                        column("Kunde", &DocumentHead::Kunde),
-                        column("Kundenkürzel", &DocumentHead::Kundenkuerzel),
-                        column("Kundenname", &DocumentHead::Kundenname)};
+                            column("Aktiv", &DocumentHead::Aktiv),
+                            column("Art", &DocumentHead::Art),
+                            column("nummer", &DocumentHead::nummer),
+                            column("Datum1", &DocumentHead::Datum1),
+                            column("Datum2", &DocumentHead::Datum2),
+                            column("Kunde", &DocumentHead::Kunde),
+                            column("Kundenkürzel", &DocumentHead::Kundenkuerzel),
+                            column("Kundenname", &DocumentHead::Kundenname)};
         c << columns("Rechnungsadresse", &DocumentHead::InvoiceAddress)
           << columns("Lieferadresse", &DocumentHead::DeliveryAddress);
         c << column("kommastellenmenge", &DocumentHead::kommastellenmenge)
@@ -206,7 +204,8 @@ bool isCancellation(const QSqlDatabase &db, qint64 lnummer)
 std::optional<DocumentHead> headOn(const QSqlDatabase &db, qint64 lnummer)
 {
     QSqlQuery q(db);
-    run(q, QStringLiteral("select %1 from \"Vorgänge\" where Lnummer = ?").arg(quotedList(readColumns(), ", ")), {lnummer});
+    run(q, QStringLiteral("select %1 from \"Vorgänge\" where Lnummer = ?").arg(quotedList(readColumns(), ", ")),
+        {lnummer});
     if (!q.next())
         return std::nullopt;
     DocumentHead kopf;

@@ -1,7 +1,7 @@
 #include "documentstore.h"
 
-#include "documentconversion.h"
 #include "datacontrol.h"
+#include "documentconversion.h"
 #include "documentstoreparts.h"
 #include "documenttexts.h"
 

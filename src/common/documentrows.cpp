@@ -1,7 +1,7 @@
 #include "documentstore.h"
 
-#include "documentconversion.h"
 #include "datacontrol.h"
+#include "documentconversion.h"
 #include "documentstoreparts.h"
 #include "movementrow.h"
 #include "positionarray.h"
@@ -57,7 +57,8 @@ public:
         QStringList namen;
         for (const MovementColumn c : ArticleRowColumns)
             namen << rowColumnName(int(c));
-        if (!m_q.prepare(QStringLiteral("select %1 from Artikel where Lnummer = ?").arg(namen.join(QStringLiteral(", ")))))
+        if (!m_q.prepare(
+                QStringLiteral("select %1 from Artikel where Lnummer = ?").arg(namen.join(QStringLiteral(", ")))))
             check(DbError::fromQt(m_q.lastError()));
     }
     const std::array<QVariant, 4> *of(qint64 artikel)
@@ -289,8 +290,8 @@ QList<int> claimRows(const QList<SavedRow> &stored, const PositionArray &positio
 
 // The later documents that still hold quantities of the stored rows a save would remove or give
 // another article, each named by its reference line; none where nothing stands in the way.
-QStringList laterHolders(const QSqlDatabase &db, qint64 vorgang, const QList<SavedRow> &stored,
-                         const QList<int> &claim, const PositionArray &positions)
+QStringList laterHolders(const QSqlDatabase &db, qint64 vorgang, const QList<SavedRow> &stored, const QList<int> &claim,
+                         const PositionArray &positions)
 {
     QList<bool> bleibt(stored.size(), false);
     for (int i = 1; i < claim.size(); ++i)
@@ -306,7 +307,7 @@ QStringList laterHolders(const QSqlDatabase &db, qint64 vorgang, const QList<Sav
                                   "((r.UrsprungMenge is null and (r.mengeist <> 0 or r.Anzahl <> 0)) or "
                                   "(r.mengeist <> 0 and r.UrsprungMenge <> 0) or (r.Anzahl <> 0 and "
                                   "r.UrsprungAnzahl <> 0)) and %1 order by v.nummer")
-                                   .arg(notCancelled(QStringLiteral("r")))))
+                       .arg(notCancelled(QStringLiteral("r")))))
         check(DbError::fromQt(q.lastError()));
     for (int i = 0; i < stored.size(); ++i) {
         if (bleibt[i])
@@ -430,9 +431,7 @@ RowWriter::RowWriter(const QSqlDatabase &db, const RowsRequest &request)
     m_dateKept = !altDatum.isEmpty() && altDatum == m_r.head.Datum1;
     const bool gutschriftZeilen = m_r.reverses != 0 || (m_r.stored.cancellation && m_dateKept);
     m_datum = gutschriftZeilen ? heute : m_r.head.Datum1;
-    m_zeit = m_datum == heute  ? m_r.zeit
-             : m_datum < heute ? QStringLiteral("235959")
-                               : QStringLiteral("000000");
+    m_zeit = m_datum == heute ? m_r.zeit : m_datum < heute ? QStringLiteral("235959") : QStringLiteral("000000");
     m_claim = claimRows(m_stored, m_r.positions);
 }
 
@@ -486,8 +485,7 @@ std::optional<Taken> RowWriter::linkOf(int i, const SavedRow *alt)
             bool quelleBewegt = false;
             if (!link->amounts) {
                 QSqlQuery b(m_db);
-                run(b, QStringLiteral("select Lagerbewegung from Bewegungen where Lnummer = ?"),
-                           {p.sourceRow});
+                run(b, QStringLiteral("select Lagerbewegung from Bewegungen where Lnummer = ?"), {p.sourceRow});
                 quelleBewegt = b.next() && b.value(0).toInt() == 1;
             }
             link->lagerbewegung = quelleBewegt ? 0 : m_r.head.Lagerbewegung;
@@ -508,7 +506,7 @@ int RowWriter::markOf(const Belegposition &p, const std::optional<Taken> &link, 
     if (!link && p.reversedRow != 0 && m_r.reverses != 0) {
         // A credit note's row moves the stock where, and as much as, the invoice's row did.
         run(m_reversed, QStringLiteral("select Lagerbewegung from Bewegungen where Lnummer = ? and Vorgang = ?"),
-                   {p.reversedRow, m_r.reverses});
+            {p.reversedRow, m_r.reverses});
         if (m_reversed.next())
             mark = m_reversed.value(0).toInt() == 1 ? 1 : 0;
         m_reversed.finish();
@@ -688,7 +686,8 @@ void recomputeSource(const QSqlDatabase &db, qint64 quelle, const SumTables &tab
         v << c.get(sums);
     v << quelle;
     QSqlQuery q(db);
-    run(q, QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(quotedList(totalColumns(), ", ", " = ?")), v);
+    run(q, QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(quotedList(totalColumns(), ", ", " = ?")),
+        v);
 }
 
 QString notCancelled(const QString &b)

@@ -37,8 +37,9 @@ DocumentError fromDb(const DbError &e);
 void check(const DbError &e);
 void run(QSqlQuery &q, const QString &sql, const QVariantList &values);
 // A statement every save asks again with other values: kept prepared on the connection.
-void runKept(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
-             const std::function<void(QSqlQuery &)> &read = [](QSqlQuery &) {});
+void runKept(
+    const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+    const std::function<void(QSqlQuery &)> &read = [](QSqlQuery &) {});
 
 // ---- The head ------------------------------------------------------------------------------
 

@@ -375,12 +375,12 @@ private slots:
                        .arg(QStringLiteral("Kiste").leftJustified(60)) +
                    own;
         };
-        QTest::newRow("delivery note")
-            << Save([](const QSqlDatabase &db, const BuiltInRows &s) { return document(db, s, 4); })
-            << QStringList{documentRow(QStringLiteral("Richtung=0, Belegeart=4"))};
-        QTest::newRow("cash invoice")
-            << Save([](const QSqlDatabase &db, const BuiltInRows &s) { return document(db, s, 8); })
-            << QStringList{documentRow(QStringLiteral("Richtung=0, Belegeart=7"))};
+        QTest::newRow("delivery note") << Save([](const QSqlDatabase &db, const BuiltInRows &s) {
+            return document(db, s, 4);
+        }) << QStringList{documentRow(QStringLiteral("Richtung=0, Belegeart=4"))};
+        QTest::newRow("cash invoice") << Save([](const QSqlDatabase &db, const BuiltInRows &s) {
+            return document(db, s, 8);
+        }) << QStringList{documentRow(QStringLiteral("Richtung=0, Belegeart=7"))};
         QTest::newRow("incoming delivery note")
             << Save([](const QSqlDatabase &db, const BuiltInRows &s) { return document(db, s, 14); })
             << QStringList{documentRow(QStringLiteral("Richtung=1, Belegeart=14"))};
