@@ -10,19 +10,9 @@
 // first source, the positions of every source one after the other. Shows nothing.
 namespace DocumentConversion {
 
-struct Options
-{
-    // The sources get `Aktiv` 0.
-    bool processed = false;
-    // The first position of each source names that source in front of its text.
-    bool reference = false;
-    // "Mengen abziehen": the quantities are taken off the sources' rows.
-    bool subtract = false;
-    // The sources as they were read before (see DocumentStore::ConvertRequest).
-    QList<LoadedRecord> loaded;
-    // The new head's print rows.
-    std::optional<DocumentStore::ConvertRequest::Forms> forms;
-};
+// What the conversion dialog asks for: the store's request, whose kind, sources and day
+// `BelegeUmwandeln` fills in.
+using Options = DocumentStore::ConvertRequest;
 
 // The kind's name in reference lines (fixed German texts); empty for a kind without one.
 QString BelegartText(int art);

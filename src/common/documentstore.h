@@ -312,20 +312,24 @@ int richtung(int art);
 // conversion took off other documents' rows give those rows back what they took, and a source the
 // conversion marked processed is open again. The error of a refused delete (a relation that still
 // holds rows: kind ForeignKey; a document later documents were made from, or a cancellation
-// reverses: kind Constraint, its text naming them, as `removalBlockers` does).
+// reverses: kind Constraint, its text naming them as `removalBlockers` finds them).
 DbError remove(const QSqlDatabase &db, qint64 lnummer);
 
 // What keeps the document `lnummer` from being deleted: the later documents a conversion made
-// from its rows, and the cancellations that reverse it, each as its reference line names it; and
-// the message that says so ("" when nothing does). A chain is taken apart from its end.
+// from its rows, and the cancellations that reverse it, each as its reference line names it (the
+// message that says so: `DocumentTexts::removalRefused`). A chain is taken apart from its end.
 struct RemovalBlockers
 {
     QStringList laterDocuments;
     QStringList cancellations;
-    // A credit note whose invoice cannot take its sources again: why, in German.
-    QString retake;
-    QString message() const;
-    bool isEmpty() const { return laterDocuments.isEmpty() && cancellations.isEmpty() && retake.isEmpty(); }
+    // A credit note whose invoice cannot take its sources again: the later documents made from
+    // those sources since, or else the sources that hold less now.
+    QStringList retakeLater;
+    QStringList retakeLess;
+    bool isEmpty() const
+    {
+        return laterDocuments.isEmpty() && cancellations.isEmpty() && retakeLater.isEmpty() && retakeLess.isEmpty();
+    }
 };
 DbError removalBlockers(const QSqlDatabase &db, qint64 lnummer, RemovalBlockers *blockers);
 

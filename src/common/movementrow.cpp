@@ -2,6 +2,8 @@
 
 #include "platform/db.h"
 #include "platform/dberror.h"
+#include "platform/numberederror.h"
+#include "platform/sqlcursor.h"
 
 #include <QSqlError>
 
@@ -116,9 +118,78 @@ QString movementColumnList()
     return namen.join(u',');
 }
 
-MovementInsert::MovementInsert(const QSqlDatabase &db, const QString &insert) : m_q(db), m_insert(insert) {}
+MovementStatement::MovementStatement(const QSqlDatabase &db, const QString &head, MovementRun run)
+    : m_db(db), m_head(head), m_run(run)
+{
+}
 
-int MovementInsert::write(const MovementRow &row)
+MovementStatement::~MovementStatement() = default;
+
+QString MovementStatement::sql(Form form, quint64 written, quint64 bound, bool fromArticle,
+                               const MovementRow &row) const
+{
+    QStringList namen, quellen;
+    for (int i = 0; i < MovementColumnCount; ++i) {
+        const quint64 b = quint64(1) << i;
+        if (!(written & b))
+            continue;
+        namen << quoted(nameOf(i));
+        if (bound & b) {
+            quellen << QStringLiteral("?");
+        } else if (MovementColumns[i].source == MovementSource::Constant) {
+            quellen << QString::fromLatin1(MovementColumns[i].constant);
+        } else {
+            quellen << QStringLiteral("a.") + quoted(nameOf(i));
+        }
+    }
+    for (const auto &[name, wert] : row.others()) {
+        namen << quoted(name);
+        quellen << QStringLiteral("?");
+    }
+    if (form == Form::Update) {
+        QStringList setzen;
+        for (qsizetype i = 0; i < namen.size(); ++i)
+            setzen << namen[i] + QStringLiteral(" = ") + quellen[i];
+        return m_head.arg(setzen.join(u','));
+    }
+    // Columns from the article read its row in the statement itself, so that an article without
+    // a row writes nothing.
+    const QString rest = fromArticle ? QStringLiteral("(%1) select %2 from Artikel a where a.Lnummer = ?")
+                                     : QStringLiteral("(%1) values (%2)");
+    return m_head.arg(rest.arg(namen.join(u','), quellen.join(u',')));
+}
+
+int MovementStatement::run(const QString &sql, bool sameShape, const QVariantList &values)
+{
+    if (m_run == MovementRun::Engine) {
+        try {
+            if (!sameShape) {
+                m_prepared = false;
+                m_cursor.reset();
+                m_cursor = std::make_unique<SqlCursor>(m_db, sql);
+                m_prepared = true;
+            }
+            return m_cursor->execute(values);
+        } catch (const NumberedError &e) {
+            throw DbError::fromSqlite(e.number(), e.description());
+        }
+    }
+    if (!m_q)
+        m_q.emplace(m_db);
+    if (!sameShape) {
+        m_prepared = false;
+        if (!m_q->prepare(sql))
+            throw DbError::fromQt(m_q->lastError());
+        m_prepared = true;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        m_q->bindValue(i, values[i]);
+    if (DbError e = Db::exec(*m_q))
+        throw e;
+    return m_q->numRowsAffected();
+}
+
+int MovementStatement::write(Form form, const MovementRow &row, const QVariantList &after)
 {
     quint64 written = 0;
     quint64 bound = 0;
@@ -129,56 +200,38 @@ int MovementInsert::write(const MovementRow &row)
         if (row.given(c))
             bound |= quint64(1) << i;
     }
-    if (columnsOf(MovementSource::Store) & ~bound)
+    // A change reads no article: the columns from it are the store's to give.
+    const quint64 required =
+        columnsOf(MovementSource::Store) | (form == Form::Update ? written & columnsOf(MovementSource::Article) : 0);
+    if (const quint64 fehlt = required & ~bound) {
+        QStringList namen;
+        for (int i = 0; i < MovementColumnCount; ++i)
+            if (fehlt & (quint64(1) << i))
+                namen << nameOf(i);
         throw DbError::make(DbError::Kind::Other, 0,
                             QStringLiteral("Der Bewegung fehlt ein Wert (%1); es wurde nichts gespeichert.")
-                                .arg(row.missing().join(QStringLiteral(", "))));
+                                .arg(namen.join(QStringLiteral(", "))));
+    }
     bound &= written;
     bool sameOthers = row.others().size() == m_otherNames.size();
     for (qsizetype i = 0; sameOthers && i < row.others().size(); ++i)
         sameOthers = row.others()[i].first == m_otherNames[i];
     const quint64 article = written & ~bound & columnsOf(MovementSource::Article);
-    if (!m_prepared || written != m_written || bound != m_bound || !sameOthers) {
-        QStringList namen, quellen;
-        for (int i = 0; i < MovementColumnCount; ++i) {
-            const quint64 b = quint64(1) << i;
-            if (!(written & b))
-                continue;
-            namen << quoted(nameOf(i));
-            if (bound & b) {
-                quellen << QStringLiteral("?");
-            } else if (MovementColumns[i].source == MovementSource::Constant) {
-                quellen << QString::fromLatin1(MovementColumns[i].constant);
-            } else {
-                quellen << QStringLiteral("a.") + quoted(nameOf(i));
-            }
-        }
-        m_otherNames.clear();
-        for (const auto &[name, wert] : row.others()) {
-            namen << quoted(name);
-            quellen << QStringLiteral("?");
-            m_otherNames << name;
-        }
-        // Columns from the article read its row in the statement itself, so that an article
-        // without a row writes nothing.
-        const QString rest = article ? QStringLiteral("(%1) select %2 from Artikel a where a.Lnummer = ?")
-                                     : QStringLiteral("(%1) values (%2)");
-        m_prepared = false;
-        if (!m_q.prepare(m_insert.arg(rest.arg(namen.join(u','), quellen.join(u',')))))
-            throw DbError::fromQt(m_q.lastError());
-        m_prepared = true;
-        m_written = written;
-        m_bound = bound;
-    }
-    int b = 0;
+    const bool sameShape = m_prepared && written == m_written && bound == m_bound && sameOthers;
+    QVariantList values;
     for (int i = 0; i < MovementColumnCount; ++i)
         if (bound & (quint64(1) << i))
-            m_q.bindValue(b++, row.value(MovementColumn(i)));
+            values << row.value(MovementColumn(i));
     for (const auto &[name, wert] : row.others())
-        m_q.bindValue(b++, wert);
+        values << wert;
     if (article)
-        m_q.bindValue(b, row.value(MovementColumn::artikel));
-    if (DbError e = Db::exec(m_q))
-        throw e;
-    return m_q.numRowsAffected();
+        values << row.value(MovementColumn::artikel);
+    values << after;
+    const int n = run(sameShape ? QString() : sql(form, written, bound, article != 0, row), sameShape, values);
+    m_written = written;
+    m_bound = bound;
+    m_otherNames.clear();
+    for (const auto &[name, wert] : row.others())
+        m_otherNames << name;
+    return n;
 }

@@ -11,7 +11,11 @@
 
 #include <array>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <utility>
+
+class SqlCursor;
 
 // One row of `Bewegungen` as every store writes it: the columns, each with where its value comes
 // from. A store sets the values of its row by column, never by place, so a value it leaves out
@@ -200,24 +204,71 @@ private:
 // optional ones), in the table's order, quoted and separated by commas.
 QString movementColumnList();
 
-// A store's insert of movement rows, prepared once for all rows of one shape (the same columns,
-// each from the same source) and again where the shape changes.
-class MovementInsert
+// How a store's movement statements run: through the database driver, or straight on the engine
+// with each value bound as the driver binds it (for a store that writes its rows one statement each,
+// which the engine runs without a statement journal of its own).
+enum class MovementRun { Driver, Engine };
+
+// The statement a store writes movement rows with, prepared once for all rows of one shape (the
+// same columns, each from the same source) and again where the shape changes. The store names its
+// write itself, as every store does: `head` is the statement that names its table, with %1 left
+// for the row's columns and their values.
+class MovementStatement
 {
 public:
-    // `insert` is the store's statement head: the insert that names its table, with %1 left for
-    // the row's columns and values. The store names its write itself, as every store does.
-    MovementInsert(const QSqlDatabase &db, const QString &insert);
+    MovementStatement(const QSqlDatabase &db, const QString &head, MovementRun run);
+    ~MovementStatement();
+    MovementStatement(const MovementStatement &) = delete;
+    MovementStatement &operator=(const MovementStatement &) = delete;
 
-    // Writes `row` and returns the number of rows written: 0 where a column from the article
-    // found no article row. Throws DbError, also for a row that lacks a value its store must give.
-    int write(const MovementRow &row);
+protected:
+    enum class Form { Insert, Update };
+    // Writes `row` with `after` bound behind its values; the number of rows written. Throws
+    // DbError, also for a row that lacks a value its store must give.
+    int write(Form form, const MovementRow &row, const QVariantList &after = {});
 
 private:
-    QSqlQuery m_q;
-    QString m_insert;
+    QString sql(Form form, quint64 written, quint64 bound, bool fromArticle, const MovementRow &row) const;
+    int run(const QString &sql, bool sameShape, const QVariantList &values);
+
+    QSqlDatabase m_db;
+    QString m_head;
+    MovementRun m_run;
+    std::optional<QSqlQuery> m_q;
+    std::unique_ptr<SqlCursor> m_cursor;
     bool m_prepared = false;
     quint64 m_written = 0;
     quint64 m_bound = 0;
     QStringList m_otherNames;
+};
+
+// A store's insert of movement rows: `insert` is the store's statement head, the insert that names
+// its table.
+class MovementInsert : public MovementStatement
+{
+public:
+    MovementInsert(const QSqlDatabase &db, const QString &insert, MovementRun run = MovementRun::Driver)
+        : MovementStatement(db, insert, run)
+    {
+    }
+
+    // Writes `row` and returns the number of rows written: 0 where a column from the article
+    // found no article row. Throws DbError, also for a row that lacks a value its store must give.
+    int write(const MovementRow &row) { return MovementStatement::write(Form::Insert, row); }
+};
+
+// A store's change of a stored movement row in place: `update` is the store's statement head, the
+// update that names its table, with the row's key bound last (`where Lnummer = ?`). Every column
+// the row writes is written, a constant as its constant; the columns from the article are the
+// store's to give, since a change reads no article (a row without them is refused).
+class MovementUpdate : public MovementStatement
+{
+public:
+    MovementUpdate(const QSqlDatabase &db, const QString &update, MovementRun run = MovementRun::Driver)
+        : MovementStatement(db, update, run)
+    {
+    }
+
+    // Writes `row` over the stored row `lnummer`; the number of rows written (0: no such row).
+    int write(const MovementRow &row, qint64 lnummer) { return MovementStatement::write(Form::Update, row, {lnummer}); }
 };

@@ -8,6 +8,7 @@
 
 #include "common/documentconversion.h"
 #include "common/documentstore.h"
+#include "common/documenttexts.h"
 #include "vorgaenge1.h"
 
 #include "common/datacontrol.h"
@@ -182,16 +183,7 @@ void vorgaenge::cmdloeschen_Click()
             }
             if (!sperren.isEmpty()) {
                 warten.restore();
-                QStringList teile;
-                if (!sperren.laterDocuments.isEmpty())
-                    teile << text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("später")) +
-                                 u'\n' + sperren.laterDocuments.join(u'\n');
-                if (!sperren.cancellations.isEmpty())
-                    teile << text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("storniert")) +
-                                 u'\n' + sperren.cancellations.join(u'\n');
-                if (!sperren.retake.isEmpty())
-                    teile << sperren.retake;
-                meldung(teile.join(QStringLiteral("\n\n")));
+                meldung(DocumentTexts::removalRefused(sperren));
                 return;
             }
             QList<DocumentHead> genommen;

@@ -1,5 +1,6 @@
 #include "common/defaults.h"
 #include "common/documentstore.h"
+#include "common/documenttexts.h"
 #include "common/plantdb.h"
 #include "common/positionarray.h"
 #include "common/voucherstore.h"
@@ -21,6 +22,8 @@
 using DocumentStore::SaveRequest;
 using DocumentStore::SaveResult;
 using Outcome = SaveResult::Outcome;
+
+Q_DECLARE_METATYPE(DocumentStore::RemovalBlockers)
 
 namespace {
 
@@ -1138,6 +1141,48 @@ private slots:
 
     // A change writes in place the rows that differ from what it would write, by a field of the
     // position or by the containers or unit its article has now; the others are not written.
+    // The message of a refused delete, as the journal shows it and the store's delete returns
+    // it: each reason with its documents one a line, the reasons a blank line apart.
+    void removalRefusal_data()
+    {
+        using B = DocumentStore::RemovalBlockers;
+        QTest::addColumn<B>("blockers");
+        QTest::addColumn<QString>("expected");
+        const QStringList zwei{QStringLiteral("Rechnung 3 vom 02.05.2024"),
+                               QStringLiteral("Lieferschein 4 vom 03.05.2024")};
+        B spaeter, storniert, beides, wieder, weniger;
+        spaeter.laterDocuments = zwei;
+        storniert.cancellations = {QStringLiteral("Gutschrift 5 vom 04.05.2024")};
+        beides.laterDocuments = zwei;
+        beides.cancellations = storniert.cancellations;
+        wieder.retakeLater = zwei;
+        weniger.retakeLess = {QStringLiteral("Lieferschein 4 vom 03.05.2024")};
+        const QString a = QStringLiteral("Der Beleg kann nicht gelöscht werden, da aus ihm spätere Belege erstellt "
+                                         "wurden. Löschen Sie zuerst diese Belege:\nRechnung 3 vom 02.05.2024\n"
+                                         "Lieferschein 4 vom 03.05.2024");
+        const QString b =
+            QStringLiteral("Der Beleg kann nicht gelöscht werden, solange die Gutschrift besteht, die "
+                           "ihn storniert. Löschen Sie zuerst die Gutschrift:\nGutschrift 5 vom 04.05.2024");
+        QTest::newRow("nothing") << B() << QString();
+        QTest::newRow("later documents") << spaeter << a;
+        QTest::newRow("a credit note") << storniert << b;
+        QTest::newRow("both") << beides << a + QStringLiteral("\n\n") + b;
+        QTest::newRow("a credit note whose sources were taken on")
+            << wieder
+            << QStringLiteral("Die Gutschrift kann nicht gelöscht werden, da aus den Belegen der stornierten Rechnung "
+                              "seither spätere Belege erstellt wurden. Löschen Sie zuerst diese Belege:\n"
+                              "Rechnung 3 vom 02.05.2024\nLieferschein 4 vom 03.05.2024");
+        QTest::newRow("a credit note whose sources hold less")
+            << weniger
+            << QStringLiteral("Die Gutschrift kann nicht gelöscht werden, da diese Belege, aus denen die stornierte "
+                              "Rechnung übernommen hat, seither weniger enthalten:\nLieferschein 4 vom 03.05.2024");
+    }
+    void removalRefusal()
+    {
+        QFETCH(DocumentStore::RemovalBlockers, blockers);
+        QFETCH(QString, expected);
+        QCOMPARE(DocumentTexts::removalRefused(blockers), expected);
+    }
     void changeWritesTheRowsThatDiffer_data()
     {
         QTest::addColumn<QString>("stammdaten");
@@ -1161,7 +1206,8 @@ private slots:
         QFETCH(QString, spalte);
         QFETCH(QVariant, gespeichert);
         const qint64 key = saveNew(4, 1);
-        const QStringList zeilen = column("select Lnummer from Bewegungen where Vorgang = ? order by laufnummer", {key});
+        const QStringList zeilen =
+            column("select Lnummer from Bewegungen where Vorgang = ? order by laufnummer", {key});
         const std::optional<DocumentHead> h = DocumentStore::readHead(db(), key);
         QVERIFY(h);
         PositionArray a;

@@ -3,8 +3,9 @@
 
 Reads the program's sources (src/) for SQL that inserts into, updates or deletes from a table of a
 stored kind outside the file of the store registered for that kind (STORES below: a store is the
-namespace that defines its `save`, and its file is the one that defines it; what a file is named
-decides nothing). A write whose table is passed in (`INSERT INTO %1`) makes its function a writer
+namespace that defines its `save`, and its file is the one that defines it, with the parts a store
+split by what they do is made of, each named in STORE_PARTS below and inside the store's namespace;
+what a file is named decides nothing). A write whose table is passed in (`INSERT INTO %1`) makes its function a writer
 of whatever table it is handed, as does a function that hands its own table parameter on to such a
 writer; every call that hands one of them a stored kind's table is a write of that table where the
 call stands. Each write outside its store must be listed in writes-outside-stores.txt with the
@@ -43,6 +44,13 @@ STORES = {
     "AnalysisStore": ["Analysen"],
     "WorkingTimeStore": ["Arbeitszeit"],
     "FormStore": ["Formulare"],
+}
+# The files beside its save's that a store is split into, each of one job and inside the store's
+# namespace (or one nested in it): a file is a part only where it is named here, beside a store file
+# of the same folder.
+STORE_PARTS = {
+    "DocumentStore": ["src/common/documentrows.cpp", "src/common/documentconversion.cpp",
+                      "src/common/documentremoval.cpp"],
 }
 TABLES = sorted({t for tables in STORES.values() for t in tables}, key=len, reverse=True)
 END = r"(?![\wäöüÄÖÜß])"
@@ -220,14 +228,22 @@ def calls(text, name):
 
 
 def store_files(sources):
-    """The file of each store: the one that defines its save inside its namespace."""
+    """The file of each store: the one that defines its save inside its namespace, and its parts."""
     files = {}
+    saves = {}
     for rel, text in sources.items():
         if not rel.endswith(".cpp"):
             continue
         for store in STORES:
             if re.search(r"^namespace " + store + r"\s*\{", text, re.MULTILINE) and \
                     re.search(r"^\w[^\n;]*\bsave\s*\(", text, re.MULTILINE):
+                files.setdefault(rel, set()).update(STORES[store])
+                saves.setdefault(store, set()).add(rel.rsplit("/", 1)[0])
+    for store, parts in STORE_PARTS.items():
+        for rel in parts:
+            text = sources.get(rel)
+            if text is not None and rel.rsplit("/", 1)[0] in saves.get(store, ()) and \
+                    re.search(r"^namespace " + store + r"(?:::\w+)*\s*\{", text, re.MULTILINE):
                 files.setdefault(rel, set()).update(STORES[store])
     return files
 
@@ -366,6 +382,9 @@ def self_test():
     writer = ("void einfuegen(const QSqlDatabase &db, const QString &tabelle)\n{\n"
               "    exec(db, QStringLiteral(\"INSERT INTO %1 (a) VALUES (1)\").arg(tabelle));\n}\n\n"
               "void weiter(const QSqlDatabase &db, const QString &ziel)\n{\n    einfuegen(db, ziel);\n}\n")
+    document_store = store.replace("WeighingStore", "DocumentStore").replace("Wiegungen", "Bewegungen")
+    part = ("namespace DocumentStore {\n\nvoid f(const QSqlDatabase &db)\n{\n"
+            "    exec(db, QStringLiteral(\"delete from Bewegungen\"));\n}\n\n}\n")
     cases = [
         # (name, files, list lines, the errors' beginnings expected)
         ("a store writes its own tables", {"src/w/weighingstore.cpp": store}, ["# bound: 0"], []),
@@ -383,6 +402,19 @@ def self_test():
                                        "void f(const QSqlDatabase &db)\n{\n    exec(db, QStringLiteral("
                                        "\"update Arbeitszeit set a = 1\"));\n}\n"},
          ["# bound: 0"], ["src/w/settingsstore.cpp:3: writes Arbeitszeit"]),
+        ("a store's part writes its tables",
+         {"src/common/documentstore.cpp": document_store,
+          "src/common/documentrows.cpp": part},
+         ["# bound: 0"], []),
+        ("a file in a store's namespace that is no part of it",
+         {"src/common/documentstore.cpp": document_store,
+          "src/common/documentmore.cpp": part},
+         ["# bound: 0"], ["src/common/documentmore.cpp:5: writes Bewegungen"]),
+        ("a part outside its namespace",
+         {"src/common/documentstore.cpp": document_store,
+          "src/common/documentrows.cpp": "void f(const QSqlDatabase &db)\n{\n"
+                                         "    exec(db, QStringLiteral(\"delete from Bewegungen\"));\n}\n"},
+         ["# bound: 0"], ["src/common/documentrows.cpp:3: writes Bewegungen"]),
         ("a store writing another kind's table", {"src/w/weighingstore.cpp": store.replace(
             "UPDATE Wiegungen", "UPDATE Analysen")}, ["# bound: 0"], ["src/w/weighingstore.cpp:5: writes Analysen"]),
         ("a listed write", {"src/w/x.cpp": "void f(const QSqlDatabase &db)\n{\n    exec(db, QStringLiteral("

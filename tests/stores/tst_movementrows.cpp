@@ -4,6 +4,7 @@
 // always written. A value that moved into a neighbouring column, a column left out, or a number
 // written as text fails.
 #include "common/defaults.h"
+#include "common/documentstore.h"
 #include "common/movementrow.h"
 #include "common/positionarray.h"
 #include "common/voucherstore.h"
@@ -113,6 +114,92 @@ qint64 fuelling(const QSqlDatabase &db, const BuiltInRows &s, bool pump)
     p[1] = position(s);
     const FuellingStore::SaveResult e = FuellingStore::save(db, {4, 0, kopf}, p);
     return e.outcome == FuellingStore::SaveResult::Outcome::Saved ? e.lnummer : 0;
+}
+
+// A document of kind `art` with one position that gives every field a row of it is written from,
+// saved as new.
+DocumentStore::SaveResult newDocument(const QSqlDatabase &db, const BuiltInRows &s, int art)
+{
+    PositionArray p;
+    p.setCount(1);
+    p[1] = position(s);
+    p[1].zeilenrabattprozent1 = Currency::fromDouble(1.5);
+    p[1].zeilenrabattprozent2 = Currency::fromDouble(0.5);
+    p[1].summenrabattfaehig1 = 1;
+    p[1].einheit = s.StdLNrEinheiten;
+    p[1].text = QStringLiteral("Kiste");
+    p[1].artikeltext = QStringLiteral("{\\rtf1 Zeile}");
+    DocumentStore::SaveRequest r;
+    r.aktion = 4;
+    r.head.Art = art;
+    r.head.nummer = 1;
+    r.head.Datum1 = QStringLiteral("20240305");
+    r.head.Kunde = s.StdLNrKunden;
+    r.head.Rabattprozent1 = Currency::fromDouble(2.5);
+    r.head.Rabattprozent2 = Currency::fromDouble(1);
+    r.head.Lagerbewegung = 1;
+    r.head.steuergruppe = s.StdLNrSteuergruppen;
+    r.head.preisliste = s.StdLNrPreislisten;
+    r.head.Standort = s.StdLNrStandorte;
+    r.head.Mitarbeiter = s.StdLNrKunden;
+    r.head.Tour = s.StdLNrTouren;
+    r.head.Bankverbindung = s.StdLNrBankverbindungen;
+    r.head.zahlungsziel = s.StdLNrZahlungsziele;
+    r.head.UstLn = {s.StdLNrSteuersaetze, s.StdLNrSteuersaetze, s.StdLNrSteuersaetze, s.StdLNrSteuersaetze};
+    r.defaults = {s.StdLNrLagerstellen, s.StdLNrFormulare,   s.StdLNrWartungsarbeit,
+                  s.StdLNrFahrzeuge,    s.StdLNrZapfsaeulen, s.StdLNrKostenstellen};
+    return DocumentStore::save(db, r, p);
+}
+
+qint64 document(const QSqlDatabase &db, const BuiltInRows &s, int art)
+{
+    const DocumentStore::SaveResult e = newDocument(db, s, art);
+    return e.ok() ? e.lnummer : 0;
+}
+
+// A delivery note saved, then changed: its row written in place with a new quantity; 0 where the
+// row was written anew.
+qint64 changedDocument(const QSqlDatabase &db, const BuiltInRows &s)
+{
+    const qint64 key = document(db, s, 4);
+    const auto rowKey = [&] {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select Lnummer from Bewegungen where Vorgang = ?"), {key});
+        return q.next() ? q.value(0).toLongLong() : 0;
+    };
+    const qint64 row = rowKey();
+    const std::optional<DocumentHead> head = DocumentStore::readHead(db, key);
+    if (!head)
+        return 0;
+    PositionArray p;
+    p.neu(s.StdLNrEinheiten);
+    if (DocumentStore::readPositions(db, *head, 3, p))
+        return 0;
+    p[1].mengeist = Currency::fromInt(7);
+    p[1].wert = Currency::fromDouble(17.5);
+    DocumentStore::SaveRequest r;
+    r.aktion = 3;
+    r.head = *head;
+    r.loadedNumber = head->nummer;
+    r.defaults = {s.StdLNrLagerstellen, s.StdLNrFormulare,   s.StdLNrWartungsarbeit,
+                  s.StdLNrFahrzeuge,    s.StdLNrZapfsaeulen, s.StdLNrKostenstellen};
+    const DocumentStore::SaveResult e = DocumentStore::save(db, r, p);
+    return e.ok() && rowKey() == row ? key : 0;
+}
+
+// An order turned into a delivery note that takes the order's quantities off its row.
+qint64 convertedDocument(const QSqlDatabase &db, const BuiltInRows &s)
+{
+    const qint64 order = document(db, s, 3);
+    DocumentStore::ConvertRequest r;
+    r.zielArt = 4;
+    r.sources = {order};
+    r.subtract = true;
+    r.today = QStringLiteral("20240306");
+    r.defaults = {s.StdLNrLagerstellen, s.StdLNrFormulare,   s.StdLNrWartungsarbeit,
+                  s.StdLNrFahrzeuge,    s.StdLNrZapfsaeulen, s.StdLNrKostenstellen};
+    const DocumentStore::ConvertResult e = DocumentStore::convert(db, r);
+    return order && e.ok() ? e.lnummer : 0;
 }
 
 // What every kind writes alike.
@@ -275,6 +362,43 @@ private slots:
                                           "Zählerstand=0, mengesoll=50000, mengeist=50000, preis=25000, "
                                           "wert=125000, anzahleingabe=1, preiseingabe=2, ustsatz=32, Einheit=24, "
                                           "lagerstelle=7, effektivpreis=0, effektivwert=0, TM=0")};
+        // A document's row as the editor's save writes it: the position's text at its full width,
+        // the head's first sum discount on a row whose article takes it, the conversion record empty.
+        const auto documentRow = [](const QString &own) {
+            return QStringLiteral("laufnummer=1, Datum='20240305', Zeit='083000', position=3, Anzahl=30000, "
+                                  "gebinde1=21, gebinde2=22, gebinde3=23, Zählerstand=0, mengesoll=50000, "
+                                  "mengeist=50000, preis=25000, wert=125000, anzahleingabe=1, preiseingabe=2, "
+                                  "ustsatz=4, zeilenrabattprozent1=15000, zeilenrabattprozent2=5000, "
+                                  "summenrabattprozent1=25000, summenrabattfähig1=1, Text='%1', Einheit=24, "
+                                  "lagerstelle=7, effektivpreis=25000, effektivwert=125000, TM=885000, "
+                                  "Artikeltext='{\\rtf1 Zeile}', ")
+                       .arg(QStringLiteral("Kiste").leftJustified(60)) +
+                   own;
+        };
+        QTest::newRow("delivery note") << Save([](const QSqlDatabase &db, const BuiltInRows &s) {
+            return document(db, s, 4);
+        }) << QStringList{documentRow(QStringLiteral("Richtung=0, Belegeart=4"))};
+        QTest::newRow("cash invoice") << Save([](const QSqlDatabase &db, const BuiltInRows &s) {
+            return document(db, s, 8);
+        }) << QStringList{documentRow(QStringLiteral("Richtung=0, Belegeart=7"))};
+        QTest::newRow("incoming delivery note")
+            << Save([](const QSqlDatabase &db, const BuiltInRows &s) { return document(db, s, 14); })
+            << QStringList{documentRow(QStringLiteral("Richtung=1, Belegeart=14"))};
+        // Loaded again, the position takes its article's sum-discount flags (none) and no second
+        // line discount; its row keeps its moment.
+        QTest::newRow("delivery note changed in place")
+            << Save(changedDocument)
+            << QStringList{documentRow(QStringLiteral("Richtung=0, Belegeart=4, mengesoll=70000, mengeist=70000, "
+                                                      "wert=175000, effektivwert=175000, zeilenrabattprozent2=0, "
+                                                      "summenrabattprozent1=0, summenrabattfähig1=0"))};
+        // The row of the day of the conversion, at its start, with what it took off the order's row
+        // and that row's moment.
+        QTest::newRow("order converted, quantities taken")
+            << Save(convertedDocument)
+            << QStringList{documentRow(QStringLiteral(
+                   "Richtung=0, Belegeart=4, Datum='20240306', Zeit='000000', position=1, summenrabattprozent1=0, "
+                   "summenrabattfähig1=0, Ursprung=1, UrsprungMenge=50000, UrsprungAnzahl=30000, "
+                   "UrsprungWert=125000, UrsprungDatum='20240305', UrsprungZeit='083000', UrsprungVerarbeitet=0"))};
     }
     void eachStoreWritesItsRow()
     {
@@ -286,6 +410,10 @@ private slots:
         for (const QString &sql : {QStringLiteral("update Kostenstellen set Lnummer = 31 where aktiv = -1"),
                                    QStringLiteral("update \"Steuersätze\" set Lnummer = 32 where aktiv = -1"),
                                    QStringLiteral("update Lagerstellen set Lnummer = 33 where aktiv = -1"),
+                                   // The unit the articles name, a copy of the built-in one.
+                                   QStringLiteral("create temp table e as select * from Einheiten where aktiv = -1"),
+                                   QStringLiteral("update e set Lnummer = 24, aktiv = 1, nummer = 24"),
+                                   QStringLiteral("insert into Einheiten select * from e"),
                                    QStringLiteral("update Artikel set gebinde1 = 21, gebinde2 = 22, gebinde3 = 23, "
                                                   "Einheit = 24 where aktiv = -1")})
             if (const DbError e = Db::exec(PlantDb::plantDatabase(), sql))
