@@ -9,6 +9,7 @@
 #include "storesave.h"
 
 #include "platform/clock.h"
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "platform/numberederror.h"
@@ -442,7 +443,7 @@ public:
     {
         if (const auto it = m_articleColumns.constFind(artikel); it != m_articleColumns.cend())
             return it->has_value() ? &**it : nullptr;
-        m_q.bindValue(0, artikel);
+        Db::bindValue(m_q, 0, artikel);
         check(Db::exec(m_q));
         std::optional<std::array<QVariant, 4>> spalten;
         if (m_q.next())
@@ -673,7 +674,7 @@ std::optional<Taken> linkOf(SourceStatements &st, const Belegposition &p, bool t
         known && k != known->cend()) {
         quelle = *k;
     } else {
-        st.lesen.bindValue(0, p.sourceRow);
+        Db::bindValue(st.lesen, 0, p.sourceRow);
         check(Db::exec(st.lesen));
         if (!st.lesen.next())
             return std::nullopt;
@@ -707,7 +708,7 @@ std::optional<Taken> linkOf(SourceStatements &st, const Belegposition &p, bool t
         }
         const QVariantList werte{w.toSql(), m.toSql(), m.toSql(), a.toSql(), p.sourceRow};
         for (int i = 0; i < werte.size(); ++i)
-            st.abziehen.bindValue(i, werte[i]);
+            Db::bindValue(st.abziehen, i, werte[i]);
         check(Db::exec(st.abziehen));
     }
     // The movement passes from the source row with what was taken, and only then: the goods a
@@ -907,8 +908,8 @@ QStringList laterHolders(const QSqlDatabase &db, qint64 vorgang, const QList<Sto
     for (int i = 0; i < stored.size(); ++i) {
         if (bleibt[i])
             continue;
-        q.bindValue(0, stored[i].key);
-        q.bindValue(1, vorgang);
+        Db::bindValue(q, 0, stored[i].key);
+        Db::bindValue(q, 1, vorgang);
         check(Db::exec(q));
         while (q.next())
             if (const QString n = DocumentConversion::referenceLine(q.value(0).toInt(), q.value(1).toLongLong(),
@@ -1469,7 +1470,7 @@ DbError rowsMoveStock(const QSqlDatabase &db, const QList<qint64> &vorgaenge, bo
     if (!q.prepare(QStringLiteral("select 1 from Bewegungen where Vorgang = ? and Lagerbewegung = 1 limit 1")))
         return DbError::fromQt(q.lastError());
     for (const qint64 v : vorgaenge) {
-        q.bindValue(0, v);
+        Db::bindValue(q, 0, v);
         if (const DbError e = Db::exec(q))
             return e;
         if (q.next()) {

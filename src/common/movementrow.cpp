@@ -1,5 +1,6 @@
 #include "movementrow.h"
 
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
 
@@ -173,11 +174,11 @@ int MovementInsert::write(const MovementRow &row)
     int b = 0;
     for (int i = 0; i < MovementColumnCount; ++i)
         if (bound & (quint64(1) << i))
-            m_q.bindValue(b++, row.value(MovementColumn(i)));
+            Db::bindValue(m_q, b++, row.value(MovementColumn(i)));
     for (const auto &[name, wert] : row.others())
-        m_q.bindValue(b++, wert);
+        Db::bindValue(m_q, b++, wert);
     if (article)
-        m_q.bindValue(b, row.value(MovementColumn::artikel));
+        Db::bindValue(m_q, b, row.value(MovementColumn::artikel));
     if (DbError e = Db::exec(m_q))
         throw e;
     return m_q.numRowsAffected();
