@@ -5,6 +5,7 @@
 #include "positionarray.h"
 #include "sqlidentifier.h"
 
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 #include "platform/numberederror.h"
 
@@ -294,7 +295,7 @@ DbError rowsMoveStock(const QSqlDatabase &db, const QList<qint64> &vorgaenge, bo
     if (!q.prepare(QStringLiteral("select 1 from Bewegungen where Vorgang = ? and Lagerbewegung = 1 limit 1")))
         return DbError::fromQt(q.lastError());
     for (const qint64 v : vorgaenge) {
-        q.bindValue(0, v);
+        Db::bindValue(q, 0, v);
         if (const DbError e = Db::exec(q))
             return e;
         if (q.next()) {

@@ -7,6 +7,7 @@
 #include "positionarray.h"
 
 #include "platform/clock.h"
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 
 #include <QSet>
@@ -65,7 +66,7 @@ public:
     {
         if (const auto it = m_articleColumns.constFind(artikel); it != m_articleColumns.cend())
             return it->has_value() ? &**it : nullptr;
-        m_q.bindValue(0, artikel);
+        Db::bindValue(m_q, 0, artikel);
         check(Db::exec(m_q));
         std::optional<std::array<QVariant, 4>> spalten;
         if (m_q.next())
@@ -108,7 +109,7 @@ std::optional<Taken> takeFromSource(SourceStatements &st, const Belegposition &p
         known && k != known->cend()) {
         quelle = *k;
     } else {
-        st.lesen.bindValue(0, p.sourceRow);
+        Db::bindValue(st.lesen, 0, p.sourceRow);
         check(Db::exec(st.lesen));
         if (!st.lesen.next())
             return std::nullopt;
@@ -142,7 +143,7 @@ std::optional<Taken> takeFromSource(SourceStatements &st, const Belegposition &p
         }
         const QVariantList werte{w.toSql(), m.toSql(), m.toSql(), a.toSql(), p.sourceRow};
         for (int i = 0; i < werte.size(); ++i)
-            st.abziehen.bindValue(i, werte[i]);
+            Db::bindValue(st.abziehen, i, werte[i]);
         check(Db::exec(st.abziehen));
     }
     // The movement passes from the source row with what was taken, and only then: the goods a
@@ -312,8 +313,8 @@ QStringList laterHolders(const QSqlDatabase &db, qint64 vorgang, const QList<Sav
     for (int i = 0; i < stored.size(); ++i) {
         if (bleibt[i])
             continue;
-        q.bindValue(0, stored[i].key);
-        q.bindValue(1, vorgang);
+        Db::bindValue(q, 0, stored[i].key);
+        Db::bindValue(q, 1, vorgang);
         check(Db::exec(q));
         while (q.next())
             if (const QString n = DocumentConversion::referenceLine(q.value(0).toInt(), q.value(1).toLongLong(),

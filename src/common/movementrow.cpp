@@ -1,5 +1,6 @@
 #include "movementrow.h"
 
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
 #include "platform/numberederror.h"
@@ -183,7 +184,7 @@ int MovementStatement::run(const QString &sql, bool sameShape, const QVariantLis
         m_prepared = true;
     }
     for (int i = 0; i < values.size(); ++i)
-        m_q->bindValue(i, values[i]);
+        Db::bindValue(*m_q, i, values[i]);
     if (DbError e = Db::exec(*m_q))
         throw e;
     return m_q->numRowsAffected();

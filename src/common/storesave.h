@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/loadedrecord.h"
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
 
@@ -67,7 +68,7 @@ inline DbError customerNames(const QSqlDatabase &db, const QVariant &kunde, std:
 inline void runPrepared(QSqlQuery &q, const QVariantList &werte)
 {
     for (int i = 0; i < werte.size(); ++i)
-        q.bindValue(i, werte[i]);
+        Db::bindValue(q, i, werte[i]);
     if (DbError e = Db::exec(q))
         throw e;
 }

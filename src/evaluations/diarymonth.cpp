@@ -1,5 +1,6 @@
 #include "diarymonth.h"
 
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 
 #include <QSqlError>
@@ -34,9 +35,9 @@ DbError DiaryMonth::read(const QSqlDatabase &db, const QString &monat)
                    QStringLiteral(" ORDER BY Datum, Lnummer LIMIT 1")))
         return DbError::fromQt(e.lastError());
     for (auto it = m_artikel.begin(); it != m_artikel.end(); ++it) {
-        e.bindValue(0, it.key());
-        e.bindValue(1, monatsgrenzen[0]);
-        e.bindValue(2, monatsgrenzen[1]);
+        Db::bindValue(e, 0, it.key());
+        Db::bindValue(e, 1, monatsgrenzen[0]);
+        Db::bindValue(e, 2, monatsgrenzen[1]);
         if (!e.exec())
             return DbError::fromQt(e.lastError());
         it->einheit = e.next() ? e.value(0).toLongLong() : 0;

@@ -11,6 +11,7 @@
 #include "common/storesave.h"
 #include "platform/clock.h"
 #include "platform/currency.h"
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 #include "platform/likebounds.h"
 #include "platform/numberederror.h"
@@ -227,11 +228,11 @@ void replaceAddresses(const QSqlDatabase &db, qint64 kunde, int aktiv, const QVe
         throw DbError::fromQt(q.lastError());
     for (const Adresssatz &a : saetze) {
         int i = 0;
-        q.bindValue(i++, kunde);
-        q.bindValue(i++, 0);
-        q.bindValue(i++, aktiv);
+        Db::bindValue(q, i++, kunde);
+        Db::bindValue(q, i++, 0);
+        Db::bindValue(q, i++, aktiv);
         for (const AdressSpalte &s : Adressspalten())
-            q.bindValue(i++, s.wert(a));
+            Db::bindValue(q, i++, s.wert(a));
         if (const DbError e = Db::exec(q))
             throw e;
     }

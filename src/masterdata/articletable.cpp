@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/sqlidentifier.h"
 #include "common/stampvalues.h"
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 
 #include <QSqlError>
@@ -181,7 +182,7 @@ qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Pr
                                                        "preis1, preis2, preis3) values (0, ?, ?, ?, ?, ?, ?)"));
             const auto ausfuehren = [](QSqlQuery &q, const QVariantList &werte) {
                 for (int i = 0; i < werte.size(); ++i)
-                    q.bindValue(i, werte[i]);
+                    Db::bindValue(q, i, werte[i]);
                 if (const DbError e = Db::exec(q))
                     throw e;
             };

@@ -1,6 +1,7 @@
 #include "taxmatrix.h"
 
 #include "common/storesave.h"
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 
 #include <QSqlQuery>
@@ -67,8 +68,8 @@ void write(const QSqlDatabase &db, qint64 artikelgruppe, const QVector<Steuergru
                                      "values (0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                           .arg(Werte));
     for (const Steuergruppenzeile &z : zeilen) {
-        loeschen.bindValue(0, artikelgruppe);
-        loeschen.bindValue(1, z.steuergruppe);
+        Db::bindValue(loeschen, 0, artikelgruppe);
+        Db::bindValue(loeschen, 1, z.steuergruppe);
         if (const DbError e = Db::exec(loeschen))
             throw e;
         const QVariantList werte{
@@ -76,7 +77,7 @@ void write(const QSqlDatabase &db, qint64 artikelgruppe, const QVector<Steuergru
             z.verkaufkonto, z.verkaufkontoanz, z.zukaufustsatz,  z.zukaufverrechnen.toSql(),  z.zukaufkst,
             z.zukaufkonto,  z.zukaufkontoanz};
         for (int i = 0; i < werte.size(); ++i)
-            einfuegen.bindValue(i, werte[i]);
+            Db::bindValue(einfuegen, i, werte[i]);
         if (const DbError e = Db::exec(einfuegen))
             throw e;
     }

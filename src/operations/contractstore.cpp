@@ -2,6 +2,7 @@
 
 #include "common/storesave.h"
 #include "common/writerecord.h"
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 
 #include <QHash>
@@ -37,7 +38,7 @@ public:
     {
         if (const auto it = m_gelesen.constFind(lnummer); it != m_gelesen.cend())
             return *it;
-        m_q.bindValue(0, lnummer);
+        Db::bindValue(m_q, 0, lnummer);
         if (DbError e = Db::exec(m_q))
             throw e;
         if (!m_q.next())

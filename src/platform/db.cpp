@@ -2,6 +2,7 @@
 #include "collationkey.h"
 #include "likebounds.h"
 #include "rowchanges.h"
+#include "boundstatement.h"
 #include "sqlcursor.h"
 
 #include "currency.h"
@@ -503,17 +504,10 @@ DbError openConnection(const QString &path, const QString &name, const Db::Optio
     return {};
 }
 
-QVariant sqlValue(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return v.value<Currency>().toSql();
-    return v;
-}
-
 void bindAll(QSqlQuery &q, const QVariantList &values)
 {
     for (const QVariant &v : values)
-        q.addBindValue(sqlValue(v));
+        Db::addBindValue(q, v);
 }
 
 struct TxState
@@ -1237,18 +1231,16 @@ DbError rowExistsKept(const QSqlDatabase &db, const QString &sql, const QVariant
     }
     // The driver's query only holds the statement: it is bound and stepped on the engine, and
     // reset at once, so that it holds no lock.
-    int rc = SQLITE_OK;
-    for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i)
-        rc = SqlCursor::bindAsDriver(st, i + 1, values[i]);
+    BoundStatement run(st);
+    int rc = run.bind(values);
     if (rc == SQLITE_OK) {
-        rc = sqlite3_step(st);
+        rc = run.step();
         *exists = rc == SQLITE_ROW;
     }
     const DbError e = rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE
                           ? DbError()
                           : DbError::fromSqlite(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    run.clear();
     putQueryBack(h, nummer, sql, std::move(q));
     return e;
 }
@@ -1435,39 +1427,9 @@ DbError Reader::firstRow(const QString &sql, const QVariantList &values, QVarian
     if (sqlite3_prepare_v2(m_h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
         return fehler();
     const auto fertig = qScopeGuard([st] { sqlite3_finalize(st); });
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant v = sqlValue(values[i]);
-        int rc = SQLITE_OK;
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(st, i + 1, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob64(st, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default:
-            if (v.isNull()) {
-                rc = sqlite3_bind_null(st, i + 1);
-            } else {
-                const QByteArray t = v.toString().toUtf8();
-                rc = sqlite3_bind_text64(st, i + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
-                                         SQLITE_UTF8);
-            }
-        }
-        if (rc != SQLITE_OK)
-            return fehler();
-    }
+    BoundStatement run(st);
+    if (run.bind(values) != SQLITE_OK)
+        return fehler();
     m_gaveWay = false;
     QByteArray file;
     if (m_givesWay) {
@@ -1475,7 +1437,7 @@ DbError Reader::firstRow(const QString &sql, const QVariantList &values, QVarian
         const QMutexLocker l(&yieldingMutex);
         yieldingReaders.insert(file, this);
     }
-    const int rc = sqlite3_step(st);
+    const int rc = run.step();
     if (m_givesWay) {
         const QMutexLocker l(&yieldingMutex);
         yieldingReaders.remove(file, this);
@@ -1750,7 +1712,7 @@ DbError query(QSqlQuery &q, const QString &sql, const QVariantList &values)
 void rebind(QSqlQuery &q, const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, sqlValue(values[i]));
+        bindValue(q, i, values[i]);
 }
 
 DbError exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values)

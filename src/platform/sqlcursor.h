@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/boundstatement.h"
 #include "platform/currency.h"
 
 #include <QByteArray>
@@ -26,12 +27,10 @@ public:
     SqlCursor(const SqlCursor &) = delete;
     SqlCursor &operator=(const SqlCursor &) = delete;
 
-    // Parameters count from 1.
+    // Parameters count from 1. A null text is bound as the empty text.
     void bind(int i, const QString &s);
     // From the start again, with `werte` bound from the first parameter on as the database driver
-    // binds them: NULL for a null value or a null text, integers, doubles and blobs as they are,
-    // amounts as stored, text for anything else (the empty text for a value that has none, such
-    // as a list); any parameters after them NULL.
+    // binds them (Db::boundValue); any parameters after them NULL.
     void bind(const QVariantList &werte);
     // Runs a statement that writes with `werte`; the rows it changed.
     int execute(const QVariantList &werte);
@@ -42,9 +41,6 @@ public:
     QStringList columnNames() const;
     // Whether the driver binds the value as NULL.
     static bool bindsNull(const QVariant &v);
-    // Binds `v` at parameter `i` of a statement of the engine as `bind` does, a text as UTF-16
-    // that SQLite copies.
-    static int bindAsDriver(sqlite3_stmt *st, int i, const QVariant &v);
     // Column `i` of the current row of a statement of the engine as `werte` reads it, a float as
     // the precision policy says, a text from SQLite's UTF-16.
     static QVariant readAsDriver(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy genauigkeit);
@@ -58,11 +54,9 @@ public:
 
 private:
     void pruefen(int rc) const;
-    int bindVariant(int i, const QVariant &v);
-    int bindText(int i, const QString &t);
     QString textLesen(int c) const;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_st = nullptr;
-    bool m_utf8 = false;       // the file's texts are UTF-8
-    QList<QByteArray> m_texte; // the texts bound last, which the statement reads where they are
+    bool m_utf8 = false; // the file's texts are UTF-8
+    BoundStatement m_run;
 };

@@ -1,5 +1,6 @@
 #include "rowcopy.h"
 
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 #include "platform/numberederror.h"
 #include "platform/sqlfilter.h"
@@ -90,7 +91,7 @@ Schema::Type typeOfValue(const QVariant &v)
 DbError bindAndRun(QSqlQuery &q, const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
+        Db::bindValue(q, i, values[i]);
     return Db::exec(q);
 }
 

@@ -5,6 +5,7 @@
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "platform/currency.h"
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
@@ -158,7 +159,7 @@ struct ScaleTakeover::Einfueger
     qint64 operator()(const QVariantList &werte)
     {
         for (int i = 0; i < werte.size(); ++i)
-            q.bindValue(i, werte[i]);
+            Db::bindValue(q, i, werte[i]);
         if (!q.exec())
             throwWriteError(q.lastError());
         return q.lastInsertId().toLongLong();
@@ -250,7 +251,7 @@ std::optional<QVariantList> ScaleTakeover::erste(const QString &sql, const QVari
     }
     QSqlQuery &q = *it;
     for (int i = 0; i < werte.size(); ++i)
-        q.bindValue(i, werte[i]);
+        Db::bindValue(q, i, werte[i]);
     if (!q.exec())
         stopp(DbError::fromQt(q.lastError()));
     std::optional<QVariantList> out;

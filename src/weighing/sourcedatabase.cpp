@@ -1,6 +1,7 @@
 #include "sourcedatabase.h"
 #include "sqlitesource.h"
 
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 #include "platform/files.h"
 
@@ -179,7 +180,7 @@ SourceError SqliteSource::wo(const QString &tableName, const QStringList &column
                           DbError::fromQt(q.lastError()).text);
         it = m_queries.insert(sql, q);
     }
-    it->bindValue(0, value);
+    Db::bindValue(*it, 0, value);
     return run(*it, t->name, int(columns.size()), out);
 }
 

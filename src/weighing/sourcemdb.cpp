@@ -6,6 +6,7 @@
 #include "sourcedatabase.h"
 #include "sqlitesource.h"
 
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 
 #include <QSqlError>
@@ -121,23 +122,23 @@ struct OpenFile
                 // The library gives a Null as an empty value; an empty text is read as Null too,
                 // which the takeover treats alike.
                 if (arten[i] == Art::Leer || laengen[i] <= 0) {
-                    ins.bindValue(i, QVariant());
+                    Db::bindValue(ins, i, QVariant());
                     continue;
                 }
                 const QByteArray roh(puffer[i].data(), std::min(laengen[i], int(MDB_BIND_SIZE)));
                 if (arten[i] == Art::Ganz) {
                     bool ok = false;
                     const qint64 v = roh.trimmed().toLongLong(&ok);
-                    ins.bindValue(i, ok ? QVariant(v) : QVariant(QString::fromUtf8(roh)));
+                    Db::bindValue(ins, i, ok ? QVariant(v) : QVariant(QString::fromUtf8(roh)));
                 } else if (arten[i] == Art::Komma) {
                     // The library prints numbers in the process's locale.
                     QByteArray z = roh.trimmed();
                     z.replace(',', '.');
                     bool ok = false;
                     const double v = z.toDouble(&ok);
-                    ins.bindValue(i, ok ? QVariant(v) : QVariant(QString::fromUtf8(roh)));
+                    Db::bindValue(ins, i, ok ? QVariant(v) : QVariant(QString::fromUtf8(roh)));
                 } else {
-                    ins.bindValue(i, QString::fromUtf8(roh));
+                    Db::bindValue(ins, i, QString::fromUtf8(roh));
                 }
             }
             if (!ins.exec())

@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/texte.h"
 #include "masterdata/stamm.h"
+#include "platform/boundstatement.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -462,9 +463,9 @@ void StammKalibrierung::afterRowWritten(qint64 schluessel)
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO Kalibrierungswerte (Kalibrierung, Messwert, Feuchtigkeit) VALUES (?, ?, ?)"));
     for (int w = 1; w <= WertepaareAnzahl(); ++w) {
-        q.bindValue(0, schluessel);
-        q.bindValue(1, Wertepaare[w].Messwert.toSql());
-        q.bindValue(2, Wertepaare[w].Feuchtigkeit.toSql());
+        Db::bindValue(q, 0, schluessel);
+        Db::bindValue(q, 1, Wertepaare[w].Messwert.toSql());
+        Db::bindValue(q, 2, Wertepaare[w].Feuchtigkeit.toSql());
         if (const DbError e = Db::exec(q))
             throw e;
     }

@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 #include <sqlite3.h>
 
 #include <limits>
@@ -837,8 +838,11 @@ private slots:
         QCOMPARE(c.werte().value(0).toString(), q.value(0).toString());
     }
 
-    // Every kind of value the program binds is stored alike whether the driver binds it, the
-    // cursor does or a kept statement is stepped on the engine: the same type and the same bytes.
+    // Every kind of value the program binds is stored by each way a statement runs exactly as the
+    // database driver stores it when handed the value itself (an amount as its stored integer): a
+    // statement prepared each time, one kept per connection (its first run and a run again with
+    // new values), the cursor, a reader of its own on the file, and a kept statement stepped on
+    // the engine, which finds the driver's row by type and value.
     void valuesBoundAsTheDriver_data()
     {
         QTest::addColumn<QVariant>("value");
@@ -846,18 +850,28 @@ private slots:
         QTest::newRow("null text") << QVariant(QString());
         QTest::newRow("empty text") << QVariant(QStringLiteral(""));
         QTest::newRow("text") << QVariant(QStringLiteral("Prüfstraße 12"));
+        QTest::newRow("text with a zero inside") << QVariant(QString::fromUtf16(u"a\0b", 3));
+        QTest::newRow("byte-order mark first") << QVariant(QString(QChar(0xfeff)) + QStringLiteral("x"));
+        QTest::newRow("lone surrogate") << QVariant(QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b"));
         QTest::newRow("int") << QVariant(-7);
         QTest::newRow("uint") << QVariant(4000000000u);
         QTest::newRow("int64") << QVariant(qint64(1) << 40);
+        QTest::newRow("uint64") << QVariant(quint64(1) << 40);
         QTest::newRow("double") << QVariant(2.5);
         QTest::newRow("whole double") << QVariant(3.0);
+        QTest::newRow("float") << QVariant(2.5f);
         QTest::newRow("true") << QVariant(true);
         QTest::newRow("false") << QVariant(false);
         QTest::newRow("date") << QVariant(QDate(2024, 3, 5));
         QTest::newRow("null date") << QVariant(QDate());
         QTest::newRow("time") << QVariant(QTime(8, 30, 15));
+        QTest::newRow("null time") << QVariant(QTime());
         QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
+        QTest::newRow("null date and time") << QVariant(QDateTime());
+        QTest::newRow("uuid") << QVariant(QUuid(QStringLiteral("{67c8770b-44f1-410a-ab9a-f9b5446f13ee}")));
+        QTest::newRow("null uuid") << QVariant(QUuid());
         QTest::newRow("amount") << QVariant::fromValue(Currency::fromDouble(12.5));
+        QTest::newRow("negative amount") << QVariant::fromValue(Currency::fromDouble(-0.0001));
         QTest::newRow("bytes") << QVariant(QByteArray("a\0b", 3));
         QTest::newRow("empty bytes") << QVariant(QByteArray(""));
         QTest::newRow("null bytes") << QVariant(QByteArray());
@@ -869,14 +883,46 @@ private slots:
     void valuesBoundAsTheDriver()
     {
         QFETCH(QVariant, value);
-        QVERIFY(!Db::openExisting(makeDb(QStringLiteral("werte.0001")), QStringLiteral("p")));
+        const QString file = makeDb(QStringLiteral("werte.0001"));
+        QVERIFY(!Db::openExisting(file, QStringLiteral("p")));
         const QSqlDatabase db = Db::connection(QStringLiteral("p"));
         QVERIFY(!Db::exec(db, QStringLiteral("CREATE TABLE v (id INTEGER PRIMARY KEY, x)")));
-        QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO v (id, x) VALUES (1, ?)"), {value}));
-        SqlCursor(db, QStringLiteral("INSERT INTO v (id, x) VALUES (2, ?)")).execute({value});
-        const QStringList stored = column(db, QStringLiteral("SELECT typeof(x) || ':' || quote(x) FROM v ORDER BY id"));
-        QCOMPARE(stored.size(), 2);
-        QCOMPARE(stored[1], stored[0]);
+        // The driver handed the value itself.
+        QSqlQuery driver(db);
+        QVERIFY(driver.prepare(QStringLiteral("INSERT INTO v (id, x) VALUES (1, ?)")));
+        driver.addBindValue(value.metaType() == QMetaType::fromType<Currency>() ? value.value<Currency>().toSql()
+                                                                               : value);
+        QVERIFY(driver.exec());
+        driver.finish();
+        QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO v (id, x) VALUES (2, ?)"), {value}));
+        const QString kept = QStringLiteral("INSERT INTO v (id, x) VALUES (?, ?)");
+        QVERIFY(!Db::queryKept(db, kept, {3, value}, [](QSqlQuery &) {}));
+        QVERIFY(!Db::queryKept(db, kept, {4, value}, [](QSqlQuery &) {}));
+        QSqlQuery wieder(db);
+        QVERIFY(wieder.prepare(kept));
+        Db::rebind(wieder, {5, value});
+        QVERIFY(!Db::exec(wieder));
+        wieder.finish();
+        SqlCursor(db, QStringLiteral("INSERT INTO v (id, x) VALUES (6, ?)")).execute({value});
+        {
+            SqlCursor c(db, QStringLiteral("INSERT INTO v (id, x) VALUES (7, ?)"));
+            c.bind({value});
+            QVERIFY(!c.next());
+        }
+        {
+            Db::Reader leser;
+            QVERIFY(!leser.openForWriting(file));
+            QVariantList zeile;
+            QVERIFY(!leser.firstRow(QStringLiteral("INSERT INTO v (id, x) VALUES (8, ?)"), {value}, &zeile));
+        }
+        const QStringList stored =
+            column(db, QStringLiteral("SELECT typeof(x) || ':' || quote(x) || ':' || hex(x) FROM v ORDER BY id"));
+        QCOMPARE(stored.size(), 8);
+        for (int i = 1; i < stored.size(); ++i)
+            QVERIFY2(stored[i] == stored[0], qPrintable(QStringLiteral("way %1: %2, the driver: %3")
+                                                            .arg(i + 1)
+                                                            .arg(stored[i], stored[0])));
+        QCOMPARE(SqlCursor::bindsNull(value), stored[0].startsWith(QStringLiteral("null:")));
         bool found = false;
         QVERIFY(!Db::rowExistsKept(db,
                                    QStringLiteral("SELECT 1 FROM v WHERE id = 1 AND typeof(x) = typeof(?) AND x IS ?"),
