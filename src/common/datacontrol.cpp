@@ -72,77 +72,12 @@ constexpr int PlaceRows = 40;
 constexpr int PlaceBefore = BlockRows;
 constexpr int PlaceAfter = BlockRows;
 
-// A query that limits its rows itself is read whole.
-// The word LIMIT in any case, not within a longer word (of ASCII letters, digits and _). Asked
-// at every refresh of a list read in pieces: scanned, not matched by an expression.
-bool hasLimit(const QString &sql)
-{
-    const auto wortzeichen = [](QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_'); };
-    const QLatin1StringView wort("limit");
-    for (qsizetype i = sql.indexOf(wort, 0, Qt::CaseInsensitive); i >= 0;
-         i = sql.indexOf(wort, i + 1, Qt::CaseInsensitive))
-        if ((i == 0 || !wortzeichen(sql[i - 1])) &&
-            (i + wort.size() >= sql.size() || !wortzeichen(sql[i + wort.size()])))
-            return true;
-    return false;
-}
-
-// Where the statement's own ORDER BY begins (outside brackets, quotes and names), or -1.
-qsizetype orderByPosition(const QString &sql)
-{
-    static const QRegularExpression orderBy(QStringLiteral("\\Gorder\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
-    qsizetype stelle = -1;
-    int tiefe = 0;
-    QChar bis;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!bis.isNull()) {
-            if (c == bis)
-                bis = QChar();
-            continue;
-        }
-        if (c == u'\'' || c == u'"' || c == u'`')
-            bis = c;
-        else if (c == u'[')
-            bis = u']';
-        else if (c == u'(')
-            ++tiefe;
-        else if (c == u')')
-            --tiefe;
-        else if (tiefe == 0 && (c == u'o' || c == u'O') &&
-                 (i == 0 || (!sql[i - 1].isLetterOrNumber() && sql[i - 1] != u'_')) &&
-                 orderBy.match(sql, i).hasMatch())
-            stelle = i;
-    }
-    // An order that binds values of its own stays with the statement.
-    return stelle >= 0 && sql.indexOf(u'?', stelle) < 0 ? stelle : -1;
-}
-
 using OrderTerm = RecordSource::OrderTerm;
 
 // A term's column as the order compares it: with the term's own collation, if it has one.
 QString compared(const OrderTerm &t, const QString &prefix = {})
 {
     return prefix + quoted(t.column) + (t.collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + t.collation);
-}
-
-// The terms of the ORDER BY at `order` (see orderByPosition), or nullopt when one of them is
-// more than a plain name with its direction.
-std::optional<QList<OrderTerm>> orderTerms(const QString &sql, qsizetype order)
-{
-    static const QRegularExpression by(QStringLiteral("\\s+by\\s+"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression term(
-        QStringLiteral(R"re(^\s*(?:"([^"]+)"|\[([^\]]+)\]|([\p{L}_][\p{L}\p{N}_]*))(?:\s+(ASC|DESC))?\s*$)re"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    QList<OrderTerm> glieder;
-    for (const QString &t : sql.mid(order).section(by, 1).split(u',')) {
-        const auto m = term.match(t);
-        if (!m.hasMatch())
-            return std::nullopt;
-        glieder.append({m.captured(1) + m.captured(2) + m.captured(3),
-                        m.captured(4).compare(u"DESC", Qt::CaseInsensitive) == 0, {}});
-    }
-    return glieder;
 }
 
 // Of a list read as `fermo_b`, the rows that stand before a row whose values of the order's
@@ -299,10 +234,19 @@ QString RecordSource::orderClause() const
                                              QRegularExpression::UseUnicodePropertiesOption);
     QStringList terme;
     for (const OrderTerm &t : order)
-        terme << (schlicht.match(t.column).hasMatch() ? t.column : quoted(t.column)) +
+        terme << (!t.expression.isEmpty()               ? t.expression
+                  : schlicht.match(t.column).hasMatch() ? t.column
+                                                        : quoted(t.column)) +
                      (t.collation.isEmpty() ? QString() : QStringLiteral(" collate ") + t.collation) +
                      (t.descending ? QStringLiteral(" DESC") : QString());
     return terme.isEmpty() ? QString() : QStringLiteral(" order by ") + terme.join(u',');
+}
+
+bool RecordSource::plainOrder() const
+{
+    return std::all_of(order.cbegin(), order.cend(), [](const OrderTerm &t) {
+        return t.expression.isEmpty() && t.binds.isEmpty() && !t.column.isEmpty();
+    });
 }
 
 QString RecordSource::unordered() const
@@ -315,7 +259,17 @@ QString RecordSource::unordered() const
 
 QString RecordSource::sql() const
 {
-    return unordered() + orderClause();
+    return unordered() + orderClause() + (limit ? QStringLiteral(" LIMIT ? OFFSET ?") : QString());
+}
+
+QVariantList RecordSource::allBinds() const
+{
+    QVariantList out = binds;
+    for (const OrderTerm &t : order)
+        out += t.binds;
+    if (limit)
+        out << *limit << offset;
+    return out;
 }
 
 void DataControl::setRecordSource(const QString &sql, const QVariantList &binds)
@@ -325,29 +279,32 @@ void DataControl::setRecordSource(const QString &sql, const QVariantList &binds)
     m_rowSql.clear();
     m_rowBinds.clear();
     m_shape = Shape();
-    if (const qsizetype order = orderByPosition(sql); order >= 0) {
-        m_shape.separate = true;
-        m_shape.base = sql.left(order);
-        m_shape.orderBy = sql.mid(order);
-        m_shape.terms = orderTerms(sql, order);
-    } else {
-        static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
-                                                QRegularExpression::CaseInsensitiveOption);
-        m_shape.orderWithin = orderBy.match(sql).hasMatch();
-    }
+    m_shape.orderUnknown = true;
+    m_shape.asWritten = true;
 }
 
 void DataControl::setRecordSource(const RecordSource &source)
 {
     m_sql = source.sql();
-    m_binds = source.binds;
+    m_binds = source.allBinds();
     m_rowSql.clear();
     m_rowBinds.clear();
     m_shape = Shape();
-    m_shape.separate = !source.order.isEmpty();
-    m_shape.base = source.unordered();
-    m_shape.orderBy = source.orderClause();
-    m_shape.terms = source.order;
+    const bool ordnungBindet = std::any_of(source.order.cbegin(), source.order.cend(),
+                                           [](const OrderTerm &t) { return !t.binds.isEmpty(); });
+    if (source.limit) {
+        m_shape.whole = true;
+        m_shape.orderUnknown = !source.order.isEmpty();
+    } else if (ordnungBindet) {
+        // Its values stand between the condition's: the order stays with the statement.
+        m_shape.orderUnknown = true;
+    } else {
+        m_shape.separate = !source.order.isEmpty();
+        m_shape.base = source.unordered();
+        m_shape.orderBy = source.orderClause();
+        if (source.plainOrder())
+            m_shape.terms = source.order;
+    }
 }
 
 QString DataControl::table() const
@@ -393,7 +350,7 @@ void DataControl::readAnew(int erste)
     // Taken before the rows are read: a write after it shows in the log.
     m_stand = Db::changeStamp(m_db);
     m_mark = Db::rowChangeMark(m_db);
-    if (m_chunked && !hasLimit(m_sql)) {
+    if (m_chunked && !m_shape.whole) {
         // A short list is read whole in one statement; of a longer one its first rows, the
         // count, and the chunk the current row stood in: a list refreshed after a save shows
         // the same place at once.
@@ -522,7 +479,7 @@ void DataControl::readAnew(int erste)
 
 bool DataControl::refreshAt(const QString &feld, const QVariant &key)
 {
-    if (!m_chunked || hasLimit(m_sql) || key.isNull()) {
+    if (!m_chunked || m_shape.whole || key.isNull()) {
         if (!refresh())
             return false;
         if (!key.isNull() && hasField(feld))
@@ -996,7 +953,7 @@ bool DataControl::readChangedRows()
                 return false;
             ordnungsSpalten << c;
         }
-    } else if (m_shape.orderWithin) {
+    } else if (m_shape.orderUnknown) {
         return false;
     }
     const QString &basis = unordered();
@@ -1238,11 +1195,6 @@ bool DataControl::rowKey(int column) const
                 m_schluessel[c] = Db::isRowKey(q, c);
     }
     return m_schluessel.value(column);
-}
-
-qsizetype DataControl::orderByStart(const QString &sql)
-{
-    return orderByPosition(sql);
 }
 
 int DataControl::firstRow(const QString &kandidaten, const QVariantList &werte,
@@ -1700,7 +1652,10 @@ int DataControl::readPiece(int ab, int anzahl, Gone gone) const
 
     QVariantList binds = m_binds;
     binds << anzahl << ab;
-    QSqlQuery &q = keptStatement(m_sql + QStringLiteral(" LIMIT ? OFFSET ?"), binds);
+    // A statement taken as it stands may limit its rows itself: its chunks are read around it.
+    QSqlQuery &q = keptStatement(m_shape.asWritten ? QStringLiteral("SELECT * FROM (%1) LIMIT ? OFFSET ?").arg(m_sql)
+                                                   : m_sql + QStringLiteral(" LIMIT ? OFFSET ?"),
+                                 binds);
     Piece &stueck = m_pieces.front();
     const auto fertig = qScopeGuard([&q] { q.finish(); });
     auto *self = const_cast<DataControl *>(this);

@@ -29,6 +29,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The old engine's error numbers where callers branch on them.
 namespace Fehlernummer {
@@ -72,34 +73,61 @@ private:
 };
 
 // A list's statement held by its parts: the columns it reads, the table (with its joins) it reads
-// them from, its condition with the condition's values, and its order as columns of the list. The
-// statement is made from them, and so is every read of the list at a row's place (by the row's
-// values of the order), without taking the statement apart again.
+// them from, its condition with the condition's values, its order, and where it reads only some
+// rows, how many. The statement is made from them, and so is every read of the list at a row's
+// place (by the row's values of the order), without taking the statement apart again.
 struct RecordSource
 {
     struct OrderTerm
     {
+        OrderTerm() = default;
+        OrderTerm(QString column_, bool descending_ = false, QString collation_ = {})
+            : column(std::move(column_)), descending(descending_), collation(std::move(collation_))
+        {
+        }
+        // A term of an expression (see `expression`).
+        static OrderTerm byExpression(QString expression, bool descending = false, QVariantList binds = {})
+        {
+            OrderTerm t;
+            t.expression = std::move(expression);
+            t.descending = descending;
+            t.binds = std::move(binds);
+            return t;
+        }
         // A column the list reads, by its name in the list.
         QString column;
         bool descending = false;
         // The collation the order compares it by, where not the column's own.
         QString collation;
+        // Of a term that is no column of the list: what it orders by, as it stands after ORDER BY
+        // (then `column` is empty), and the values it binds. A list ordered by such a term is read
+        // from the top.
+        QString expression;
+        QVariantList binds;
     };
     // What follows SELECT: "*" or the columns, each as the list names it.
     QString columns = QStringLiteral("*");
-    // What follows FROM: a table, or a table with its joins.
+    // What follows FROM: a table, a table with its joins, or a statement in brackets.
     QString from;
     // A condition without WHERE (empty: every row); outside values are bound, in `binds`.
     QString filter;
     QVariantList binds;
     QList<OrderTerm> order;
+    // The list's rows from row `offset` on, at most `limit` of them (none: every row), bound. A
+    // list that limits its rows is read whole.
+    std::optional<int> limit;
+    int offset = 0;
 
-    // The list's statement.
+    // The list's statement, and every value it binds in their places.
     QString sql() const;
-    // The same without its order (what a count or a read at a place starts from).
+    QVariantList allBinds() const;
+    // The same without its order and limit (what a count or a read at a place starts from); its
+    // values are `binds`.
     QString unordered() const;
     // " ORDER BY ..." of the terms, or empty.
     QString orderClause() const;
+    // Whether every term of the order is a column of the list, binding nothing.
+    bool plainOrder() const;
 };
 
 // A record set bound to one query on one connection, with a current row, as the windows of the
@@ -141,9 +169,13 @@ public:
     QSqlDatabase database() const { return m_db; }
     // Releases the database: no rows, nothing current.
     void release();
-    // The query and its bound values; values from outside always go into `binds`.
+    // A statement taken as it stands, with its bound values (values from outside always go into
+    // `binds`): nothing of its order is known, so it is read from the top (in chunks around the
+    // statement where the control reads in chunks), never at a row's place. For a row or a short
+    // list.
     void setRecordSource(const QString &sql, const QVariantList &binds = {});
-    // A list held by its parts: its reads at a row's place are made from them.
+    // A list held by its parts: read in chunks where the control does, and at a row's place by
+    // the row's values of its order.
     void setRecordSource(const RecordSource &source);
     QString recordSource() const { return m_sql; }
     // A statement that holds the same rows as the record source by a condition that finds a row by
@@ -242,9 +274,6 @@ public:
         QVariantList precheckBinds;
     };
     int firstRow(const std::function<Candidates()> &candidates, const std::function<bool(int)> &matches) const;
-    // Where a statement's own ORDER BY begins (outside brackets, quotes and names), or -1; also
-    // -1 when the order binds values of its own, so that it stays with the statement.
-    static qsizetype orderByStart(const QString &sql);
 
     QStringList fieldNames() const;
     bool hasField(const QString &field) const;
@@ -423,17 +452,21 @@ private:
     QSqlDatabase m_db;
     QString m_sql;
     QVariantList m_binds;
-    // The statement's order apart from the rest of it: `separate` where the order stands at its
-    // end, binds nothing and can be taken off (then `base` is the statement without it and
-    // `orderBy` the order's text), `terms` where it is plain columns of the list, `orderWithin`
-    // where the statement orders by something that cannot be taken off.
+    // The statement's order apart from the rest of it: `separate` where the order can be taken
+    // off (then `base` is the statement without it and `orderBy` the order's text), `terms` where
+    // it is plain columns of the list, `orderUnknown` where the order stays with the statement
+    // (one taken as it stands, or an order binding values of its own), `whole` where the list
+    // limits its rows and is read whole, `asWritten` where the statement was taken as it stands
+    // (its chunks are read around it, whatever it holds).
     struct Shape
     {
         QString base;
         QString orderBy;
         bool separate = false;
         std::optional<QList<RecordSource::OrderTerm>> terms;
-        bool orderWithin = false;
+        bool orderUnknown = false;
+        bool whole = false;
+        bool asWritten = false;
     };
     Shape m_shape;
     // The statement without its order, or the whole statement where its order stays with it.

@@ -502,13 +502,10 @@ QStringList listColumns(const Grid &grid, const QString &sortierung, const QStri
 
 QString abfrage(const QString &tabelle, const SqlFilter &filter, const QString &sortierung, const QStringList &spalten)
 {
-    if (const std::optional<RecordSource> quelle = recordSource(tabelle, filter, sortierung, spalten))
-        return quelle->sql();
-    const RecordSource ohne = *recordSource(tabelle, filter, {}, spalten);
-    return ohne.sql() + QStringLiteral(" order by ") + sortierung;
+    return recordSource(tabelle, filter, sortierung, spalten).sql();
 }
 
-std::optional<RecordSource> recordSource(const QString &tabelle, const SqlFilter &filter, const QString &sortierung,
+RecordSource recordSource(const QString &tabelle, const SqlFilter &filter, const QString &sortierung,
                                          const QStringList &spalten)
 {
     static const QRegularExpression teil(QStringLiteral(R"(^\s*([\p{L}_][\p{L}\p{N}_]*)(?:\s+(ASC|DESC))?\s*$)"),
@@ -530,8 +527,12 @@ std::optional<RecordSource> recordSource(const QString &tabelle, const SqlFilter
     if (!sortierung.isEmpty())
         for (const QString &t : sortierung.split(u',')) {
             const auto m = teil.match(t);
-            if (!m.hasMatch())
-                return std::nullopt;
+            if (!m.hasMatch()) {
+                // An order of more than column names is taken as it is written: the list is then
+                // read from the top.
+                out.order = {RecordSource::OrderTerm::byExpression(sortierung)};
+                break;
+            }
             out.order.append({m.captured(1), m.captured(2).compare(u"DESC", Qt::CaseInsensitive) == 0, {}});
         }
     return out;

@@ -147,9 +147,9 @@ QStringList listColumns(const Grid &grid, const QString &sortierung, const QStri
 // "select <columns> from <table> where <condition> order by <sort>"; every column without any.
 QString abfrage(const QString &tabelle, const SqlFilter &filter, const QString &sortierung,
                 const QStringList &spalten = {});
-// The same list held by its parts; nullopt when the sort is more than columns with their
-// directions.
-std::optional<RecordSource> recordSource(const QString &tabelle, const SqlFilter &filter, const QString &sortierung,
-                                         const QStringList &spalten = {});
+// The same list held by its parts; a sort of more than columns with their directions is one term,
+// as it is written.
+RecordSource recordSource(const QString &tabelle, const SqlFilter &filter, const QString &sortierung,
+                          const QStringList &spalten = {});
 
 } // namespace Journalliste

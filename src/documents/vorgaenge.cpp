@@ -906,10 +906,9 @@ void vorgaenge::Anzeige()
         if (const Journalliste::Grid *grid = Journalliste::grid(art.grid))
             spaltenListe =
                 Journalliste::listColumns(*grid, sortierung(art.tabelle), spalten(art.tabelle).namen);
-        const std::optional<RecordSource> quelle =
+        const RecordSource quelle =
             Journalliste::recordSource(art.tabelle, liste, sortierung(art.tabelle), spaltenListe);
-        const QString sql =
-            quelle ? quelle->sql() : Journalliste::abfrage(art.tabelle, liste, sortierung(art.tabelle), spaltenListe);
+        const QString sql = quelle.sql();
         // The same list asked for again within a node switch or while no row changed (the
         // activation after the load or after a look at another window) is the one just read,
         // with the record found first current.
@@ -926,10 +925,7 @@ void vorgaenge::Anzeige()
             if (!datvorgaenge->isEmpty())
                 datvorgaenge->moveFirst();
         } else {
-            if (quelle)
-                datvorgaenge->setRecordSource(*quelle);
-            else
-                datvorgaenge->setRecordSource(sql, liste.binds());
+            datvorgaenge->setRecordSource(quelle);
             // The period's range of numbers holds every row of the period: a row is found by its
             // key under the condition alone, without the range's walk over the period's rows.
             if (liste.sql() != gl.JournalFilter.sql())

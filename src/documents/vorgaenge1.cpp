@@ -88,9 +88,18 @@ const Art *kindOf(int art)
 
 // The row lists read the columns they show and the row captions need: a row is refilled with
 // every scroll, and the master tables are wide.
-const QString ArticleQuery =
-    QStringLiteral("select lnummer, \"kürzel\", bezeichnung, Verrechnungeinheit, VerrechnungTM from Artikel where %1 "
-                   "order by \"kürzel\"");
+const QString ArticleColumns =
+    QStringLiteral("lnummer, \"kürzel\", bezeichnung, Verrechnungeinheit, VerrechnungTM");
+RecordSource articleList(const QString &bedingung, const QVariantList &binds = {})
+{
+    RecordSource out;
+    out.columns = ArticleColumns;
+    out.from = QStringLiteral("Artikel");
+    out.filter = bedingung;
+    out.binds = binds;
+    out.order = {{QStringLiteral("kürzel")}};
+    return out;
+}
 const QString StoragePlaceQuery =
     QStringLiteral("select lnummer, nummer, bezeichnung from Lagerstellen where %1 order by nummer");
 const QString TaxRateQuery =
@@ -99,12 +108,19 @@ const QString TaxRateQuery =
 // row it falls back to; the employees of a long-lived plant are thousands of addresses. Their
 // first rows are read along the order's index: the index of the roles would read all of them and
 // sort them for each chunk.
-const QString AgentQuery =
-    QStringLiteral("select lnummer, \"kürzel\", Namenszeile, aktiv from Kunden where %1 order by \"kürzel\"");
+RecordSource agentList(const QString &bedingung)
+{
+    RecordSource out;
+    out.columns = QStringLiteral("lnummer, \"kürzel\", Namenszeile, aktiv");
+    out.from = QStringLiteral("Kunden");
+    out.filter = bedingung;
+    out.order = {{QStringLiteral("kürzel")}};
+    return out;
+}
 const QString Vertreter = Upgrade::staffCondition();
 // A key's row alone: a list with a limit of its own is read whole, without the chunks' set-up.
 const QString OneRow = QStringLiteral(" limit 1");
-const QString ArticleByKey = ArticleQuery.arg(QStringLiteral("lnummer = ?")) + OneRow;
+const QString ArticleByKey = QStringLiteral("select %1 from Artikel where lnummer = ?").arg(ArticleColumns) + OneRow;
 
 // The address columns the customer look-up shows and the document takes from the chosen address
 // (its references, its name and address, its report forms), in the table's order, which is the
@@ -121,12 +137,21 @@ const QStringList &AddressColumns()
     return s;
 }
 
-QString addressQuery(const QString &bedingung)
+RecordSource addressList(const QString &bedingung)
 {
     QStringList felder;
     for (const QString &f : AddressColumns())
         felder << quoted(f);
-    return QStringLiteral("select %1 from Kunden where %2").arg(felder.join(QStringLiteral(", ")), bedingung);
+    RecordSource out;
+    out.columns = felder.join(QStringLiteral(", "));
+    out.from = QStringLiteral("Kunden");
+    out.filter = bedingung;
+    return out;
+}
+
+QString addressQuery(const QString &bedingung)
+{
+    return addressList(bedingung).sql();
 }
 
 bool barZiel(int art)
@@ -626,10 +651,14 @@ void vorgaenge1::KundenLaden(Adressliste liste)
     datKunde->refresh();
     cboKunde->setPendingList(std::numeric_limits<qint64>::min(),
                              [dat = QPointer<DataControl>(datKunde),
-                              sql = addressQuery(bedingung) + QStringLiteral(" order by \"kürzel\"")] {
+                              liste = [&] {
+                                  RecordSource l = addressList(bedingung);
+                                  l.order = {{QStringLiteral("kürzel")}};
+                                  return l;
+                              }()] {
                                  if (!dat)
                                      return;
-                                 dat->setRecordSource(sql);
+                                 dat->setRecordSource(liste);
                                  dat->refresh();
                              });
 }
@@ -646,7 +675,7 @@ void vorgaenge1::ArtikelLaden()
     // and most rows are never entered.
     for (int i = 0; i < PositionRows::RowCount; ++i)
         listLater(cboArtikel[i], datArtikel[i], std::numeric_limits<qint64>::min(),
-                  ArticleQuery.arg(QStringLiteral("aktiv = 1")));
+                  articleList(QStringLiteral("aktiv = 1")));
 }
 
 void vorgaenge1::LagerstelleLaden()
@@ -771,13 +800,13 @@ bool vorgaenge1::textanzeigevertreter(qint64 key)
 {
     // The list of all representatives (not one narrowed by typing) shows the key's row read alone,
     // unless it is the list's first row, which was read with it.
-    const QString liste = AgentQuery.arg(Vertreter);
-    const bool ganzeListe = !cbovertreter->listPending() && datvertreter->recordSource() == liste;
+    const RecordSource liste = agentList(Vertreter);
+    const bool ganzeListe = !cbovertreter->listPending() && datvertreter->recordSource() == liste.sql();
     const bool ersteZeile =
         ganzeListe && !datvertreter->isEmpty() && datvertreter->value(0, QStringLiteral("lnummer")).toLongLong() == key;
     if (!ersteZeile && (ganzeListe || cbovertreter->listPending())) {
         if (!keyRow(datvertreter, cbovertreter,
-                    AgentQuery.arg(QStringLiteral("(%1) and lnummer = ?").arg(Vertreter)) + OneRow, liste, {}, key)) {
+                    agentList(QStringLiteral("(%1) and lnummer = ?").arg(Vertreter)).sql() + OneRow, liste, key)) {
             // No representative: the list stands on its first row, its text unchanged.
             datvertreter->setRecordSource(liste);
             datvertreter->refresh();
@@ -879,7 +908,7 @@ F agentFamily()
     F f = headFamily(QStringLiteral("Kunden"), QStringLiteral("cboVertreter"));
     f.numberColumnName = QStringLiteral("Kürzel");
     f.nameColumnName = QStringLiteral("Namenszeile");
-    f.sortOrder = QStringLiteral("\"Kürzel\"");
+    f.sortOrder = QStringLiteral("Kürzel");
     f.searchOrder.clear();
     f.neuBedingung = nachKuerzel;
     f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(nachKuerzel);
@@ -903,7 +932,7 @@ F artikelFamilie()
     f.codeInName = true;
     f.gridColumns = {QStringLiteral("lnummer"), QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung"),
                      QStringLiteral("Verrechnungeinheit"), QStringLiteral("VerrechnungTM")};
-    f.sortOrder = QStringLiteral("\"Kürzel\"");
+    f.sortOrder = QStringLiteral("Kürzel");
     f.neuBedingung = QStringLiteral("aktiv = 1");
     f.ladenBedingung = QStringLiteral("aktiv = 1 or lnummer = ?");
     f.oeffnenBedingung = QStringLiteral("aktiv >= 0");
@@ -1618,9 +1647,9 @@ void vorgaenge1::zeileFuellen(int z, Belegposition &p, PositionRows::Filling art
     const bool eigenerArtikel =
         p.artikel != 0 &&
         keyRow(datArtikel[z], cboArtikel[z], ArticleByKey,
-               ArticleQuery.arg(QStringLiteral("(%1) or lnummer = ?").arg(aktiv)), {p.artikel}, p.artikel);
+               articleList(QStringLiteral("(%1) or lnummer = ?").arg(aktiv), {p.artikel}), p.artikel);
     if (!eigenerArtikel) {
-        datArtikel[z]->setRecordSource(ArticleQuery.arg(aktiv));
+        datArtikel[z]->setRecordSource(articleList(aktiv));
         datArtikel[z]->refresh();
     }
     setRowList(datlagerstelle[z], StoragePlaceQuery, QStringLiteral("Lagerstellen"), aktiv, p.lagerstelle);
@@ -1820,20 +1849,28 @@ void vorgaenge1::Neu()
     });
     if (aktion() == JournalLink::Neu)
         s([&] { m_zeilen->showFirstRows(); });
-    const QList<std::tuple<DataControl *, QString, bool (vorgaenge1::*)(qint64)>> verweise{
-        {datsteuergruppe, QStringLiteral("select * from Steuergruppen where aktiv <> 0 order by Nummer"),
+    // The lists of the head's references: their active rows by number.
+    const auto aktive = [](const char *tabelle) {
+        RecordSource out;
+        out.from = QString::fromUtf8(tabelle);
+        out.filter = QStringLiteral("aktiv <> 0");
+        out.order = {{QStringLiteral("Nummer")}};
+        return out;
+    };
+    const QList<std::tuple<DataControl *, RecordSource, bool (vorgaenge1::*)(qint64)>> verweise{
+        {datsteuergruppe, aktive("Steuergruppen"),
          &vorgaenge1::textanzeigesteuergruppe},
-        {datPreisliste, QStringLiteral("select * from Preislisten where aktiv <> 0 order by Nummer"),
+        {datPreisliste, aktive("Preislisten"),
          &vorgaenge1::TextAnzeigePreisliste},
-        {datzahlungsziel, QStringLiteral("select * from Zahlungsziele where aktiv <> 0 order by Nummer"),
+        {datzahlungsziel, aktive("Zahlungsziele"),
          &vorgaenge1::textanzeigezahlungsziel},
-        {datstandort, QStringLiteral("select * from Standorte where aktiv <> 0 order by Nummer"),
+        {datstandort, aktive("Standorte"),
          &vorgaenge1::textanzeigestandort},
-        {datvertreter, AgentQuery.arg(Vertreter), &vorgaenge1::textanzeigevertreter},
-        {dattour, QStringLiteral("select * from Touren where aktiv <> 0 order by Nummer"),
+        {datvertreter, agentList(Vertreter), &vorgaenge1::textanzeigevertreter},
+        {dattour, aktive("Touren"),
          &vorgaenge1::textanzeigetour},
     };
-    const auto ersteZeile = [&](DataControl *dat, const QString &sql, bool (vorgaenge1::*anzeige)(qint64)) {
+    const auto ersteZeile = [&](DataControl *dat, const RecordSource &sql, bool (vorgaenge1::*anzeige)(qint64)) {
         s([&] {
             dat->setRecordSource(sql);
             dat->refresh();
@@ -1859,7 +1896,7 @@ void vorgaenge1::Neu()
         chkzahlungabgeschlossen->setChecked(false);
         chkmahnen->setChecked(false);
     });
-    ersteZeile(datbankverbindung, QStringLiteral("select * from Bankverbindungen where aktiv <> 0 order by Nummer"),
+    ersteZeile(datbankverbindung, aktive("Bankverbindungen"),
                &vorgaenge1::textanzeigebankverbindung);
     s([&] {
         const std::array<QComboBox *, 3> drucker = druckerlisten();

@@ -292,6 +292,19 @@ QString Stammauswertung::auswahlOrdnung() const
     return orderBySql(s(m_p.sortierungen[i]), s(m_p.tabelle));
 }
 
+RecordSource Stammauswertung::gridSource(const QString &tabelle, const QStringList &felder, const SqlFilter &bedingung,
+                                         const QString &sortierung)
+{
+    RecordSource liste;
+    liste.columns = felder.join(QStringLiteral(", "));
+    liste.from = Db::quotedName(tabelle);
+    liste.filter = bedingung.sql();
+    liste.binds = bedingung.binds();
+    for (const QString &spalte : sortierung.split(u',', Qt::SkipEmptyParts))
+        liste.order.append(RecordSource::OrderTerm(spalte.trimmed()));
+    return liste;
+}
+
 SqlFilter Stammauswertung::druckAuswahl() const
 {
     if (tab->currentIndex() == 0)
@@ -322,10 +335,7 @@ void Stammauswertung::Anzeige()
     QStringList felder{QStringLiteral("lnummer")};
     for (const StammSpalte &c : m_p.spalten)
         felder << Db::quotedName(s(c.feld));
-    dat->setRecordSource(
-        QStringLiteral("SELECT %1 FROM %2").arg(felder.join(QStringLiteral(", ")), Db::quotedName(s(m_p.tabelle))) +
-            f.whereClause() + QStringLiteral(" ORDER BY ") + orderBySql(m_listenSortierung, s(m_p.tabelle)),
-        f.binds());
+    dat->setRecordSource(gridSource(s(m_p.tabelle), felder, f, m_listenSortierung));
     try {
         dat->refresh();
     } catch (const DbError &e) {

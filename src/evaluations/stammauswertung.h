@@ -10,6 +10,7 @@
 #include <QVector>
 
 class DataControl;
+struct RecordSource;
 class FilterGrid;
 class FilterList;
 class QComboBox;
@@ -102,6 +103,10 @@ public:
     // second.
     SqlFilter druckAuswahl() const;
     QString ListenSortierung() const { return m_listenSortierung; }
+    // The grid's list of the table's columns `felder` (quoted) under `bedingung`, in the order of
+    // its columns `sortierung` (names apart by commas).
+    static RecordSource gridSource(const QString &tabelle, const QStringList &felder, const SqlFilter &bedingung,
+                                   const QString &sortierung);
 
     void alle_Click(int liste);
     void cmdUebernehmen_Click();

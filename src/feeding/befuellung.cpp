@@ -3,6 +3,7 @@
 #include "feedingstore.h"
 #include "feedinglists.h"
 
+#include "common/sqlidentifier.h"
 #include "common/datacontrol.h"
 #include "common/plantdb.h"
 #include "common/texte.h"
@@ -305,7 +306,7 @@ bool befuellung::textanzeigemischer(qint64 lnummer)
 
 void befuellung::fillRow(int z, Belegposition &p, PositionRows::Filling)
 {
-    readArticleRow(z, FeedingLists::komponentenAnzeige, p.artikel);
+    readArticleRow(z, articleList(FeedingLists::komponentenAnzeige), p.artikel);
     runQuery(datlagerstelle[z], FeedingLists::lagerstellenAnzeige, {p.lagerstelle});
     panPos[z]->setText(QString::number(p.position));
     cboArtikel[z]->setText(QString());
@@ -429,14 +430,14 @@ void befuellung::cboArtikel_LostFocus(int Index)
     runEditorStep(QStringLiteral("laden"), [&] { rowDefaultsFromArticle(Index); });
 }
 
-QString befuellung::articleEntry() const
+RecordSource befuellung::articleEntry() const
 {
-    return FeedingLists::komponentenEintritt;
+    return articleList(FeedingLists::komponentenEintritt);
 }
 
-QString befuellung::articleTyped() const
+RecordSource befuellung::articleTyped(const QString &spalte) const
 {
-    return FeedingLists::komponentenGetippt;
+    return articleList(FeedingLists::komponentenGetippt.arg(quoted(spalte)), spalte);
 }
 
 QString befuellung::storagePlaceEntry() const

@@ -56,8 +56,8 @@ protected:
     void saveRow(int z, Belegposition &p) override;
     void clearRow(int z) override;
     void paintRow(int z, const Belegposition &p) override;
-    QString articleEntry() const override;
-    QString articleTyped() const override;
+    RecordSource articleEntry() const override;
+    RecordSource articleTyped(const QString &spalte) const override;
     QString storagePlaceEntry() const override;
     QString storagePlaceTyped() const override;
 

@@ -1,28 +1,28 @@
 #pragma once
 
+#include "common/datacontrol.h"
+
 #include <QString>
 
 // The lists the feeding window and the recipe offer for a component, a storage place and the
 // mixer. The component lists differ on purpose from place to place (who sees an inactive or an
 // additional component), so each is written out once here under its own name; a `?` is the key
-// of the row the field holds now, a typed prefix is bound as a LIKE pattern.
+// of the row the field holds now, a typed prefix is bound as a LIKE pattern. The component lists
+// a row's field reads in chunks are held by their parts: their conditions, ordered by short name.
 namespace FeedingLists {
 
 // A row shown from the positions: the components, plus the row's own article whatever it is now.
-inline const QString komponentenAnzeige =
-    QStringLiteral("select * from Artikel where (aktiv = 1 and komponente = 1) or lnummer = ? order by \"kürzel\"");
+inline const QString komponentenAnzeige = QStringLiteral("(aktiv = 1 and komponente = 1) or lnummer = ?");
 // Entering a component field: components and additional components; the own article only while
 // it is active.
 inline const QString komponentenEintritt =
-    QStringLiteral("select * from Artikel where aktiv = 1 and (komponente = 1 or Zusatzkomponente = 1 or lnummer = ?) "
-                   "order by \"kürzel\"");
+    QStringLiteral("aktiv = 1 and (komponente = 1 or Zusatzkomponente = 1 or lnummer = ?)");
 // The two rows a row move exchanges: every active article, plus the row's own.
 inline const QString komponentenVerschoben =
     QStringLiteral("select * from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\"");
-// Typing in a component field narrows by name or by short name (%1 the column).
+// Typing in a component field narrows by name or by short name (%1 the column, which orders it).
 inline const QString komponentenGetippt =
-    QStringLiteral("select * from Artikel where aktiv = 1 and (komponente = 1 or Zusatzkomponente = 1) and %1 like ? "
-                   "escape '\\' order by %1");
+    QStringLiteral("aktiv = 1 and (komponente = 1 or Zusatzkomponente = 1) and %1 like ? escape '\\'");
 // The recipe: as loaded (every component that is not inactive, plus the stored article), on
 // entering a line (the built-in rows too), and narrowed while typing (%1 the column).
 inline const QString rezeptLaden = QStringLiteral(

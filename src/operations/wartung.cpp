@@ -3,6 +3,7 @@
 #include "fuellingstore.h"
 #include "maintenancestore.h"
 
+#include "common/sqlidentifier.h"
 #include "common/datacontrol.h"
 #include "common/journallink.h"
 #include "common/plantdb.h"
@@ -228,16 +229,15 @@ void Wartung::txtBh_LostFocus()
 
 // ---- Row look-ups -------------------------------------------------------------------------------
 
-QString Wartung::articleEntry() const
+RecordSource Wartung::articleEntry() const
 {
-    return QStringLiteral("select * from Artikel where (aktiv = 1 and VerbrauchsArtikel = 1) or lnummer = ? order by "
-                          "\"kürzel\"");
+    return articleList(QStringLiteral("(aktiv = 1 and VerbrauchsArtikel = 1) or lnummer = ?"));
 }
 
-QString Wartung::articleTyped() const
+RecordSource Wartung::articleTyped(const QString &spalte) const
 {
-    return QStringLiteral("select * from Artikel where aktiv = 1 and VerbrauchsArtikel = 1 and %1 like ? escape '\\' "
-                          "order by %1");
+    return articleList(
+        QStringLiteral("aktiv = 1 and VerbrauchsArtikel = 1 and %1 like ? escape '\\'").arg(quoted(spalte)), spalte);
 }
 
 // The built-in storage place is offered as well: an emptied field means it.

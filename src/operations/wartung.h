@@ -46,8 +46,8 @@ protected:
     void takeOver(int aktion) override;
     // Without a consumable a new row says why instead.
     bool newRowAllowed() override;
-    QString articleEntry() const override;
-    QString articleTyped() const override;
+    RecordSource articleEntry() const override;
+    RecordSource articleTyped(const QString &spalte) const override;
     QString storagePlaceEntry() const override;
     QString storagePlaceTyped() const override;
 

@@ -105,8 +105,8 @@ LookupFamily adressen(const QString &rolle)
     f.tabelle = QStringLiteral("Kunden");
     f.numberColumnName = QStringLiteral("Kürzel");
     f.nameColumnName = QStringLiteral("Namenszeile");
-    f.sortOrder = quoted(QStringLiteral("Kürzel"));
-    f.searchOrder = quoted(QStringLiteral("Kürzel"));
+    f.sortOrder = QStringLiteral("Kürzel");
+    f.searchOrder = QStringLiteral("Kürzel");
     // "+aktiv" keeps the index of the states out of the plan: the first rows of a list by short name
     // then come along its index, where that index would read every address of the role and sort
     // them for each chunk. A typed name is still looked for among the role's rows by that index.

@@ -6,6 +6,7 @@
 #include "lookupfamily.h"
 #include "numberfield.h"
 
+#include "common/sqlidentifier.h"
 #include "common/datacontrol.h"
 #include "common/documenttotals.h"
 #include "common/numbers.h"
@@ -74,8 +75,7 @@ const QString ActiveNotZero = QStringLiteral("aktiv <> 0");
 // column of the row it stands on reads it by the row's key.
 const QString ArticleColumns = QStringLiteral("lnummer, \"kürzel\", bezeichnung, aktiv");
 // A row's article list: the active articles, and the row's own also when it is no longer active.
-const QString ArticleRowQuery =
-    QStringLiteral("select %1 from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\"").arg(ArticleColumns);
+const QString ArticleRowCondition = QStringLiteral("aktiv = 1 or lnummer = ?");
 // One article by its key, read whole (not in chunks: there is one row).
 const QString ArticleByKey = QStringLiteral("select * from Artikel where lnummer = ? limit 1");
 
@@ -95,6 +95,22 @@ void Belegformular::runQuery(DataControl *d, const QString &sql, const QVariantL
 {
     d->setRecordSource(sql, werte);
     d->refresh();
+}
+
+void Belegformular::runQuery(DataControl *d, const RecordSource &liste)
+{
+    d->setRecordSource(liste);
+    d->refresh();
+}
+
+RecordSource Belegformular::articleList(const QString &bedingung, const QString &ordnung, const QString &spalten)
+{
+    RecordSource out;
+    out.columns = spalten;
+    out.from = QStringLiteral("Artikel");
+    out.filter = bedingung;
+    out.order = {{ordnung}};
+    return out;
 }
 
 QSqlQuery Belegformular::abfrage(const QString &sql, const QVariantList &werte)
@@ -503,15 +519,15 @@ int Belegformular::TextAnzeigeLagerstelle(int Index, qint64 lnummer)
     return anzeigen(cbolagerstelle[Index], datlagerstelle[Index], lnummer, numberAndName);
 }
 
-QString Belegformular::articleEntry() const
+RecordSource Belegformular::articleEntry() const
 {
-    return ArticleRowQuery;
+    return articleList(ArticleRowCondition, QStringLiteral("kürzel"), ArticleColumns);
 }
 
-QString Belegformular::articleTyped() const
+RecordSource Belegformular::articleTyped(const QString &spalte) const
 {
-    return QStringLiteral("select %2 from Artikel where aktiv = 1 and %1 like ? escape '\\' order by %1")
-        .arg(QStringLiteral("%1"), ArticleColumns);
+    return articleList(QStringLiteral("aktiv = 1 and %1 like ? escape '\\'").arg(quoted(spalte)), spalte,
+                       ArticleColumns);
 }
 
 QString Belegformular::storagePlaceEntry() const
@@ -564,8 +580,11 @@ void Belegformular::cboArtikel_GotFocus(int Index)
     rowEntered(Index);
     cboArtikel[Index]->setToolTip(QString());
     ArtikelTextAlt = cboArtikel[Index]->text();
-    runEditorStep(QStringLiteral("laden"),
-                  [&] { runQuery(datArtikel[Index], articleEntry(), {tagKey(cboArtikel[Index])}); });
+    runEditorStep(QStringLiteral("laden"), [&] {
+        RecordSource liste = articleEntry();
+        liste.binds = {tagKey(cboArtikel[Index])};
+        runQuery(datArtikel[Index], liste);
+    });
 }
 
 void Belegformular::cboArtikel_Change(int Index)
@@ -578,13 +597,13 @@ void Belegformular::cboArtikel_Change(int Index)
     const bool kuerzel = c->listField() == QStringLiteral("kürzel");
     if (kuerzel && !filter)
         return;
-    const QString spalte = kuerzel ? QStringLiteral("\"kürzel\"") : QStringLiteral("bezeichnung");
+    const QString spalte = kuerzel ? QStringLiteral("kürzel") : QStringLiteral("bezeichnung");
     runEditorStep(QStringLiteral("laden"), [&] {
         // By name, a text typed as an article's whole short name finds that article as well, on
         // top, as the check on leaving takes it by that name too. A short name the pattern takes
         // is equal to the text in the column's collation, so the unique index finds it.
         const QString shortText = QStringLiteral("select * from (%1) where \"kürzel\" = ?")
-                                      .arg(articleTyped().arg(QStringLiteral("\"kürzel\"")));
+                                      .arg(articleTyped(QStringLiteral("kürzel")).sql());
         const QString whole = Db::likePrefixPattern(t).chopped(1);
         QSqlQuery q(PlantDb::databaseOrError());
         if (!kuerzel) {
@@ -593,13 +612,15 @@ void Belegformular::cboArtikel_Change(int Index)
                 throw e;
         }
         if (kuerzel || !q.next()) {
-            runQuery(datArtikel[Index], articleTyped().arg(spalte), {Db::likePrefixPattern(t)});
+            RecordSource liste = articleTyped(spalte);
+            liste.binds = {Db::likePrefixPattern(t)};
+            runQuery(datArtikel[Index], liste);
             return;
         }
         runQuery(datArtikel[Index],
                  QStringLiteral("select * from (%1) union all select * from (%2) where \"kürzel\" not like ? "
                                 "escape '\\'")
-                     .arg(shortText, articleTyped().arg(spalte)),
+                     .arg(shortText, articleTyped(spalte).sql()),
                  {whole, t, Db::likePrefixPattern(t), whole});
     });
 }
@@ -959,7 +980,7 @@ QString Belegformular::unitText(qint64 einheit)
 void Belegformular::fillRow(int z, Belegposition &p, PositionRows::Filling art)
 {
     const bool anzeige = art == PositionRows::Filling::Anzeige;
-    readArticleRow(z, ArticleRowQuery, p.artikel);
+    readArticleRow(z, articleList(ArticleRowCondition, QStringLiteral("kürzel"), ArticleColumns), p.artikel);
     runQuery(datlagerstelle[z],
              QStringLiteral("select * from Lagerstellen where aktiv = 1 or lnummer = ? order by nummer"),
              {p.lagerstelle});
@@ -1163,13 +1184,15 @@ void Belegformular::ArtikelLaden()
     // Read when a row's combo needs it: most rows are never entered.
     for (int i = 0; i < RowCount; ++i)
         listLater(cboArtikel[i], datArtikel[i], std::numeric_limits<qint64>::min(),
-                  QStringLiteral("select %1 from Artikel where aktiv = 1 order by \"kürzel\"").arg(ArticleColumns));
+                  articleList(QStringLiteral("aktiv = 1"), QStringLiteral("kürzel"), ArticleColumns));
 }
 
-void Belegformular::readArticleRow(int z, const QString &list, qint64 artikel)
+void Belegformular::readArticleRow(int z, const RecordSource &list, qint64 artikel)
 {
-    if (artikel == 0 || !keyRow(datArtikel[z], cboArtikel[z], ArticleByKey, list, {artikel}, artikel))
-        runQuery(datArtikel[z], list, {artikel});
+    RecordSource liste = list;
+    liste.binds = {artikel};
+    if (artikel == 0 || !keyRow(datArtikel[z], cboArtikel[z], ArticleByKey, liste, artikel))
+        runQuery(datArtikel[z], liste);
 }
 
 void Belegformular::Berechnen()

@@ -4,6 +4,7 @@
 #include "positionrows.h"
 #include "recordeditor.h"
 
+#include "common/datacontrol.h"
 #include "common/positionarray.h"
 #include "common/positionpricing.h"
 #include "common/stockdocumenthead.h"
@@ -136,6 +137,11 @@ public:
     static const QStringList Muster;
     // A look-up list filled anew; a query on the plant. Both throw DbError.
     static void runQuery(DataControl *d, const QString &sql, const QVariantList &werte = {});
+    static void runQuery(DataControl *d, const RecordSource &liste);
+    // A list of articles: those of `bedingung` (without its values), ordered by the column
+    // `ordnung`, each with the columns `spalten`.
+    static RecordSource articleList(const QString &bedingung, const QString &ordnung = QStringLiteral("kürzel"),
+                                    const QString &spalten = QStringLiteral("*"));
     static QSqlQuery abfrage(const QString &sql, const QVariantList &werte);
 
 protected:
@@ -170,14 +176,15 @@ protected:
     // The row's article list (`list`, its `?` the row's article) stands on the row's article,
     // which alone is read now; the list is read when the row's combo needs it. A row without an
     // article (or with a deleted one) reads the first rows of its list.
-    void readArticleRow(int z, const QString &list, qint64 artikel);
+    void readArticleRow(int z, const RecordSource &list, qint64 artikel);
     // How a save ended: a row without an article is brought into view and refused there, the
     // rest reported as every record window reports it.
     void reportSaveResult(const VoucherStore::SaveResult &e, double nummer);
     // The lists of a row's look-ups: on entering the field (`?` its key) and narrowed while typing
-    // (%1 the column, `?` the typed prefix as a LIKE pattern).
-    virtual QString articleEntry() const;
-    virtual QString articleTyped() const;
+    // (by the column `spalte`, `?` the typed prefix as a LIKE pattern), their values bound by the
+    // caller; the storage places' as statements (%1 the column).
+    virtual RecordSource articleEntry() const;
+    virtual RecordSource articleTyped(const QString &spalte) const;
     virtual QString storagePlaceEntry() const;
     virtual QString storagePlaceTyped() const;
     // Shows the row of the key among what the field's list holds, as "  7 Name"; 0 when none.

@@ -6,24 +6,23 @@
 
 #include <QPointer>
 
-void listLater(LookupCombo *cbo, DataControl *dat, qint64 key, const QString &list, const QVariantList &werte)
+void listLater(LookupCombo *cbo, DataControl *dat, qint64 key, const RecordSource &list)
 {
-    cbo->setPendingList(key, [dat = QPointer<DataControl>(dat), list, werte] {
+    cbo->setPendingList(key, [dat = QPointer<DataControl>(dat), list] {
         if (!dat)
             return;
-        dat->setRecordSource(list, werte);
+        dat->setRecordSource(list);
         dat->refresh();
-    }, list, werte);
+    }, list.unordered(), list.binds);
 }
 
-bool keyRow(DataControl *dat, LookupCombo *cbo, const QString &zeile, const QString &list,
-            const QVariantList &listeWerte, qint64 key)
+bool keyRow(DataControl *dat, LookupCombo *cbo, const QString &zeile, const RecordSource &list, qint64 key)
 {
     dat->setRecordSource(zeile, {key});
     dat->refresh();
     if (dat->isEmpty())
         return false;
-    listLater(cbo, dat, key, list, listeWerte);
+    listLater(cbo, dat, key, list);
     cbo->pendingRowShown();
     return true;
 }

@@ -73,8 +73,8 @@ public:
     // first needed: `fill` reads the rest. The combo runs it before the list is shown, looked at
     // or a row of it chosen; whoever needs the whole list otherwise calls `completeList`. Any
     // other reading of the list drops it.
-    // `sql` (with `binds`) is the statement `fill` reads, where it is known: a check of the text
-    // asks it for the key's row alone (`pendingStatement`).
+    // `sql` (with `binds`) is the statement of the rows `fill` reads, their order left off, where
+    // it is known: a check of the text asks it for the key's row alone.
     void setPendingList(qint64 key, std::function<void()> fill, const QString &sql = {},
                         const QVariantList &binds = {})
     {

@@ -67,8 +67,7 @@ QString messageWindowName(const LookupBinding &b)
 
 } // namespace
 
-void LookupFamily::fillList(DataControl &d, const QString &bedingung, const QVariantList &binds,
-                            const QString &reihenfolge) const
+void LookupFamily::fillList(DataControl &d, const RecordSource &source) const
 {
     if (const QSqlDatabase db = PlantDb::plantDatabase(); db.isOpen())
         d.setDatabase(db);
@@ -77,18 +76,30 @@ void LookupFamily::fillList(DataControl &d, const QString &bedingung, const QVar
         d.setChunked(true);
         d.setCountOnDemand(true);
     }
-    d.setRecordSource(listSql(bedingung, reihenfolge), binds);
+    d.setRecordSource(source);
     d.refresh();
 }
 
-QString LookupFamily::listSql(const QString &bedingung, const QString &reihenfolge) const
+void LookupFamily::fillList(DataControl &d, const QString &bedingung, const QVariantList &binds,
+                            const QString &orderColumn) const
 {
+    fillList(d, listSource(bedingung, binds, orderColumn));
+}
+
+RecordSource LookupFamily::listSource(const QString &bedingung, const QVariantList &binds,
+                                      const QString &orderColumn) const
+{
+    RecordSource out;
     QStringList felder;
     for (const QString &s : gridColumns)
         felder << quoted(s);
-    return QStringLiteral("select %1 from %2 where %3 order by %4")
-        .arg(felder.isEmpty() ? QStringLiteral("*") : felder.join(u','), quoted(tabelle), bedingung,
-             reihenfolge.isEmpty() ? sortOrder : reihenfolge);
+    if (!felder.isEmpty())
+        out.columns = felder.join(u',');
+    out.from = quoted(tabelle);
+    out.filter = bedingung;
+    out.binds = binds;
+    out.order = {{orderColumn.isEmpty() ? sortOrder : orderColumn}};
+    return out;
 }
 
 void LookupFamily::NewList(const LookupBinding &b) const
@@ -108,7 +119,7 @@ void loadRestLater(const LookupFamily &f, DataControl &d, LookupCombo &cbo, qint
             if (dat)
                 f.fillList(*dat, bedingung, binds);
         },
-        f.listSql(bedingung), binds);
+        f.listSource(bedingung, binds).unordered(), binds);
 }
 } // namespace
 
@@ -121,10 +132,13 @@ void LookupFamily::NewList(const LookupBinding &b, std::optional<qint64> standar
     }
     if (standard)
         fillList(d, QStringLiteral("(%1) and lnummer = ?").arg(neuBedingung), {*standard});
-    else
+    else {
         // The first row as the first chunk of the whole list reads it: the same statement, so
         // that rows of equal order come in the same sequence.
-        fillList(d, neuBedingung, {1, 0}, sortOrder + QStringLiteral(" LIMIT ? OFFSET ?"));
+        RecordSource erste = listSource(neuBedingung, {});
+        erste.limit = 1;
+        fillList(d, erste);
+    }
     // Without that row the list is read at once, standing on its first row, which a save that
     // passes the field by takes, as it took it of the list read whole.
     if (d.isEmpty()) {
@@ -204,19 +218,20 @@ void LookupFamily::Search(const LookupBinding &b) const
         shortNameExists(tabelle, suchenBedingung, numberColumnName, text, whole)) {
         // A text typed as a row's whole short name finds that row as well, on top, as the check
         // on leaving takes it by that name too.
-        fillList(*b.data,
-                 QStringLiteral("(%1) and (%2 like ? escape '\\' or %3 like ? escape '\\')")
-                     .arg(suchenBedingung, quoted(nameColumnName), quoted(numberColumnName)),
-                 {pattern, whole, whole},
-                 QStringLiteral("coalesce(%1 like ? escape '\\', 0) desc, %2")
-                     .arg(quoted(numberColumnName), searchOrder.isEmpty() ? quoted(nameColumnName) : searchOrder));
+        RecordSource liste =
+            listSource(QStringLiteral("(%1) and (%2 like ? escape '\\' or %3 like ? escape '\\')")
+                           .arg(suchenBedingung, quoted(nameColumnName), quoted(numberColumnName)),
+                       {pattern, whole}, searchOrder.isEmpty() ? nameColumnName : searchOrder);
+        liste.order.prepend(RecordSource::OrderTerm::byExpression(
+            QStringLiteral("coalesce(%1 like ? escape '\\', 0)").arg(quoted(numberColumnName)), true, {whole}));
+        fillList(*b.data, liste);
     } else if (cbo->listField().compare(nameColumnName, Qt::CaseInsensitive) == 0)
         fillList(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nameColumnName)),
-                 {pattern}, searchOrder.isEmpty() ? quoted(nameColumnName) : searchOrder);
+                 {pattern}, searchOrder.isEmpty() ? nameColumnName : searchOrder);
     else if (secondKey == SecondKey::Kuerzel && an(codeFilter))
         fillList(*b.data,
                  QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(numberColumnName)),
-                 {pattern}, quoted(numberColumnName));
+                 {pattern}, numberColumnName);
 }
 
 void LookupFamily::Take(const LookupBinding &b) const
@@ -474,12 +489,11 @@ std::optional<QList<qint64>> matchingKeys(const QSqlDatabase &db, const QString 
         if (!ja)
             return QList<qint64>{};
     }
-    const qsizetype order = DataControl::orderByStart(sql);
     QList<qint64> schluessel;
     int kandidaten = 0;
     if (const DbError e = Db::queryKept(db,
                                         QStringLiteral("SELECT lnummer, %1 FROM (%2) WHERE %3 LIMIT %4")
-                                            .arg(quoted(feld), order < 0 ? sql : sql.left(order), c.condition)
+                                            .arg(quoted(feld), sql, c.condition)
                                             .arg(FewCandidates + 1),
                                         binds + c.binds, [&](QSqlQuery &q) {
                                             while (q.next()) {
@@ -978,7 +992,7 @@ const LookupFamily &KundenMitarbeiter()
         F f = addressFamily(Mitarbeiter);
         f.gridColumns = {QStringLiteral("lnummer"), f.numberColumnName, f.nameColumnName, QStringLiteral("aktiv"),
                          QStringLiteral("ZuordnungMitarbeiter")};
-        f.searchOrder = quoted(f.numberColumnName);
+        f.searchOrder = f.numberColumnName;
         f.armed = F::Armed::ClearWindow;
         f.codeColumn = F::Switches::Aus;
         f.codeFilter = F::Switches::Aus;

@@ -7,6 +7,7 @@
 #include <optional>
 
 class DataControl;
+struct RecordSource;
 class QSqlDatabase;
 class LookupCombo;
 class QTabWidget;
@@ -57,8 +58,9 @@ struct LookupFamily
     QStringList gridColumns;
     QString numberColumnName; // "Nummer" or "Kürzel"
     QString nameColumnName;
+    // The column the lists are ordered by.
     QString sortOrder;
-    // The order of a list narrowed by typing; the name column when empty.
+    // The column a list narrowed by typing is ordered by; the name column when empty.
     QString searchOrder;
     // The list conditions of a new record, a loaded one, entering the field and typing; a
     // condition with a `?` takes the key of the record or of `Tag`.
@@ -116,9 +118,12 @@ struct LookupFamily
     int Pruefen(const LookupBinding &b) const;
 
     // Steps on a given combo and data control.
-    void fillList(DataControl &d, const QString &bedingung, const QVariantList &binds, const QString &order = {}) const;
-    // The statement of the list of `bedingung` that fillList reads.
-    QString listSql(const QString &bedingung, const QString &order = {}) const;
+    // The list of `bedingung` (with `binds`), ordered by the column `orderColumn` (none: `sortOrder`).
+    void fillList(DataControl &d, const QString &bedingung, const QVariantList &binds,
+                  const QString &orderColumn = {}) const;
+    void fillList(DataControl &d, const RecordSource &source) const;
+    // The list of `bedingung` that fillList reads.
+    RecordSource listSource(const QString &bedingung, const QVariantList &binds, const QString &orderColumn = {}) const;
     // The list of a loaded record (`ladenBedingung`). Of a long list only the record's own row
     // is read at once, and the combo reads the rest when its list is first shown, a row of it is
     // chosen or a check resolves a text; the list is then the one a whole read gives, standing
@@ -129,7 +134,7 @@ struct LookupFamily
     // The first row matching the text by name, then by the second key; -1 when none.
     int resolveText(const DataControl &d, const QString &text) const;
     // The key of the row `resolveText` finds for the text in the list of the statement `sql`
-    // (with `binds`), asked of the table through its indexes without reading the list: told only
+    // (with `binds`; the list's rows, their order left off), asked of the table through its indexes without reading the list: told only
     // when a single row of the list matches (by name, or else by the second key); nothing when
     // none does, when several do (which of them is first only the list's order shows) or when
     // the table cannot be asked so.

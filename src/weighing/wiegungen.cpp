@@ -60,10 +60,18 @@ QVariant wert(const DataControl &d, const QString &feld)
     return v;
 }
 
-// The first row of a query on a data control, or error 3021 when it has none.
+// The first row of a query or a list on a data control, or error 3021 when it has none.
 void ersteZeile(DataControl &d, const QString &sql, const QVariantList &binds = {})
 {
     d.setRecordSource(sql, binds);
+    d.refresh();
+    if (!d.moveFirst())
+        throw NumberedError(Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+}
+
+void ersteZeile(DataControl &d, const RecordSource &liste)
+{
+    d.setRecordSource(liste);
     d.refresh();
     if (!d.moveFirst())
         throw NumberedError(Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
@@ -93,6 +101,20 @@ QString listColumns(const QString &tabelle)
 QString zeile(const QString &tabelle)
 {
     return QStringLiteral("SELECT %1 FROM %2 WHERE lnummer = ?").arg(listColumns(tabelle), quoted(tabelle));
+}
+
+// A look-up's list: the rows of `bedingung` (with `binds`) ordered by the column `ordnung`.
+RecordSource lookupList(const QString &tabelle, const QString &bedingung, const QString &ordnung,
+                        const QVariantList &binds = {})
+{
+    RecordSource out;
+    out.columns = listColumns(tabelle);
+    out.from = tabelle;
+    out.filter = bedingung;
+    out.binds = binds;
+    if (!ordnung.isEmpty())
+        out.order = {{ordnung}};
+    return out;
 }
 
 Currency zahl(const QVariant &v)
@@ -249,16 +271,14 @@ void Wiegungen::declareFields()
     // A look-up whose stored key shows with the list of its active rows and the stored one, and
     // whose new weighing takes the first row of `neu`.
     const auto liste = [this](LookupCombo *cbo, DataControl *dat, const QString &tabelle, const QString &ordnung,
-                              const QString &neu, int (Wiegungen::*anzeige)(qint64), QList<Copy> copies) {
+                              const RecordSource &neu, int (Wiegungen::*anzeige)(qint64), QList<Copy> copies) {
         HeadLookup l;
         l.combo = cbo;
         l.dat = dat;
         l.copies = std::move(copies);
         l.show = [this, dat, tabelle, ordnung, anzeige](qint64 bezug) {
             deferList(dat, zeile(tabelle), {bezug},
-                      {QStringLiteral("SELECT %1 FROM %2 WHERE aktiv <> 0 OR lnummer = ? ORDER BY %3")
-                           .arg(listColumns(tabelle), tabelle, ordnung),
-                       {bezug}});
+                      lookupList(tabelle, QStringLiteral("aktiv <> 0 OR lnummer = ?"), ordnung, {bezug}));
             (this->*anzeige)(bezug);
         };
         l.first = [this, dat, neu, anzeige] {
@@ -269,8 +289,7 @@ void Wiegungen::declareFields()
         return l;
     };
     const auto aktive = [](const char *tabelle, const char *ordnung) {
-        const QString t = QString::fromUtf8(tabelle);
-        return QStringLiteral("SELECT %1 FROM %2 WHERE aktiv <> 0 ORDER BY %3").arg(listColumns(t), t, QString::fromUtf8(ordnung));
+        return lookupList(QString::fromUtf8(tabelle), QStringLiteral("aktiv <> 0"), QString::fromUtf8(ordnung));
     };
     const QString kunden = QStringLiteral("Kunden");
     HeadLookup fahrer = liste(cboFahrer, datFahrer, kunden, QStringLiteral("kürzel"), aktive("Kunden", "kürzel"),
@@ -317,17 +336,16 @@ void Wiegungen::declareFields()
     for (int n = 0; n < 3; ++n) {
         const auto &[column, cbo, dat, anzeige] = fahrzeuge[n];
         HeadLookup l = liste(cbo, dat, QStringLiteral("Fahrzeuge"), QStringLiteral("Nummer"),
-                             QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1 "
-                                            "AND Zugmaschine = %2) ORDER BY Nummer")
-                                 .arg(spalten)
-                                 .arg(n == 0 ? 1 : 0),
+                             lookupList(QStringLiteral("Fahrzeuge"),
+                                        QStringLiteral("aktiv = -1 OR (aktiv = 1 AND wiegen = 1 AND Zugmaschine = %1)")
+                                            .arg(n == 0 ? 1 : 0),
+                                        QStringLiteral("Nummer")),
                              anzeige, {{kopien[n][0], "nummer"}, {kopien[n][1], "bezeichnung"}});
-        l.show = [this, dat = dat, anzeige = anzeige, spalten](qint64 bezug) {
+        l.show = [this, dat = dat, anzeige = anzeige](qint64 bezug) {
             deferList(dat, zeile(QStringLiteral("Fahrzeuge")), {bezug},
-                      {QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1) "
-                                      "OR lnummer = ? ORDER BY Nummer")
-                           .arg(spalten),
-                       {bezug}});
+                      lookupList(QStringLiteral("Fahrzeuge"),
+                                 QStringLiteral("aktiv = -1 OR (aktiv = 1 AND wiegen = 1) OR lnummer = ?"),
+                                 QStringLiteral("Nummer"), {bezug}));
             (this->*anzeige)(bezug);
         };
         m_fields << key(column, std::move(l));
@@ -400,9 +418,12 @@ void Wiegungen::prepareWindow()
             {datlagerstelle, "Lagerstellen"}, {datzuordnung, "Zuordnungen"},
             {datSchlag, "Schläge"},           {datfahrzeug1, "Fahrzeuge"},
             {datfahrzeug2, "Fahrzeuge"},      {datfahrzeug3, "Fahrzeuge"}};
-        for (const auto &[d, t] : tabellen)
-            d->setRecordSource(QStringLiteral("SELECT %1 FROM %2")
-                                   .arg(listColumns(QString::fromUtf8(t)), quoted(QString::fromUtf8(t))));
+        for (const auto &[d, t] : tabellen) {
+            RecordSource ganz;
+            ganz.columns = listColumns(QString::fromUtf8(t));
+            ganz.from = quoted(QString::fromUtf8(t));
+            d->setRecordSource(ganz);
+        }
     });
     s([this] {
         ersteZeile(*dattemp, QStringLiteral("SELECT * FROM Eigentümer WHERE nummer = 0"));
@@ -672,7 +693,7 @@ bool Wiegungen::listeVervollstaendigen(DataControl *dat)
     m_ladelisten.erase(it);
     // The row the field stands on stays current: the save reads it.
     const QVariant aktuell = dat->currentRow() >= 0 && !dat->eof() ? dat->field(QStringLiteral("lnummer")) : QVariant();
-    dat->setRecordSource(liste.sql, liste.binds);
+    dat->setRecordSource(liste);
     dat->refresh();
     if (!aktuell.isNull())
         if (const int r = dat->rowOf(QStringLiteral("lnummer"), aktuell.toLongLong()); r >= 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/datacontrol.h"
 #include "common/wiegungsrechnung.h"
 #include "textanzeige.h"
 #include "weighingstore.h"
@@ -277,11 +278,7 @@ private:
     // A loaded weighing's look-up lists hold only the stored row until they are needed: entering
     // the field gives it its own list, and a check or a caption that needs the whole list reads
     // the list the load would have read.
-    struct Ladeliste
-    {
-        QString sql;
-        QVariantList binds;
-    };
+    using Ladeliste = RecordSource;
     std::map<DataControl *, Ladeliste> m_ladelisten;
     // The list holds the rows of `zeile` until the whole `liste` is needed.
     void deferList(DataControl *dat, const QString &zeile, const QVariantList &zeileBinds, const Ladeliste &liste);

@@ -110,13 +110,17 @@ Wiegungen::Ladeliste Wiegungen::leerverwiegungAbfrage() const
                        tag.addDays(1).toString(QStringLiteral("yyyyMMdd"))};
     // Without a chosen empty weighing (numbers start at 1) the list is found through the date's
     // index alone.
-    QString sql = QStringLiteral("SELECT %1 FROM Wiegungen WHERE (Leergewichtverwenden = 3 AND Datum BETWEEN ? AND ?)")
-                      .arg(Spalten.join(QStringLiteral(", ")));
+    Ladeliste liste;
+    liste.columns = Spalten.join(QStringLiteral(", "));
+    liste.from = QStringLiteral("Wiegungen");
+    liste.filter = QStringLiteral("(Leergewichtverwenden = 3 AND Datum BETWEEN ? AND ?)");
     if (const qint64 gewaehlt = qint64(Val(cboleerverwiegung->tag())); gewaehlt != 0) {
-        sql += QStringLiteral(" OR nummer = ?");
+        liste.filter += QStringLiteral(" OR nummer = ?");
         binds << gewaehlt;
     }
-    return {sql + QStringLiteral(" ORDER BY nummer"), binds};
+    liste.binds = binds;
+    liste.order = {{QStringLiteral("nummer")}};
+    return liste;
 }
 
 void Wiegungen::leerverwiegungListe()
@@ -124,7 +128,7 @@ void Wiegungen::leerverwiegungListe()
     g().KontrolleGlobal = 1;
     m_ladelisten.erase(datleerverwiegung);
     const Ladeliste liste = leerverwiegungAbfrage();
-    datleerverwiegung->setRecordSource(liste.sql, liste.binds);
+    datleerverwiegung->setRecordSource(liste);
     datleerverwiegung->refresh();
 }
 

@@ -245,7 +245,7 @@ bool Wiegungen::ladezeileGefunden(const Nachschlag &n) const
     if (liste == m_ladelisten.end() || dat->currentRow() < 0 || dat->eof())
         return false;
     const std::optional<qint64> schluessel =
-        n.familie.checkedKey(*n.bindung.combo, dat->database(), liste->second.sql, liste->second.binds);
+        n.familie.checkedKey(*n.bindung.combo, dat->database(), liste->second.unordered(), liste->second.binds);
     return schluessel && *schluessel == dat->field(QStringLiteral("lnummer")).toLongLong();
 }
 

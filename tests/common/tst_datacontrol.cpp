@@ -13,6 +13,26 @@
 
 #include <sqlite3.h>
 
+Q_DECLARE_METATYPE(RecordSource)
+Q_DECLARE_METATYPE(QList<RecordSource::OrderTerm>)
+
+namespace {
+
+using Term = RecordSource::OrderTerm;
+
+// A list of table `t` held by its parts.
+RecordSource liste(const QString &filter, const QList<Term> &order, const QString &columns = QStringLiteral("*"))
+{
+    RecordSource out;
+    out.columns = columns;
+    out.from = QStringLiteral("t");
+    out.filter = filter;
+    out.order = order;
+    return out;
+}
+
+} // namespace
+
 class tst_datacontrol : public QObject
 {
     Q_OBJECT
@@ -155,23 +175,30 @@ private slots:
         Db::close("chunks");
     }
 
-    // A list read in chunks reads a statement with a LIMIT of its own whole, and one that only
-    // holds the word in a longer name in chunks; a list shorter than its first chunk holds its
-    // rows alone. Read again through its kept statement, an amount column stays an amount.
+    // A list read in chunks that limits its rows is read whole, one whose columns only hold the
+    // word in a longer name in chunks, as is a statement taken as it stands that limits its rows
+    // (its chunks read around it); a list shorter than its first chunk holds its rows alone.
+    // Read again through its kept statement, an amount column stays an amount.
     void limitInStatement_data()
     {
+        QTest::addColumn<RecordSource>("quelle");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("ganz");
         QTest::addColumn<int>("zeilen");
-        QTest::newRow("name") << "SELECT lnummer, limitwert FROM t ORDER BY lnummer" << false << 300;
-        QTest::newRow("alias") << "SELECT lnummer, limitwert AS unlimitiert FROM t ORDER BY lnummer" << false << 300;
-        QTest::newRow("text") << "SELECT * FROM t WHERE name <> 'x_limit' ORDER BY lnummer" << false << 300;
-        QTest::newRow("LIMIT") << "SELECT * FROM t ORDER BY lnummer LIMIT 100" << true << 100;
-        QTest::newRow("limit") << "select * from t order by lnummer\nlimit\t100" << true << 100;
-        QTest::newRow("short") << "SELECT * FROM t WHERE lnummer <= 3 ORDER BY lnummer" << true << 3;
+        const QList<Term> key{{QStringLiteral("lnummer")}};
+        QTest::newRow("name") << liste({}, key, "lnummer, limitwert") << QString() << false << 300;
+        QTest::newRow("alias") << liste({}, key, "lnummer, limitwert AS unlimitiert") << QString() << false << 300;
+        QTest::newRow("text") << liste("name <> 'x_limit'", key) << QString() << false << 300;
+        RecordSource begrenzt = liste({}, key);
+        begrenzt.limit = 100;
+        QTest::newRow("limited") << begrenzt << QString() << true << 100;
+        QTest::newRow("limited, as it stands")
+            << RecordSource() << QStringLiteral("select * from t order by lnummer\nlimit\t100") << false << 100;
+        QTest::newRow("short") << liste("lnummer <= 3", key) << QString() << true << 3;
     }
     void limitInStatement()
     {
+        QFETCH(RecordSource, quelle);
         QFETCH(QString, sql);
         QFETCH(bool, ganz);
         QFETCH(int, zeilen);
@@ -186,7 +213,10 @@ private slots:
             DataControl d;
             d.setDatabase(db);
             d.setChunked(true);
-            d.setRecordSource(sql);
+            if (sql.isEmpty())
+                d.setRecordSource(quelle);
+            else
+                d.setRecordSource(sql);
             for (int lauf = 0; lauf < 2; ++lauf) {
                 QVERIFY(d.refresh());
                 QCOMPARE(d.lastRead() == DataControl::Read::Whole, ganz);
@@ -201,17 +231,19 @@ private slots:
 
     void endeVonHinten_data()
     {
-        QTest::addColumn<QString>("sql");
-        QTest::newRow("by key") << "SELECT * FROM t ORDER BY lnummer";
-        QTest::newRow("ties, one term descending") << "SELECT * FROM t WHERE lnummer > ? ORDER BY grp DESC, name";
-        QTest::newRow("ties served by an index") << "SELECT * FROM t ORDER BY datum";
+        QTest::addColumn<RecordSource>("quelle");
+        QTest::newRow("by key") << liste({}, {{QStringLiteral("lnummer")}});
+        RecordSource absteigend = liste("lnummer > ?", {{QStringLiteral("grp"), true}, {QStringLiteral("name")}});
+        absteigend.binds = {0};
+        QTest::newRow("ties, one term descending") << absteigend;
+        QTest::newRow("ties served by an index") << liste({}, {{QStringLiteral("datum")}});
     }
     // The end of a long list (Ctrl+End) is read from the end, in the list's order turned round,
     // never by an offset that walks every row before it; its rows, rows of equal order included,
     // are those of the whole read at their places.
     void endeVonHinten()
     {
-        QFETCH(QString, sql);
+        QFETCH(RecordSource, quelle);
         PlatformEnvironment env;
         QVERIFY(!Db::create(env.tempPath("ende.0001"), "ende"));
         const auto zu = qScopeGuard([] { Db::close("ende"); });
@@ -221,14 +253,13 @@ private slots:
         QVERIFY(!Db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                               "INSERT INTO t SELECT (i * 7919) % 3001, i % 5, 'N' || (i % 3), '2024' || (i % 4) FROM n"));
         {
-            const QVariantList werte = sql.contains(u'?') ? QVariantList{0} : QVariantList{};
             DataControl ganz;
             ganz.setDatabase(db);
-            ganz.setRecordSource(sql, werte);
+            ganz.setRecordSource(quelle.sql(), quelle.binds);
             QVERIFY(ganz.refresh());
             DataControl d;
             d.setDatabase(db);
-            d.setRecordSource(sql, werte);
+            d.setRecordSource(quelle);
             d.setChunked(true);
             d.setCountOnDemand(true);
             QVERIFY(d.refresh());
@@ -439,16 +470,17 @@ private slots:
     // outside the list (inactive); an order by more than plain names takes the other way there.
     void findFirstImOrdnung_data()
     {
-        QTest::addColumn<QString>("ordnung");
-        QTest::newRow("group, key descending") << "grp, lnummer DESC";
-        QTest::newRow("ties, Nulls last") << "grp DESC, name";
-        QTest::newRow("collation, Nulls first") << "name, grp";
-        QTest::newRow("mixed values descending") << "wert DESC, \"name\" DESC";
-        QTest::newRow("expression") << "name COLLATE NOCASE, lnummer";
+        QTest::addColumn<QList<Term>>("ordnung");
+        const QString grp = QStringLiteral("grp"), name = QStringLiteral("name"), lnummer = QStringLiteral("lnummer");
+        QTest::newRow("group, key descending") << QList<Term>{{grp}, {lnummer, true}};
+        QTest::newRow("ties, Nulls last") << QList<Term>{{grp, true}, {name}};
+        QTest::newRow("collation, Nulls first") << QList<Term>{{name}, {grp}};
+        QTest::newRow("mixed values descending") << QList<Term>{{QStringLiteral("wert"), true}, {name, true}};
+        QTest::newRow("expression") << QList<Term>{Term::byExpression(QStringLiteral("name COLLATE NOCASE")), {lnummer}};
     }
     void findFirstImOrdnung()
     {
-        QFETCH(QString, ordnung);
+        QFETCH(QList<Term>, ordnung);
         PlatformEnvironment env;
         QVERIFY(!Db::create(env.tempPath("order.0001"), "order"));
         const auto zu = qScopeGuard([] { Db::close("order"); });
@@ -462,12 +494,13 @@ private slots:
                               "CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN i % 9 WHEN 2 THEN (i % 9) + 0.5 "
                               "WHEN 3 THEN 'x' || (i % 4) ELSE 3 END, CASE WHEN i % 17 = 0 THEN 0 ELSE 1 END FROM n"));
         {
-            const QString sql = "SELECT * FROM t WHERE aktiv = ? ORDER BY " + ordnung;
+            RecordSource quelle = liste("aktiv = ?", ordnung);
+            quelle.binds = {1};
             DataControl ganz, stuecke;
-            for (DataControl *d : {&ganz, &stuecke}) {
+            for (DataControl *d : {&ganz, &stuecke})
                 d->setDatabase(db);
-                d->setRecordSource(sql, {1});
-            }
+            ganz.setRecordSource(quelle.sql(), quelle.binds);
+            stuecke.setRecordSource(quelle);
             stuecke.setChunked(true);
             QVERIFY(ganz.refresh());
             const int n = ganz.recordCount();
@@ -533,22 +566,26 @@ private slots:
     // over the list the engine sorts whole anyway. A list of a few blocks is read whole.
     void refreshAtImOrdnung_data()
     {
-        QTest::addColumn<QString>("ordnung");
+        QTest::addColumn<QList<Term>>("ordnung");
         QTest::addColumn<bool>("wenigeZeilen");
         QTest::addColumn<int>("bis");
-        QTest::newRow("group, key descending") << "grp, lnummer DESC" << false << 3000;
-        QTest::newRow("unique text descending") << "code DESC" << true << 3000;
-        QTest::newRow("ties, Nulls last") << "grp DESC, name" << false << 3000;
-        QTest::newRow("collation, Nulls first") << "name, grp" << false << 3000;
-        QTest::newRow("one term with ties") << "grp" << false << 3000;
-        QTest::newRow("mixed values descending") << "wert DESC, \"name\" DESC" << false << 3000;
-        QTest::newRow("expression") << "name COLLATE NOCASE, lnummer" << false << 3000;
-        QTest::newRow("a few blocks, ties") << "grp DESC, name" << false << 220;
-        QTest::newRow("a few blocks, unique text") << "code DESC" << false << 220;
+        const QString grp = QStringLiteral("grp"), name = QStringLiteral("name"), code = QStringLiteral("code");
+        QTest::newRow("group, key descending") << QList<Term>{{grp}, {QStringLiteral("lnummer"), true}} << false << 3000;
+        QTest::newRow("unique text descending") << QList<Term>{{code, true}} << true << 3000;
+        QTest::newRow("ties, Nulls last") << QList<Term>{{grp, true}, {name}} << false << 3000;
+        QTest::newRow("collation, Nulls first") << QList<Term>{{name}, {grp}} << false << 3000;
+        QTest::newRow("one term with ties") << QList<Term>{{grp}} << false << 3000;
+        QTest::newRow("mixed values descending") << QList<Term>{{QStringLiteral("wert"), true}, {name, true}} << false
+                                                 << 3000;
+        QTest::newRow("expression") << QList<Term>{Term::byExpression(QStringLiteral("name COLLATE NOCASE")),
+                                                   {QStringLiteral("lnummer")}}
+                                    << false << 3000;
+        QTest::newRow("a few blocks, ties") << QList<Term>{{grp, true}, {name}} << false << 220;
+        QTest::newRow("a few blocks, unique text") << QList<Term>{{code, true}} << false << 220;
     }
     void refreshAtImOrdnung()
     {
-        QFETCH(QString, ordnung);
+        QFETCH(QList<Term>, ordnung);
         QFETCH(bool, wenigeZeilen);
         QFETCH(int, bis);
         PlatformEnvironment env;
@@ -566,11 +603,11 @@ private slots:
                               "CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN i % 9 WHEN 2 THEN (i % 9) + 0.5 "
                               "WHEN 3 THEN 'x' || (i % 4) ELSE 3 END, CASE WHEN i % 17 = 0 THEN 0 ELSE 1 END, "
                               "printf('k%05d', (i * 37) % 3001) FROM n"));
-        const QString sql =
-            "SELECT lnummer, grp, name, wert, code FROM t WHERE aktiv = ? AND lnummer <= ? ORDER BY " + ordnung;
+        RecordSource quelle = liste("aktiv = ? AND lnummer <= ?", ordnung, "lnummer, grp, name, wert, code");
+        quelle.binds = {1, bis};
         DataControl ganz;
         ganz.setDatabase(db);
-        ganz.setRecordSource(sql, {1, bis});
+        ganz.setRecordSource(quelle.sql(), quelle.binds);
         QVERIFY(ganz.refresh());
         const int n = ganz.recordCount();
         QVERIFY(n > bis * 5 / 6);
@@ -584,7 +621,7 @@ private slots:
         for (const auto &[wartend, gleichGezaehlt] : {std::pair{false, false}, {true, false}, {true, true}}) {
             DataControl stuecke;
             stuecke.setDatabase(db);
-            stuecke.setRecordSource(sql, {1, bis});
+            stuecke.setRecordSource(quelle);
             stuecke.setChunked(true);
             stuecke.setCountOnDemand(wartend);
             // Rows at the top, at and across block ends, far down, the last; a key the list does
@@ -777,7 +814,7 @@ private slots:
         {
             DataControl d;
             d.setDatabase(db);
-            d.setRecordSource("SELECT * FROM t WHERE grp IN (1, 2) ORDER BY grp, lnummer");
+            d.setRecordSource(liste("grp IN (1, 2)", {{QStringLiteral("grp")}, {QStringLiteral("lnummer")}}));
             d.setChunked(true);
             d.setCountOnDemand(wartend);
             QVERIFY(d.refresh());
