@@ -536,7 +536,7 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
         // median of its runs, so that a disk busy with other work moves both alike.
         const QString von = k == listen.first() ? listen.last() : listen.first();
         QList<double> ms, boden;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 11; ++i) {
             w->ArtAusKnoten(von);
             const int vorher = protokollZeilen();
             t.start();
@@ -606,10 +606,13 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
     // rows and the heading's sort mark are what is painted again, the rest of the grid stays.
     // The rows before the record are counted beside the window: the floor reads the record's
     // values and the rows from it on, bare; the count is a line of its own, from the click to the
-    // rows before the record in the list, against the bare count added to that floor. The floor
-    // with the count stays on the first line as a yardstick.
+    // rows before the record in the list, against the bare count added to that floor, the
+    // counted rows coming in above those in view and the table painted whole, as the window is
+    // painted while the count runs. The floor with the count, its rows' area painted, stays on
+    // the first line as a yardstick.
     const double sortBar = s->sortFloor(3, Gemalt::Zeilen, false);
     const double sortMitZaehlen = s->sortFloor(3, Gemalt::Zeilen);
+    const double gezaehltBar = s->sortFloor(3, Gemalt::Ganz);
     const int sortZeilen = w->datvorgaenge->recordCount();
     double gezaehltMs = 1e100;
     for (int i = 0; i < 3; ++i) {
@@ -625,7 +628,7 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
     zurueck();
     f << Figur{QStringLiteral("journal header sort"), sortMs, sortBar, sortZeilen, "ms",
                QStringLiteral("counted"), sortMitZaehlen};
-    f << Figur{QStringLiteral("journal header sort, place counted"), gezaehltMs, sortMitZaehlen, sortZeilen};
+    f << Figur{QStringLiteral("journal header sort, place counted"), gezaehltMs, gezaehltBar, sortZeilen};
     if (zeitraum != Period::AlleJahre)
         for (Figur &x : f)
             x.was += zeitraum == Period::Jahr ? QStringLiteral(", a year") : QStringLiteral(", a month");
