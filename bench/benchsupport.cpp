@@ -747,6 +747,15 @@ public:
         }
         endResetModel();
     }
+    // `n` rows not yet read come in above those read.
+    void davorEinfuegen(int n)
+    {
+        if (n <= 0)
+            return;
+        beginInsertRows({}, 0, n - 1);
+        m_zeilen.insert(0, n, QVariantList());
+        endInsertRows();
+    }
 
 private:
     QStringList m_titel;
@@ -760,7 +769,8 @@ private:
 // (frame, header, rows in view, scroll bars), or with `Gemalt::Zeilen` its rows' area and what
 // the new rows made stale, best of `runs`.
 double tafelGemalt(const QAbstractItemView *raster, int runs,
-                   const std::function<void(Tafelmodell &, const Raster &)> &fuellen, Gemalt was = Gemalt::Ganz)
+                   const std::function<void(Tafelmodell &, const Raster &)> &fuellen, Gemalt was = Gemalt::Ganz,
+                   const std::function<void(QTableView &, Tafelmodell &)> &danach = {})
 {
     const Raster r = rasterVon(raster);
     QTableView tafel;
@@ -798,6 +808,8 @@ double tafelGemalt(const QAbstractItemView *raster, int runs,
     return timeMs(
         [&] {
             fuellen(modell, r);
+            if (danach)
+                danach(tafel, modell);
             // The rows' area painted brings what else the new rows made stale along (the
             // headings), as on the grid.
             if (was != Gemalt::Zeilen)
@@ -930,15 +942,26 @@ double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int ru
 }
 
 double abfrageGemalt(const QAbstractItemView *raster, const std::function<bool(QSqlQuery &)> &abfrage, int runs,
-                     Gemalt was)
+                     Gemalt was, const std::function<int()> &davor)
 {
     const QSqlDatabase db = PlantDb::plantDatabase();
-    return tafelGemalt(raster, runs, [&](Tafelmodell &modell, const Raster &r) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (abfrage(q))
-            modell.lesen(q, r);
-    }, was);
+    return tafelGemalt(
+        raster, runs,
+        [&](Tafelmodell &modell, const Raster &r) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (abfrage(q))
+                modell.lesen(q, r);
+        },
+        was,
+        [&](QTableView &tafel, Tafelmodell &modell) {
+            if (!davor)
+                return;
+            // The rows before come in above, and the rows read stay in view.
+            const int n = davor();
+            modell.davorEinfuegen(n);
+            tafel.scrollTo(modell.index(n, 0), QAbstractItemView::PositionAtTop);
+        });
 }
 
 double zeilenGemalt(const DataControl *d, const QAbstractItemView *raster, int zeilen, int runs)

@@ -302,9 +302,11 @@ double zeilenGemalt(const DataControl *d, const QAbstractItemView *raster, int z
 
 // The rows of bare statements painted as zeilenGemalt paints them (whole, or their rows' area):
 // `abfrage` runs the statements on the query it is given and leaves it on the rows to show;
-// false when it has none.
+// false when it has none. Where `davor` is given, as many rows as it says come in above the rows
+// read once they are in, the table keeping those in view (a list whose rows before its place
+// are counted after it showed them).
 double abfrageGemalt(const QAbstractItemView *raster, const std::function<bool(QSqlQuery &)> &abfrage, int runs = 3,
-                     Gemalt was = Gemalt::Zeilen);
+                     Gemalt was = Gemalt::Zeilen, const std::function<int()> &davor = {});
 
 // Reads every value of every row, as a load does.
 int readAll(QSqlQuery &q);

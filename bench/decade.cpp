@@ -528,45 +528,48 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
     if (listen.isEmpty())
         return {};
     for (const QString &k : knoten) {
-        // From another kind's list to this one, the best of three. A node without a list of its
-        // own shows the window without the list and its commands: that window painted again is
-        // part of the switch, and the floor is a plain window of the same controls whose list and
-        // command panel go out of sight, painted again.
+        // From another kind's list to this one. A node without a list of its own shows the
+        // window without the list and its commands: that window painted again is part of the
+        // switch, and the floor is a plain window of the same controls whose list and command
+        // panel go out of sight, painted again. The switch writes the activity log (a title
+        // logged at each showing), a commit each: the switch and its floor alternate, each the
+        // median of its runs, so that a disk busy with other work moves both alike.
         const QString von = k == listen.first() ? listen.last() : listen.first();
-        double ms = 1e100;
-        bool ohneListe = false;
-        // The activity-log entries the switch writes (a title logged at each showing).
-        int eintraege = 0;
-        for (int i = 0; i < 3; ++i) {
+        QList<double> ms, boden;
+        for (int i = 0; i < 11; ++i) {
             w->ArtAusKnoten(von);
             const int vorher = protokollZeilen();
             t.start();
             w->ArtAusKnoten(k);
-            ohneListe = !w->JournalGridHolen();
+            const bool ohneListe = !w->JournalGridHolen();
             if (ohneListe)
                 w->repaint();
             else
                 s->gemalt();
-            ms = std::min(ms, t.nsecsElapsed() / 1e6);
-            eintraege = protokollZeilen() - vorher;
+            ms << t.nsecsElapsed() / 1e6;
+            const int eintraege = protokollZeilen() - vorher;
+            if (ohneListe) {
+                w->ArtAusKnoten(von);
+                SchlichtesFenster schlicht(w, w->panvorgaenge, qobject_cast<QMdiArea *>(s->haupt.centralWidget()));
+                const SchlichtesFenster::Zustand davor = schlicht.zustand();
+                w->ArtAusKnoten(k);
+                // Such a node still reads the general list's rows of its kind and writes its
+                // title to the activity log: the floor runs both bare.
+                boden << schlicht.ohneListeGemalt(
+                    davor, schlicht.zustand(),
+                    [&] {
+                        listeBarLesen(w->datvorgaenge);
+                        protokollEintraegeBar(eintraege);
+                    },
+                    false, 1);
+            } else {
+                // The entries the switch wrote to the activity log are written bare with the
+                // reading.
+                boden << s->firstScreenFloor(1, Gemalt::Ganz, [eintraege] { protokollEintraegeBar(eintraege); });
+            }
         }
-        double bar = -1;
-        if (ohneListe) {
-            w->ArtAusKnoten(von);
-            SchlichtesFenster schlicht(w, w->panvorgaenge, qobject_cast<QMdiArea *>(s->haupt.centralWidget()));
-            const SchlichtesFenster::Zustand vorher = schlicht.zustand();
-            w->ArtAusKnoten(k);
-            // Such a node still reads the general list's rows of its kind and writes its title
-            // to the activity log: the floor runs both bare.
-            bar = schlicht.ohneListeGemalt(vorher, schlicht.zustand(), [&] {
-                listeBarLesen(w->datvorgaenge);
-                protokollEintraegeBar(eintraege);
-            });
-        } else {
-            // The entries the switch wrote to the activity log are written bare with the reading.
-            bar = s->firstScreenFloor(3, Gemalt::Ganz, [eintraege] { protokollEintraegeBar(eintraege); });
-        }
-        f << Figur{QStringLiteral("journal node ") + k, ms, bar, w->datvorgaenge->recordCount()};
+        const double bar = median(boden);
+        f << Figur{QStringLiteral("journal node ") + k, median(ms), bar, w->datvorgaenge->recordCount()};
     }
     const QString art = knoten.contains(QStringLiteral("Lieferscheine")) ? QStringLiteral("Lieferscheine") : knoten.first();
     w->ArtAusKnoten(art);
@@ -603,10 +606,13 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
     // rows and the heading's sort mark are what is painted again, the rest of the grid stays.
     // The rows before the record are counted beside the window: the floor reads the record's
     // values and the rows from it on, bare; the count is a line of its own, from the click to the
-    // rows before the record in the list, against the bare count added to that floor. The floor
-    // with the count stays on the first line as a yardstick.
+    // rows before the record in the list, against the bare count added to that floor, the
+    // counted rows coming in above those in view and the table painted whole, as the window is
+    // painted while the count runs. The floor with the count, its rows' area painted, stays on
+    // the first line as a yardstick.
     const double sortBar = s->sortFloor(3, Gemalt::Zeilen, false);
     const double sortMitZaehlen = s->sortFloor(3, Gemalt::Zeilen);
+    const double gezaehltBar = s->sortFloor(3, Gemalt::Ganz);
     const int sortZeilen = w->datvorgaenge->recordCount();
     double gezaehltMs = 1e100;
     for (int i = 0; i < 3; ++i) {
@@ -622,7 +628,7 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
     zurueck();
     f << Figur{QStringLiteral("journal header sort"), sortMs, sortBar, sortZeilen, "ms",
                QStringLiteral("counted"), sortMitZaehlen};
-    f << Figur{QStringLiteral("journal header sort, place counted"), gezaehltMs, sortMitZaehlen, sortZeilen};
+    f << Figur{QStringLiteral("journal header sort, place counted"), gezaehltMs, gezaehltBar, sortZeilen};
     if (zeitraum != Period::AlleJahre)
         for (Figur &x : f)
             x.was += zeitraum == Period::Jahr ? QStringLiteral(", a year") : QStringLiteral(", a month");

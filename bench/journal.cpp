@@ -137,7 +137,8 @@ int journalFilterBench(const QString &folder, const QString &datei)
     const int gefiltert = w->datvorgaenge->recordCount();
     ohneFilter();
     // Each click sorts from the list's own order; that order is back afterwards. The floor reads
-    // the rows the sorted list shows, from the record it keeps on top on.
+    // the rows the sorted list shows, from the record it keeps on top on; the rows before it are
+    // counted beside the window, after the rows are on show, and so is left out.
     const std::function<void()> eigeneOrdnung = s.ownOrder(grd);
     const auto [sortMs, sortFloorMs] = abwechselnd(
         eigeneOrdnung,
@@ -145,7 +146,7 @@ int journalFilterBench(const QString &folder, const QString &datei)
             w->grd_HeadClick(grd, 4);
             s.gemalt();
         },
-        [&] { return s.sortFloor(1, Gemalt::Ganz); });
+        [&] { return s.sortFloor(1, Gemalt::Ganz, false); });
     const QString geklickt = g().SortierungVorgaenge;
     eigeneOrdnung();
     ratioLine(QStringLiteral("journal filter cell, one character"), filterMs, {{QStringLiteral("bare"), filterFloorMs}},

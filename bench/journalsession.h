@@ -122,8 +122,9 @@ public:
 
     // The floor of a header sort: the rows the list shows after it, those from the record it
     // keeps on top (its current record) on in the new order, read bare: that record's values of
-    // the order looked up by its key, the rows before it counted (the list shows the record's
-    // place; `countBefore` false leaves that out), and a first screen of rows from those values
+    // the order looked up by its key, the rows before it counted and come in above the rows in
+    // view (the list shows the record's place; `countBefore` false leaves that out, as a list
+    // counts them beside the window), and a first screen of rows from those values
     // on by the engine's comparison of row values, painted as firstScreenFloor paints. A short list (four
     // blocks of rows at most, which the list reads from its top), a list without a current
     // record, or one in an order with a descending term or a Null value of the record, has the
@@ -179,6 +180,7 @@ public:
                 !probe.next() || probe.value(0).toInt() <= 256)
                 return firstScreenFloor(runs, was);
         }
+        int davor = 0;
         return abfrageGemalt(
             grd,
             [&](QSqlQuery &q) {
@@ -191,11 +193,12 @@ public:
                         zaehlBinds += binds + QVariantList{werte.first()} + werte.mid(1);
                     if (Db::query(q, zaehlSql, zaehlBinds) || !q.next())
                         return false;
+                    davor = q.value(0).toInt();
                     q.finish();
                 }
                 return !Db::query(q, abSql, binds + werte);
             },
-            runs, was);
+            runs, was, countBefore ? std::function<int()>([&davor] { return davor; }) : std::function<int()>());
     }
 
     // Puts the list's order of now back (in the process and in the stored choice of `grd`) and

@@ -708,9 +708,12 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
         zaehlen = QStringLiteral("SELECT count(*) FROM (%1) AS fermo_b WHERE %2").arg(basis, vor.condition);
         zaehlWerte = m_binds + vor.binds;
     }
-    m_place = PlaceCount{weiter ? QStringLiteral("SELECT (%1), (SELECT count(*) FROM (%2))").arg(zaehlen, basis)
-                                : QStringLiteral("SELECT (%1)").arg(zaehlen),
-                         weiter ? zaehlWerte + m_binds : zaehlWerte, davor, weiter};
+    // The list's own count goes with it where the list is counted at once; a list whose count
+    // waits (setCountOnDemand) is counted when the user scrolls past its rows, as from its top.
+    const bool mitAnzahl = weiter && !m_countLater;
+    m_place = PlaceCount{mitAnzahl ? QStringLiteral("SELECT (%1), (SELECT count(*) FROM (%2))").arg(zaehlen, basis)
+                                   : QStringLiteral("SELECT (%1)").arg(zaehlen),
+                         mitAnzahl ? zaehlWerte + m_binds : zaehlWerte, davor, mitAnzahl};
     return true;
 }
 

@@ -655,6 +655,13 @@ private slots:
                     QCOMPARE(stuecke.recordCount(), n);
                 QTRY_COMPARE(stuecke.currentRow(), stelle);
                 QVERIFY(vorlaeufig == stelle || (!oben.isEmpty() && oben.first().at(1).toInt() == 0));
+                // A list whose count waits, read at the place, gets the rows before the place
+                // counted, and its rest only once asked for (scrolled past the rows read).
+                if (wartend && !gleichGezaehlt && vorlaeufig != stelle && stelle + 200 < n) {
+                    QTRY_VERIFY(!stuecke.placePending());
+                    QVERIFY(stuecke.rowCount() < n);
+                    QVERIFY(stuecke.canFetchMore({}));
+                }
                 QCOMPARE(stuecke.firstValue("lnummer").toLongLong(), alle[0]);
                 // The rows around it as a view shows them, then all of them in their order.
                 for (int r = std::max(0, soll - 30); r < std::min(n, soll + 30); ++r)
