@@ -163,6 +163,13 @@ MDI0::MDI0(QWidget *parent)
     stil->setParent(m_mnu);
     m_mnu->setStyle(stil);
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *jetzt) {
+        if (!jetzt || jetzt->window() != this)
+            return;
+        m_lastKeys.clear();
+        for (QWidget *w = jetzt; w && w != this; w = w->parentWidget())
+            m_lastKeys << w;
+    });
     KeyboardConventions::install();
 }
 
@@ -308,9 +315,35 @@ void MDI0::fillWindowList()
     }
 }
 
+void MDI0::keysBackToFront()
+{
+    if (QWidget *f = focusWidget(); f && f->isVisible())
+        return;
+    QMdiSubWindow *vorne = m_area->currentSubWindow();
+    if (!vorne || !vorne->isVisible())
+        return;
+    const auto nimmt = [vorne](const QWidget *w) {
+        return w && vorne->isAncestorOf(w) && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+    };
+    for (const QPointer<QWidget> &w : std::as_const(m_lastKeys))
+        if (nimmt(w)) {
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    for (QWidget *w = vorne->nextInFocusChain(); w && w != vorne; w = w->nextInFocusChain())
+        if (nimmt(w)) {
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    vorne->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 bool MDI0::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type typ = event->type();
+    // The toolkit gives the keys to the activated window's control only after this event.
+    if (typ == QEvent::WindowActivate && watched == this)
+        keysBackToFront();
     // Alt with another key is no Alt alone, also where a shortcut takes that key.
     if ((typ == QEvent::ShortcutOverride || typ == QEvent::KeyPress) &&
         static_cast<QKeyEvent *>(event)->key() != Qt::Key_Alt)

@@ -88,6 +88,11 @@ private:
     void toggleMenuBar();
     // The bars that start a new dock line at the window's width.
     QList<QToolBar *> zeilenanfaenge() const;
+    // The main window activated without a control to give the keys to (the control that had them
+    // went while another window was active, e.g. a grid's cell editor closed after a box): the
+    // keys go back into the work area's window in front, to the nearest control left of those
+    // that held them, before the toolkit hands them to the first control of any child window.
+    void keysBackToFront();
 
     QMdiArea *m_area;
     QMenuBar *m_mnu;
@@ -99,6 +104,7 @@ private:
     bool m_altAlone = false;             // Alt is down and no other key or click came since
     bool m_barBeforeAlt = false;         // the menu bar had the focus when Alt went down
     bool m_switching = false;            // the bar is being switched
+    QList<QPointer<QWidget>> m_lastKeys; // the control that had the keys last, and its parents
     QSerialPort *m_comschloss;
     QTimer *m_timerschloss;
 };

@@ -664,13 +664,17 @@ class Walk:
     def weighing_row(self):
         return self.rows(self.WEIGHING, (self.axle_weighing,))[0]
 
-    def axle_method_by_keys(self, steps):
+    def axle_method_by_keys(self, steps, grid_had_keys=False):
         """On the open weighing's axle page, the first axle's method moved `steps` entries down
-        its list, and the question whether to weigh the axle anew answered "Ja"."""
+        its list, and the question whether to weigh the axle anew answered "Ja". The page gives
+        the keys to the control that had them there last: the box "Wiegung Ok" on a first visit,
+        the axle grid once an axle was changed there (`grid_had_keys`)."""
         self.keys("alt+m")
         self.settle(0.3)
         # The box "Wiegung Ok", "Wiegeprotokoll", then the axle grid: its first row's last column.
-        self.keys("Tab", "Tab", "ctrl+Home", "End", "F2")
+        if not grid_had_keys:
+            self.keys("Tab", "Tab")
+        self.keys("ctrl+Home", "End", "F2")
         self.settle(0.3)
         self.keys(*["Down"] * steps)
         self.keys("Return")
@@ -722,7 +726,9 @@ class Walk:
         self.keys("alt+adiaeresis")
         self.wait_main("^Wiegung ändern$")
         # The first axle by "mittlere 6 Messwerte": weighed anew on the screen, then "Abbrechen".
-        self.axle_method_by_keys(1)
+        # The keys were in the axle grid when the weighing was stored, and its page gives them
+        # back there.
+        self.axle_method_by_keys(1, grid_had_keys=True)
         self.keys("alt+b")
         self.wait_main("^Wiegungen$")
         self.settle()

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -161,6 +162,44 @@ private slots:
                      Dialogs::Buttons::YesNo);
         QTest::qWait(100);
         QCOMPARE(Programm::vorneName(), WindowName::Plants);
+    }
+
+    // The control with the keys goes while another window is active (a grid's cell editor closed
+    // after the answer to a box, before the window manager gives the main window back): the keys
+    // come back to the window in front, to what held that control, and no window opened before it
+    // (the settings navigator, first in the chain of controls) comes up over the others.
+    void tastenNachVerschwundenemFeld()
+    {
+        Programm p(QStringLiteral("Biogas"));
+        p.starten();
+        p.werkzeug(QStringLiteral("mnueingabeeinstellungen"));
+        QVERIFY(QTest::qWaitFor([] { return Programm::fenster(WindowName::Settings); }));
+        p.werkzeug(QStringLiteral("mnueingabebetrieb"));
+        p.werkzeug(QStringLiteral("MnuEingabeWiegung"));
+        QWidget *w = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (w = Programm::fenster(QStringLiteral("Wiegungen"))); }));
+        QTRY_VERIFY(Programm::tastenIn(w));
+        QWidget *halter = QApplication::focusWidget();
+        auto *editor = new QLineEdit(halter);
+        editor->show();
+        editor->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        const QList<QMdiSubWindow *> stapel = p.mdi->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+
+        QWidget anderes;
+        anderes.resize(200, 100);
+        anderes.show();
+        anderes.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&anderes));
+        delete editor;
+        anderes.hide();
+        p.mdi->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.mdi));
+        QTest::qWait(100);
+
+        QCOMPARE(Programm::vorneName(), QStringLiteral("Wiegungen"));
+        QCOMPARE(QApplication::focusWidget(), halter);
+        QCOMPARE(p.mdi->mdiArea()->subWindowList(QMdiArea::StackingOrder), stapel);
     }
 
     void auswertungVorne_data()
