@@ -322,7 +322,7 @@ Art art(int a)
 {
     const QString vorgaenge = QStringLiteral("Vorgänge");
     const QString datum1 = QStringLiteral("Datum1");
-    auto beleg = [&](const char *bedingung, const char *grid, const char *titel) {
+    auto beleg = [&](const char *bedingung, const char *grid, const char *titel, const QList<int> &kinds) {
         return Art{vorgaenge,
                    QString::fromUtf8(bedingung),
                    datum1,
@@ -332,7 +332,8 @@ Art art(int a)
                    true,
                    true,
                    true,
-                   true};
+                   true,
+                   kinds};
     };
     auto intern = [&](const char *grid, const char *titel, bool protokoll) {
         return Art{vorgaenge,
@@ -344,7 +345,8 @@ Art art(int a)
                    true,
                    false,
                    false,
-                   true};
+                   true,
+                   {a}};
     };
     auto tabelle = [&](const char *t, const char *spalte, const char *grid, const char *titel, bool aktiv) {
         return Art{QString::fromUtf8(t),
@@ -360,23 +362,23 @@ Art art(int a)
     };
     switch (a) {
     case 1:
-        return beleg("(art = 1)", "grdAngebote", "Angebote");
+        return beleg("(art = 1)", "grdAngebote", "Angebote", {1});
     case 2:
-        return beleg("(art = 2)", "grdReservierungen", "Reservierungen");
+        return beleg("(art = 2)", "grdReservierungen", "Reservierungen", {2});
     case 3:
-        return beleg("(art = 3)", "grdBestellungen", "Bestellungen");
+        return beleg("(art = 3)", "grdBestellungen", "Bestellungen", {3});
     case 4:
-        return beleg("(art = 4)", "grdLieferscheine", "Lieferscheine");
+        return beleg("(art = 4)", "grdLieferscheine", "Lieferscheine", {4});
     // The unary plus keeps the kinds off ArtNummer, whose order of one kind does not serve
     // two: the read steps through the partial index made for the pair in the list's order.
     case 7:
-        return beleg("(+art = 7 or +art = 8)", "grdRechnungen", "Rechnungen");
+        return beleg("(+art = 7 or +art = 8)", "grdRechnungen", "Rechnungen", {7, 8});
     case 13:
-        return beleg("(art = 13)", "grdLieferantenBestellungen", "LieferantenBestellungen");
+        return beleg("(art = 13)", "grdLieferantenBestellungen", "LieferantenBestellungen", {13});
     case 14:
-        return beleg("(art = 14)", "grdEingangsLieferscheine", "Eingangslieferscheine");
+        return beleg("(art = 14)", "grdEingangsLieferscheine", "Eingangslieferscheine", {14});
     case 17:
-        return beleg("(+art = 17 or +art = 18)", "grdEingangsRechnung", "EingangsRechnungen");
+        return beleg("(+art = 17 or +art = 18)", "grdEingangsRechnung", "EingangsRechnungen", {17, 18});
     case 20:
         return intern("grdbestand", "Bestände", false);
     case 25:
@@ -449,15 +451,30 @@ void periodeAnhaengen(SqlFilter &f, const QString &spalte, const Periode &p)
         f.datePart(spalte, SqlFilter::DatePart::Day, p.tag);
 }
 
-SqlFilter nummernbereich(const SqlFilter &periode, const QString &tabelle, const QString &sortierung,
-                         const QSqlDatabase &db)
+SqlFilter nummernbereich(const SqlFilter &periode, const SqlFilter &period, const QList<int> &kinds,
+                         const QString &tabelle, const QString &sortierung, const QSqlDatabase &db)
 {
     if (periode.sql().isEmpty() ||
         sortierung.section(u',', 0, 0).trimmed().compare(u"nummer", Qt::CaseInsensitive) != 0)
         return {};
     const QString t = Db::quotedName(tabelle);
-    const QString w = periode.sql();
-    const QVariantList binds = periode.binds();
+    // A period of kinds: its rows by the index on kind and date. The smallest and largest number
+    // of a kind's rows read from its number index would pass every row of the kind numbered
+    // before (or after) the period, more with each year the plant holds; the unary plus keeps
+    // the engine from that walk.
+    SqlFilter bereich = periode;
+    QString zahl = QStringLiteral("nummer");
+    if (!kinds.isEmpty() && !period.isEmpty()) {
+        QVariantList werte;
+        for (const int a : kinds)
+            werte << a;
+        bereich = SqlFilter();
+        bereich.in(QStringLiteral("art"), werte);
+        bereich.add(period.sql(), period.binds());
+        zahl = QStringLiteral("+nummer");
+    }
+    const QString w = bereich.sql();
+    const QVariantList binds = bereich.binds();
     // A row without a number lies in no range of numbers: with one in the period the list keeps
     // its plain condition.
     QSqlQuery q(db);
@@ -465,13 +482,13 @@ SqlFilter nummernbereich(const SqlFilter &periode, const QString &tabelle, const
     if (Db::query(q, QStringLiteral("select 1 from %1 where %2 and nummer is null limit 1").arg(t, w), binds) ||
         q.next())
         return {};
-    // The period's rows lie between its smallest and its largest number, read from the index on
-    // date and number: the list steps through its number index inside that range, in its own
-    // order, instead of sorting the period's rows to hand out its first screen. Both are asked
-    // for whenever the list is read, so a row saved since is inside.
-    return SqlFilter(QStringLiteral("nummer >= (select min(nummer) from %1 where %2) and nummer <= (select "
-                                    "max(nummer) from %1 where %2)")
-                         .arg(t, w),
+    // The period's rows lie between its smallest and its largest number: the list steps through
+    // its number index inside that range, in its own order, instead of sorting the period's rows
+    // to hand out its first screen. Both are asked for whenever the list is read, so a row saved
+    // since is inside.
+    return SqlFilter(QStringLiteral("nummer >= (select min(%3) from %1 where %2) and nummer <= (select "
+                                    "max(%3) from %1 where %2)")
+                         .arg(t, w, zahl),
                      binds + binds);
 }
 

@@ -94,6 +94,8 @@ struct Art
     bool aktivAuswahl = false;
     // The list looks for the record that was first before (kinds of table `Vorgänge`).
     bool erstenSuchen = false;
+    // The kinds (`Art`) of the table's rows the list holds; none for a table without kinds.
+    QList<int> kinds = {};
 
     bool inVorgaengen() const { return tabelle == QStringLiteral("Vorgänge"); }
 };
@@ -133,9 +135,12 @@ SqlFilter bedingung(int journalArt, int onlyKind);
 void periodeAnhaengen(SqlFilter &filter, const QString &spalte, const Periode &p);
 // The clause that bounds a list of the period's condition, in the order of its numbers, by the
 // period's smallest and largest number, so that the number index serves the order; empty when
-// the order does not begin with the number or a row of the period has none.
-SqlFilter nummernbereich(const SqlFilter &periode, const QString &tabelle, const QString &sortierung,
-                         const QSqlDatabase &db);
+// the order does not begin with the number or a row of the period has none. `periode` is the
+// list's condition with the period, `period` the period's clauses alone and `kinds` the kinds
+// the list holds (none: a table without kinds): the numbers of a period of kinds are read from
+// the period's rows by kind and date, whatever the plant's other years hold.
+SqlFilter nummernbereich(const SqlFilter &periode, const SqlFilter &period, const QList<int> &kinds,
+                         const QString &tabelle, const QString &sortierung, const QSqlDatabase &db);
 // The active-state choice: entry 1 active records, entry 2 inactive ones, else all.
 void aktivAnhaengen(SqlFilter &filter, int eintrag);
 

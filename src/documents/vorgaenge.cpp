@@ -872,12 +872,13 @@ void vorgaenge::Anzeige()
     try {
         gl.JournalFilter = Journalliste::bedingung(gl.JournalArt, m_nurArt);
         const SqlFilter ohnePeriode = gl.JournalFilter;
+        SqlFilter zeitraum;
         if (art.datumsspalte == QLatin1String("Datum1"))
-            DatumFilterDatum1();
+            zeitraum = DatumFilterDatum1();
         else if (art.datumsspalte == QLatin1String("DatumProbennahme"))
-            DatumFilterProbennahme();
+            zeitraum = DatumFilterProbennahme();
         else
-            DatumFilterDatum();
+            zeitraum = DatumFilterDatum();
         const SqlFilter periode = gl.JournalFilter != ohnePeriode ? gl.JournalFilter : SqlFilter();
         Journalliste::aktivAnhaengen(gl.JournalFilter, cboFilter->currentIndex());
         // The invoicing commands are set for the kind at once: hidden and shown again, they
@@ -896,8 +897,9 @@ void vorgaenge::Anzeige()
         // The list reads its rows through the period's range of numbers where that serves its
         // order; the condition the user chose is what its sums and prints take.
         SqlFilter liste = gl.JournalFilter;
-        if (const SqlFilter bereich = Journalliste::nummernbereich(periode, art.tabelle, sortierung(art.tabelle),
-                                                                   datvorgaenge->database());
+        const QList<int> arten = m_nurArt != 0 && art.inVorgaengen() ? QList<int>{m_nurArt} : art.kinds;
+        if (const SqlFilter bereich = Journalliste::nummernbereich(periode, zeitraum, arten, art.tabelle,
+                                                                   sortierung(art.tabelle), datvorgaenge->database());
             !bereich.sql().isEmpty())
             liste.add(bereich.sql(), bereich.binds());
         // The list reads the columns its grid shows, sorts and hands on; a step that needs another
@@ -1167,22 +1169,22 @@ void vorgaenge::summenZeileBerechnen()
 
 // ---- Period ---------------------------------------------------------------------------------
 
-void vorgaenge::DatumFilterDatum1()
+SqlFilter vorgaenge::DatumFilterDatum1()
 {
-    datumFilter(QStringLiteral("Datum1"));
+    return datumFilter(QStringLiteral("Datum1"));
 }
 
-void vorgaenge::DatumFilterDatum()
+SqlFilter vorgaenge::DatumFilterDatum()
 {
-    datumFilter(QStringLiteral("Datum"));
+    return datumFilter(QStringLiteral("Datum"));
 }
 
-void vorgaenge::DatumFilterProbennahme()
+SqlFilter vorgaenge::DatumFilterProbennahme()
 {
-    datumFilter(QStringLiteral("DatumProbennahme"));
+    return datumFilter(QStringLiteral("DatumProbennahme"));
 }
 
-void vorgaenge::datumFilter(const QString &spalte)
+SqlFilter vorgaenge::datumFilter(const QString &spalte)
 {
     Globals &gl = g();
     Journalliste::Periode p;
@@ -1200,6 +1202,10 @@ void vorgaenge::datumFilter(const QString &spalte)
             gl.JournalTag = p.tag;
     }
     Journalliste::periodeAnhaengen(gl.JournalFilter, spalte, p);
+    SqlFilter zeitraum;
+    if (p.bereich() || p.jahr > 0)
+        Journalliste::periodeAnhaengen(zeitraum, spalte, p);
+    return zeitraum;
 }
 
 void vorgaenge::waehlen(QComboBox *liste, int index)

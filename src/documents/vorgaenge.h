@@ -191,10 +191,12 @@ private:
     void FilterEintraegeSetzen();
     void SpaltenFilter();
     void FilterWeitere();
-    void DatumFilterDatum1();
-    void DatumFilterDatum();
-    void DatumFilterProbennahme();
-    void datumFilter(const QString &spalte);
+    // Each appends the period chosen to the journal's condition and gives its clauses alone where
+    // they hold the date to a range (a year, or dates from and to); nothing otherwise.
+    SqlFilter DatumFilterDatum1();
+    SqlFilter DatumFilterDatum();
+    SqlFilter DatumFilterProbennahme();
+    SqlFilter datumFilter(const QString &spalte);
     void JahrMonatTagZuruecksetzen();
     void DatumVonBisLeeren();
     // A period list's choice: the date range emptied, the list queried, a chosen entry stored.

@@ -862,11 +862,22 @@ private slots:
         QTest::addColumn<QString>("datum");
         QTest::addColumn<int>("monat");
         QTest::addColumn<bool>("ohneNummer");
-        QTest::newRow("delivery notes, a year") << "Lieferscheine" << "Vorgänge" << "Datum1" << 0 << false;
-        QTest::newRow("delivery notes, a month") << "Lieferscheine" << "Vorgänge" << "Datum1" << 3 << false;
-        QTest::newRow("weighings, a year") << "Wiegungen" << "Wiegungen" << "Datum" << 0 << false;
-        QTest::newRow("weighings, a month") << "Wiegungen" << "Wiegungen" << "Datum" << 3 << false;
-        QTest::newRow("weighings, one without a number") << "Wiegungen" << "Wiegungen" << "Datum" << 0 << true;
+        // The kind of each row by its place (i): every fourth an offer, the rest of the list's kinds.
+        QTest::addColumn<QString>("arten");
+        const QString lieferscheine = QStringLiteral("CASE i % 4 WHEN 0 THEN 1 ELSE 4 END");
+        const QString rechnungen = QStringLiteral("CASE i % 4 WHEN 0 THEN 1 WHEN 1 THEN 8 ELSE 7 END");
+        QTest::newRow("delivery notes, a year") << "Lieferscheine" << "Vorgänge" << "Datum1" << 0 << false
+                                                << lieferscheine;
+        QTest::newRow("delivery notes, a month") << "Lieferscheine" << "Vorgänge" << "Datum1" << 3 << false
+                                                 << lieferscheine;
+        QTest::newRow("invoices and credit notes, a year")
+            << "Rechnungen" << "Vorgänge" << "Datum1" << 0 << false << rechnungen;
+        QTest::newRow("invoices and credit notes, a month")
+            << "Rechnungen" << "Vorgänge" << "Datum1" << 3 << false << rechnungen;
+        QTest::newRow("weighings, a year") << "Wiegungen" << "Wiegungen" << "Datum" << 0 << false << QString();
+        QTest::newRow("weighings, a month") << "Wiegungen" << "Wiegungen" << "Datum" << 3 << false << QString();
+        QTest::newRow("weighings, one without a number")
+            << "Wiegungen" << "Wiegungen" << "Datum" << 0 << true << QString();
     }
     void periodeInNummernfolge()
     {
@@ -875,11 +886,12 @@ private slots:
         QFETCH(QString, datum);
         QFETCH(int, monat);
         QFETCH(bool, ohneNummer);
+        QFETCH(QString, arten);
         const QString t = Db::quotedName(tabelle);
         // 2023 to 2025, 1,200 rows a year, every 50th with a number above all others; in the
         // documents every fourth row of another kind.
-        const QString art = tabelle == u"Wiegungen" ? QString() : QStringLiteral("Art, ");
-        const QString artWert = tabelle == u"Wiegungen" ? QString() : QStringLiteral("CASE i % 4 WHEN 0 THEN 1 ELSE 4 END, ");
+        const QString art = arten.isEmpty() ? QString() : QStringLiteral("Art, ");
+        const QString artWert = arten.isEmpty() ? QString() : arten + QStringLiteral(", ");
         anlage->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3600) "
                                     "INSERT INTO %1 (%2nummer, %3, Aktiv) SELECT %4"
                                     "CASE WHEN i % 50 = 0 THEN 10000 + i ELSE 100 + i END, "
@@ -903,10 +915,14 @@ private slots:
             waehlen(w->cbomonat, monat);
         const DataControl *d = w->datvorgaenge;
         const QString sql = d->recordSource();
-        QCOMPARE(sql.contains(QStringLiteral("min(nummer)")), !ohneNummer);
+        QCOMPARE(sql.contains(QRegularExpression(QStringLiteral(R"(min\(\+?nummer\))"))), !ohneNummer);
         const QString plan = Listenvergleich::plan(*d);
         if (!ohneNummer)
             QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan + u' ' + sql));
+        // A period of kinds finds its smallest and largest number among the period's rows by kind
+        // and date, not by walking the kind's numbers through the other years.
+        if (!arten.isEmpty())
+            QVERIFY2(plan.count(QStringLiteral(".ArtDatum1 (Art=? AND Datum1>")) == 2, qPrintable(plan + u' ' + sql));
         DataControl schlicht;
         schlicht.setDatabase(d->database());
         schlicht.setRecordSource(QStringLiteral("select * from %1").arg(t) + g().JournalFilter.whereClause() +
@@ -1044,7 +1060,7 @@ private slots:
         QCOMPARE(JournalAnlage::nummern(w), jahr > 0 ? QStringList({"2", "5"}) : QStringList({"1", "2", "4", "5"}));
         // A year's list reads through the year's range of numbers; a changed row is read by its
         // key without it.
-        QCOMPARE(w->datvorgaenge->recordSource().contains(QStringLiteral("min(nummer)")), jahr > 0);
+        QCOMPARE(w->datvorgaenge->recordSource().contains(QStringLiteral("min(+nummer)")), jahr > 0);
         QTRY_VERIFY(grd->footerText(spalte).startsWith(jahr > 0 ? QStringLiteral("7,00\n") : QStringLiteral("12,00\n")));
         if (andere) {
             QVERIFY(!Db::openExisting(Db::filePathOf(PlantDb::ConnectionName), QStringLiteral("andere")));
