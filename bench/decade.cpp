@@ -499,6 +499,16 @@ std::pair<QStringList, QStringList> journalKnoten(vorgaenge *w)
     return {knoten, listen};
 }
 
+// Until the list's count of the rows before its record, which runs beside the window, is in
+// (ten seconds at most).
+void placeAbwarten(const DataControl *d)
+{
+    QElapsedTimer t;
+    t.start();
+    while (d->placePending() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
 // The journal as a user opens it on the period, each record kind of its tree, a character in a
 // filter cell and a header click, each up to the rows in view painted, against the bare
 // statements of the same first screen, read and painted.
@@ -610,6 +620,9 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
     // counted rows coming in above those in view and the table painted whole, as the window is
     // painted while the count runs. The floor with the count, its rows' area painted, stays on
     // the first line as a yardstick.
+    // The last click's count of the rows before the record still runs beside the window: the
+    // floors wait for it, so that it does not run alongside their statements.
+    placeAbwarten(w->datvorgaenge);
     const double sortBar = s->sortFloor(3, Gemalt::Zeilen, false);
     const double sortMitZaehlen = s->sortFloor(3, Gemalt::Zeilen);
     const double gezaehltBar = s->sortFloor(3, Gemalt::Ganz);
@@ -620,8 +633,7 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
         t.start();
         w->grd_HeadClick(grd, 4);
         s->gemalt();
-        while (w->datvorgaenge->placePending() && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        placeAbwarten(w->datvorgaenge);
         s->gemalt();
         gezaehltMs = std::min(gezaehltMs, t.nsecsElapsed() / 1e6);
     }
@@ -1879,7 +1891,8 @@ double katalogBodenMs(const QWidget *fenster)
 }
 
 // The settings page built, shown and painted, as the settings window shows it, against a plain
-// window of its controls built, shown and painted (best of three each).
+// window of its controls built, shown and painted with the page's look-up lists read bare, as the
+// page reads them when it is built (best of three each).
 QList<Figur> einstellungsSeiteMessung()
 {
     const double ms = timeMs(
@@ -1893,7 +1906,21 @@ QList<Figur> einstellungsSeiteMessung()
     Einst vorlage;
     vorlage.show();
     QCoreApplication::processEvents();
-    return {{QStringLiteral("settings page Einst built and shown"), ms, PlainWindow(&vorlage).floorMs()}};
+    QList<const DataControl *> listen;
+    for (const DataControl *d : vorlage.findChildren<DataControl *>())
+        listen << d;
+    listen = distinctLists(listen);
+    const PlainWindow schlicht(&vorlage);
+    double boden = 1e100;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        for (const DataControl *d : std::as_const(listen))
+            listeBarLesen(d);
+        const double lesen = t.nsecsElapsed() / 1e6;
+        boden = std::min(boden, lesen + schlicht.buildMs());
+    }
+    return {{QStringLiteral("settings page Einst built and shown"), ms, boden}};
 }
 
 // The windows whose look-ups offer addresses or articles: each opened for a new record (the
