@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "platform/numberederror.h"
+#include "plant/upgrade.h"
 #include "reports/druckerslots.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
@@ -110,7 +111,10 @@ LookupFamily adressen(const QString &rolle)
     // "+aktiv" keeps the index of the states out of the plan: the first rows of a list by short name
     // then come along its index, where that index would read every address of the role and sort
     // them for each chunk. A typed name is still looked for among the role's rows by that index.
-    f.neuBedingung = QStringLiteral("+aktiv = -1 or (%1 = 1 and +aktiv = 1)").arg(rolle);
+    // The employees are few among many customers: their list is the condition of their own index,
+    // which holds them alone in the order of their short names.
+    f.neuBedingung = rolle == u"ZuordnungMitarbeiter" ? Upgrade::staffCondition()
+                                                      : QStringLiteral("+aktiv = -1 or (%1 = 1 and +aktiv = 1)").arg(rolle);
     f.oeffnenBedingung = QStringLiteral("+aktiv = -1 or (+aktiv = 1 and %1 = 1) or lnummer = ?").arg(rolle);
     f.suchenBedingung = QStringLiteral("aktiv = -1 or (%1 = 1 and aktiv = 1)").arg(rolle);
     f.anzeige = LookupFamily::Anzeige::KN;

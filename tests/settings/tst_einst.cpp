@@ -258,8 +258,10 @@ private slots:
         QCOMPARE(e->cbovertreter->text(), QStringLiteral("Z120 Zeile 120"));
     }
 
-    // The address lists' first rows come along the short-name index, not from a sort of every
-    // address of the role, and are the rows, in the order, that the roles' own index gives: over
+    // The address lists' first rows come along the short-name index (the employees' along their
+    // own index of short names, which holds them alone), not from a sort of every address of the
+    // role, nor from a walk of every address, and are the rows, in the order, that the roles' own
+    // index gives: over
     // several chunks, with inactive, role-less and short-name-less addresses among them (these
     // are ties of the order, which neither plan orders among themselves).
     void adresslistenNachKuerzel()
@@ -275,7 +277,9 @@ private slots:
         for (LookupCombo *cbo : {e->cbokassakunde, e->cbovertreter}) {
             const DataControl *d = cbo->dataControl();
             const QString plan = Listenvergleich::plan(*d);
-            QVERIFY2(plan.contains(QStringLiteral("INDEX Kunden.kürzel")), qPrintable(plan));
+            QVERIFY2(plan.contains(cbo == e->cbovertreter ? QStringLiteral("INDEX Kunden.Mitarbeiter")
+                                                          : QStringLiteral("INDEX Kunden.kürzel")),
+                     qPrintable(plan));
             QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
             DataControl vorher;
             vorher.setDatabase(d->database());
