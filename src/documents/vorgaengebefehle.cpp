@@ -210,11 +210,14 @@ void vorgaenge::cmdloeschen_Click()
     if (liste.isEmpty() && art != 43)
         return;
     const QSqlDatabase db = PlantDb::plantDatabase();
+    // The notices of the deletes are gathered: the list follows them once, after the last.
+    m_deleting.emplace();
     for (const qint64 schluessel : liste) {
         QStringList bilder;
         const DbError e = JournalLoeschen::datensatz(db, art, schluessel, &bilder);
         if (e.kind == DbError::Kind::ForeignKey) {
             // A relation still holds rows: the command ends here, and the list stays as it is.
+            m_deleting.reset();
             loeschen.restore();
             meldung(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("fehler")));
             return;
@@ -234,8 +237,12 @@ void vorgaenge::cmdloeschen_Click()
 
 void vorgaenge::nachLoeschen()
 {
-    const Globals &gl = g();
-    const int art = gl.JournalArt;
+    const QList<qint64> geloescht = m_deleting.value_or(QList<qint64>{});
+    m_deleting.reset();
+    // The row that followed the deleted ones, found in the list as it was read before.
+    const bool folgen = !geloescht.isEmpty() && g().JournalArt != 43;
+    if (folgen)
+        m_standOn = followingRow(geloescht);
     DoEvents();
     Anzeige();
     try {
@@ -243,21 +250,10 @@ void vorgaenge::nachLoeschen()
     } catch (const DbError &e) {
         fehler(QStringLiteral("anzeige"), e);
     }
-    if (art == 43 || gl.JournalNummer == 0)
+    if (g().JournalArt == 43)
         return;
-    // The first record at or after the one remembered; past the end the last one.
-    const QString feld = art == 47 ? QStringLiteral("lnummer") : QStringLiteral("nummer");
-    if (!datvorgaenge->hasField(feld))
-        return;
-    for (int r = 0; r < datvorgaenge->recordCount(); ++r) {
-        const QVariant v = datvorgaenge->value(r, feld);
-        if (!v.isNull() && v.toDouble() >= gl.JournalNummer) {
-            datvorgaenge->moveTo(r);
-            DoEvents();
-            return;
-        }
-    }
-    if (!datvorgaenge->isEmpty())
+    positionieren();
+    if (folgen && aktuellerSchluessel() != m_standOn && !datvorgaenge->isEmpty())
         datvorgaenge->moveLast();
     DoEvents();
 }
