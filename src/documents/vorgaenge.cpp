@@ -415,11 +415,9 @@ void vorgaenge::recordChanged(const RecordChange &c)
     if (c.what == What::Deleted) {
         if (!eigeneArt)
             return;
-        // The journal's own delete follows its rows once, when every one of them is gone.
-        if (m_deleting) {
-            *m_deleting << c.key;
+        // The journal's own delete reads its list again once, when every one of its rows is gone.
+        if (m_deleting)
             return;
-        }
         m_standOn = followingRow({c.key});
         refreshView();
         return;

@@ -274,9 +274,9 @@ private:
     // The key of the record the list stands on after it is read again: the row the user stood
     // on last, or the one a notice named.
     qint64 m_standOn = 0;
-    // While the journal's own delete runs: the keys its notices named, which the list then
-    // follows once.
-    std::optional<QList<qint64>> m_deleting;
+    // While the journal's own delete runs: its notices leave the list as it is, which is read
+    // again once after the last delete (`nachLoeschen`).
+    bool m_deleting = false;
     // While a node is chosen; the condition of the rows `datvorgänge` holds.
     bool m_nodeChanging = false;
     // Set by a list shown without a failure: a node switch whose active-state list already showed

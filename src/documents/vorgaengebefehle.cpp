@@ -210,14 +210,14 @@ void vorgaenge::cmdloeschen_Click()
     if (liste.isEmpty() && art != 43)
         return;
     const QSqlDatabase db = PlantDb::plantDatabase();
-    // The notices of the deletes are gathered: the list follows them once, after the last.
-    m_deleting.emplace();
+    // The notices of the deletes are gathered: the list is read again once, after the last.
+    m_deleting = true;
     for (const qint64 schluessel : liste) {
         QStringList bilder;
         const DbError e = JournalLoeschen::datensatz(db, art, schluessel, &bilder);
         if (e.kind == DbError::Kind::ForeignKey) {
             // A relation still holds rows: the command ends here, and the list stays as it is.
-            m_deleting.reset();
+            m_deleting = false;
             loeschen.restore();
             meldung(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("fehler")));
             return;
@@ -237,12 +237,16 @@ void vorgaenge::cmdloeschen_Click()
 
 void vorgaenge::nachLoeschen()
 {
-    const QList<qint64> geloescht = m_deleting.value_or(QList<qint64>{});
-    m_deleting.reset();
-    // The row that followed the deleted ones, found in the list as it was read before.
-    const bool folgen = !geloescht.isEmpty() && g().JournalArt != 43;
-    if (folgen)
-        m_standOn = followingRow(geloescht);
+    m_deleting = false;
+    const int art = g().JournalArt;
+    // The record remembered by its number (working times by their key), as the list read it
+    // before the delete.
+    const QString feld = art == 47 ? QStringLiteral("lnummer") : QStringLiteral("nummer");
+    QVariant erinnert;
+    if (art != 43 && m_standOn != 0 && datvorgaenge->hasField(feld))
+        for (int r = 0; r < datvorgaenge->recordCount() && erinnert.isNull(); ++r)
+            if (datvorgaenge->value(r, QStringLiteral("lnummer")).toLongLong() == m_standOn)
+                erinnert = datvorgaenge->value(r, feld);
     DoEvents();
     Anzeige();
     try {
@@ -250,10 +254,18 @@ void vorgaenge::nachLoeschen()
     } catch (const DbError &e) {
         fehler(QStringLiteral("anzeige"), e);
     }
-    if (g().JournalArt == 43)
+    if (erinnert.isNull() || !datvorgaenge->hasField(feld))
         return;
-    positionieren();
-    if (folgen && aktuellerSchluessel() != m_standOn && !datvorgaenge->isEmpty())
+    // The first record at or after the one remembered; past the end the last one.
+    for (int r = 0; r < datvorgaenge->recordCount(); ++r) {
+        const QVariant v = datvorgaenge->value(r, feld);
+        if (!v.isNull() && v.toDouble() >= erinnert.toDouble()) {
+            datvorgaenge->moveTo(r);
+            DoEvents();
+            return;
+        }
+    }
+    if (!datvorgaenge->isEmpty())
         datvorgaenge->moveLast();
     DoEvents();
 }
