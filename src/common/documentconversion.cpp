@@ -3,6 +3,7 @@
 #include "datacontrol.h"
 #include "documentstoreparts.h"
 #include "positionarray.h"
+#include "recordnotice.h"
 #include "sqlidentifier.h"
 
 #include "platform/clock.h"
@@ -345,6 +346,7 @@ DocumentStore::ConvertResult convertIn(const QSqlDatabase &db, const ConvertRequ
                    .reverses = 0});
     // The head shows what its rows hold from the start, whether or not the editor completes it.
     recomputeSource(db, schluessel, tabellen);
+    RecordNotice::afterCommit(db, {RecordChange::What::Converted, req.zielArt, schluessel, req.sources});
     check(tx.commit());
     r.outcome = Outcome::Saved;
     r.lnummer = schluessel;

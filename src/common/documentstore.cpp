@@ -3,6 +3,7 @@
 #include "datacontrol.h"
 #include "documentstoreparts.h"
 #include "positionarray.h"
+#include "recordnotice.h"
 #include "stampvalues.h"
 #include "storesave.h"
 
@@ -367,6 +368,8 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &req, const PositionAr
                 returnToSources(db, req.reverses, tabellen);
         }
         changeGuard.beforeCommit();
+        RecordNotice::afterCommit(db, {req.invoicedFrom.isEmpty() ? RecordChange::What::Saved : RecordChange::What::Invoiced,
+                                       kopf.Art, key, req.invoicedFrom});
         check(tx.commit());
         changeGuard.committed();
         r.outcome = Outcome::Saved;

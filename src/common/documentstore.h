@@ -122,6 +122,8 @@ struct SaveRequest
     LoadedRecord *loadedRecord = nullptr;
     // The positions' texts are stored without the blanks that fill them (the weighing invoicing).
     bool textsTrimmed = false;
+    // The weighings a new invoice is made of: the save is announced as their invoicing.
+    QList<qint64> invoicedFrom;
     Defaults defaults = Defaults::ofOpenPlant();
     // A change writes each position that names its stored row (`Belegposition::storedRow`) in place;
     // a position a conversion copied keeps what it took off its source row, and a changed quantity

@@ -74,9 +74,9 @@ public:
     virtual std::optional<qint64> browse(int richtung) = 0;
     // An editor that turned to another stored record than the one handed over, without saving
     // (a month entered again opens the month's record): the journal's list stands on the record
-    // `JournalNummer` names, so that ">>" and "<<" go on from it. A save is not told here: it is
-    // announced (RecordNotice), and the journal listens.
-    virtual void standOnRecord() {}
+    // `schluessel`, so that ">>" and "<<" go on from it. A save is not told here: its store
+    // announces it (RecordNotice), and the journal listens.
+    virtual void standOnRecord(qint64 schluessel) { (void)schluessel; }
     // Gives the focus back to the journal: it comes to the front, and its activation queries its
     // list again (and in an entry series opens the next new record).
     virtual void focusBack() = 0;

@@ -1,6 +1,9 @@
 #include "recordremoval.h"
 
 #include "documentstore.h"
+#include "recordnotice.h"
+
+#include "platform/db.h"
 
 #include <QHash>
 
@@ -26,12 +29,19 @@ void registerStore(int art, Remove remove)
 
 DbError remove(const QSqlDatabase &db, int art, qint64 lnummer)
 {
-    if (const Remove r = stores().value(art))
-        return r(db, lnummer);
-    if (art >= OwnTableFrom && art <= OwnTableTo)
+    const Remove r = stores().value(art);
+    if (!r && art >= OwnTableFrom && art <= OwnTableTo)
         return DbError::make(DbError::Kind::Other, 3251,
                              QStringLiteral("Für die Art %1 ist kein Löschen eingerichtet.").arg(art));
-    return DocumentStore::remove(db, lnummer);
+    // One transaction around the kind's own, so that the notice goes out once the delete is
+    // committed and never for a delete refused or rolled back.
+    TransactionGuard tx(db);
+    if (tx.beginError())
+        return tx.beginError();
+    if (const DbError e = r ? r(db, lnummer) : DocumentStore::remove(db, lnummer))
+        return e;
+    RecordNotice::afterCommit(db, {RecordChange::What::Deleted, art, lnummer, {}});
+    return tx.commit();
 }
 
 } // namespace RecordRemoval

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/loadedrecord.h"
+#include "common/recordnotice.h"
 #include "platform/boundstatement.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
@@ -131,9 +132,10 @@ template <class Record> struct Request
 // `write()` writes and gives the row's key, or nothing when the row to change is gone
 // (RecordGone). A DbError thrown by the guard, the check, the write or the commit ends as Failed
 // with that error. The key is in the result only once the commit went through; every other
-// outcome leaves the plant as it was.
+// outcome leaves the plant as it was. The record of kind `art` is announced as saved once the
+// transaction is committed (RecordNotice), and not on any other outcome.
 template <class Result, class Check, class Write>
-Result inTransaction(const QSqlDatabase &db, Check &&check, Write &&write, LoadedRecord *loaded = nullptr)
+Result inTransaction(const QSqlDatabase &db, int art, Check &&check, Write &&write, LoadedRecord *loaded = nullptr)
 {
     using Outcome = decltype(Result{}.outcome);
     Result e;
@@ -153,6 +155,7 @@ Result inTransaction(const QSqlDatabase &db, Check &&check, Write &&write, Loade
             return e;
         }
         guard.beforeCommit();
+        RecordNotice::afterCommit(db, {RecordChange::What::Saved, art, *schluessel, {}});
         if (DbError f = tx.commit())
             throw f;
         guard.committed();

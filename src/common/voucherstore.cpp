@@ -187,7 +187,7 @@ SaveResult saveWith(const QSqlDatabase &db, const SaveRequest &a, const Position
         }
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, write, a.loadedRecord);
+    return StoreSave::inTransaction<SaveResult>(db, a.head.art, pruefen, write, a.loadedRecord);
 }
 
 } // namespace

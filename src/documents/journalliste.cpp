@@ -301,7 +301,6 @@ const QList<Grid> &grids()
              gefiltert(spalte("Anmerkung", "Anmerkung", "Anmerkung,MitarbeiterKürzel"))},
             {},
             QStringLiteral("Arbeitszeit")};
-        arbeitszeit.nummernfeld = QStringLiteral("lnummer");
         l << arbeitszeit;
         Grid allgemein{QStringLiteral("grdvorgänge"), recordColumns(), {}, vorgaenge, false, false, true};
         l << allgemein;
@@ -502,7 +501,7 @@ void aktivAnhaengen(SqlFilter &f, int eintrag)
 
 QStringList listColumns(const Grid &grid, const QString &sortierung, const QStringList &tabellenspalten)
 {
-    QStringList namen{QStringLiteral("lnummer"), QStringLiteral("nummer"), QStringLiteral("Art"), grid.nummernfeld};
+    QStringList namen{QStringLiteral("lnummer"), QStringLiteral("nummer"), QStringLiteral("Art")};
     for (const Column &c : grid.spalten)
         namen << c.feld;
     for (const QString &t : sortierung.split(u',', Qt::SkipEmptyParts))

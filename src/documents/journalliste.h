@@ -37,8 +37,6 @@ struct Grid
     bool aendernZuruecksetzen = true;
     // A failing step of the double click or the row change is reported.
     bool reportError = false;
-    // The field that remembers the current record (`JournalNummer`).
-    QString nummernfeld = QStringLiteral("nummer");
 
     // The index of the column that shows `feld` (compared without regard to case); -1 for none.
     int spalte(const QString &feld) const;

@@ -400,21 +400,62 @@ vorgaenge::vorgaenge(QWidget *parent)
     // deletion, and the dialogs that act on the journal's rows must not be left without one.
     offen() = this;
     JournalLink::signOn(this);
-    // A record stored anywhere: the list is read again and stands on it (`JournalNummer`), while
-    // this is the journal the editors work with.
-    connect(&RecordNotice::instance(), &RecordNotice::saved, this, [this](int art, qint64 key, double) {
-        if (JournalLink::journal() != this)
+    // A record changed anywhere: the list is read again and stands on what the notice names,
+    // while this is the journal the editors work with.
+    connect(&RecordNotice::instance(), &RecordNotice::changed, this, &vorgaenge::recordChanged);
+}
+
+void vorgaenge::recordChanged(const RecordChange &c)
+{
+    if (JournalLink::journal() != this)
+        return;
+    using What = RecordChange::What;
+    const int art = g().JournalArt;
+    const bool eigeneArt = c.key != 0 && (c.art == art || c.art == handedOverKind(true));
+    if (c.what == What::Deleted) {
+        if (!eigeneArt)
             return;
+        // The journal's own delete reads its list again once, when every one of its rows is gone.
+        if (m_deleting)
+            return;
+        m_standOn = followingRow({c.key});
         refreshView();
-        // The period chosen stays for every kind: a record of the list's kind stored outside it (a
-        // year chosen for another kind, a record dated in another year) would be missing from the
-        // list behind its window. The choosers give up their choice, and the list stands on it.
-        if (key != 0 && (art == g().JournalArt || art == handedOverKind(true)) && aktuellerSchluessel() != key &&
-            periodChosen()) {
-            periodAll();
-            positionieren();
-        }
-    });
+        return;
+    }
+    if (eigeneArt)
+        m_standOn = c.key;
+    // A list of the sources (the documents converted, the weighings invoiced) stands on the first.
+    else if (!c.sources.isEmpty() && ((c.what == What::Converted && Journalliste::art(art).inVorgaengen()) ||
+                                      (c.what == What::Invoiced && art == 44)))
+        m_standOn = c.sources.first();
+    refreshView();
+    // The period chosen stays for every kind: a record of the list's kind stored outside it (a
+    // year chosen for another kind, a record dated in another year) would be missing from the
+    // list behind its window. The choosers give up their choice, and the list stands on it.
+    if (eigeneArt && aktuellerSchluessel() != c.key && periodChosen()) {
+        periodAll();
+        positionieren();
+    }
+}
+
+qint64 vorgaenge::followingRow(const QList<qint64> &geloescht) const
+{
+    if (!datvorgaenge->hasField(QStringLiteral("lnummer")))
+        return 0;
+    const int n = datvorgaenge->recordCount();
+    int erste = -1;
+    for (int r = 0; r < n && erste < 0; ++r)
+        if (geloescht.contains(datvorgaenge->value(r, QStringLiteral("lnummer")).toLongLong()))
+            erste = r;
+    if (erste < 0)
+        return 0;
+    for (int r = erste + 1; r < n; ++r)
+        if (const qint64 k = datvorgaenge->value(r, QStringLiteral("lnummer")).toLongLong(); !geloescht.contains(k))
+            return k;
+    for (int r = n - 1; r >= 0; --r)
+        if (const qint64 k = datvorgaenge->value(r, QStringLiteral("lnummer")).toLongLong(); !geloescht.contains(k))
+            return k;
+    return 0;
 }
 
 vorgaenge::~vorgaenge() = default;
@@ -764,7 +805,7 @@ void vorgaenge::ArtAusKnoten(const QString &knoten)
             // The record remembered is one of the kind left: a number of the new kind's list is
             // another record.
             if (auswahl->art != gl.JournalArt)
-                gl.JournalNummer = 0;
+                m_standOn = 0;
             gl.JournalArt = auswahl->art;
             m_nurArt = auswahl->onlyKind;
         }
@@ -1733,10 +1774,8 @@ void vorgaenge::rememberRow(FilterGrid *grd)
     if (datvorgaenge->isEmpty())
         return;
     try {
-        // A record without a number leaves the one remembered.
-        const QVariant nummer = datvorgaenge->field(grid->nummernfeld);
-        if (!nummer.isNull())
-            g().JournalNummer = nummer.toDouble();
+        if (const qint64 k = aktuellerSchluessel(); k != 0)
+            m_standOn = k;
     } catch (const DbError &e) {
         if (grid->reportError)
             fehler(QStringLiteral("laden"), e);
@@ -1798,12 +1837,10 @@ void vorgaenge::grd_RowColChange(FilterGrid *grd)
 
 void vorgaenge::positionieren()
 {
-    const Globals &gl = g();
-    if (gl.JournalArt == 43 || gl.JournalNummer == 0)
+    if (g().JournalArt == 43 || m_standOn == 0)
         return;
     try {
-        datvorgaenge->findFirst(gl.JournalArt == 47 ? QStringLiteral("lnummer") : QStringLiteral("nummer"),
-                                gl.JournalNummer);
+        datvorgaenge->findFirst(QStringLiteral("lnummer"), m_standOn);
     } catch (const DbError &e) {
         fehler(QStringLiteral("laden"), e);
     }
@@ -1822,10 +1859,8 @@ std::optional<qint64> vorgaenge::browse(int richtung)
             datvorgaenge->moveFirst();
         return std::nullopt;
     }
-    const QString feld = g().JournalArt == 47 ? QStringLiteral("lnummer") : QStringLiteral("nummer");
-    if (datvorgaenge->hasField(feld))
-        if (const QVariant n = datvorgaenge->field(feld); !n.isNull())
-            g().JournalNummer = n.toDouble();
+    if (const qint64 k = aktuellerSchluessel(); k != 0)
+        m_standOn = k;
     return aktuellerSchluessel();
 }
 

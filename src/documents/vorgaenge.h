@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+struct RecordChange;
+
 class DataControl;
 class DateField;
 class FilterGrid;
@@ -68,11 +70,19 @@ public:
     // window `frm` asks for itself, its `cmdok` follows the right. Returns `NurLesen` (1 = read
     // only) for the asking window; nothing changes for a user without an account row.
     int BenutzerVerwaltung(int modus, QWidget *frm = nullptr);
-    // Makes the record `JournalNummer` names the list's current record again.
+    // Makes the record remembered (`m_standOn`) the list's current record again.
     void positionieren();
-    // The list queried again (`Anzeige`) and standing on the record `JournalNummer` names: what
-    // the journal does when a record stored is announced.
+    // The list queried again (`Anzeige`) and standing on the record remembered.
     void refreshView();
+    // What the journal does when a store announces a change: the list is read again and stands
+    // on the record the notice names, when it is one of the list's kind (the new document of a
+    // conversion, the first source where the list shows the sources; after a delete the row that
+    // followed the deleted one).
+    void recordChanged(const RecordChange &c);
+    // The key of the row that follows the rows `geloescht` in the list as it was read (the first
+    // row after the first of them that is not deleted; past the end the last such row), 0 for
+    // none.
+    qint64 followingRow(const QList<qint64> &geloescht) const;
     // The master data a new record of the kind needs: 1 when present, else 0 after the message.
     int KontrolleKunden();
     int KontrolleArtikel();
@@ -139,7 +149,11 @@ public:
 
     // The editors' services (JournalLink).
     std::optional<qint64> browse(int richtung) override;
-    void standOnRecord() override { refreshView(); }
+    void standOnRecord(qint64 schluessel) override
+    {
+        m_standOn = schluessel;
+        refreshView();
+    }
     void periodAll() override;
     void focusBack() override;
     int talvikAktiv() const override;
@@ -259,6 +273,12 @@ private:
 
     JournalDeviceHost *m_devices;
     int m_nurArt = 0;
+    // The key of the record the list stands on after it is read again: the row the user stood
+    // on last, or the one a notice named.
+    qint64 m_standOn = 0;
+    // While the journal's own delete runs: its notices leave the list as it is, which is read
+    // again once after the last delete (`nachLoeschen`).
+    bool m_deleting = false;
     // While a node is chosen; the condition of the rows `datvorgänge` holds.
     bool m_nodeChanging = false;
     // Set by a list shown without a failure: a node switch whose active-state list already showed

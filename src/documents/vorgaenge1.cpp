@@ -1961,7 +1961,6 @@ void vorgaenge1::Laden()
             },
             {Fehlernummer::NullValue, 383});
     const int a = aktion();
-    g().JournalNummer = kopf.nummer;
     s([&] {
         if (a == JournalLink::Kopieren) {
             txtdatum->setValue(Format::datumText(Clock::today()));

@@ -105,7 +105,7 @@ qint64 vorgaenge1::Speichern()
         // Saved once, the document is changed by its key: a second save never adds it again.
         changeHandover(JournalLink::Aendern, s.lnummer);
     }
-    const bool gespeichert = reportSaveOutcome(s, k.nummer, [&](Outcome o) {
+    const bool gespeichert = reportSaveOutcome(s, [&](Outcome o) {
         switch (o) {
         case Outcome::NoArticle: {
             // The row's own article message, with the focus there when the row is on show.

@@ -210,11 +210,14 @@ void vorgaenge::cmdloeschen_Click()
     if (liste.isEmpty() && art != 43)
         return;
     const QSqlDatabase db = PlantDb::plantDatabase();
+    // The notices of the deletes are gathered: the list is read again once, after the last.
+    m_deleting = true;
     for (const qint64 schluessel : liste) {
         QStringList bilder;
         const DbError e = JournalLoeschen::datensatz(db, art, schluessel, &bilder);
         if (e.kind == DbError::Kind::ForeignKey) {
             // A relation still holds rows: the command ends here, and the list stays as it is.
+            m_deleting = false;
             loeschen.restore();
             meldung(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("fehler")));
             return;
@@ -234,8 +237,16 @@ void vorgaenge::cmdloeschen_Click()
 
 void vorgaenge::nachLoeschen()
 {
-    const Globals &gl = g();
-    const int art = gl.JournalArt;
+    m_deleting = false;
+    const int art = g().JournalArt;
+    // The record remembered by its number (working times by their key), as the list read it
+    // before the delete.
+    const QString feld = art == 47 ? QStringLiteral("lnummer") : QStringLiteral("nummer");
+    QVariant erinnert;
+    if (art != 43 && m_standOn != 0 && datvorgaenge->hasField(feld))
+        for (int r = 0; r < datvorgaenge->recordCount() && erinnert.isNull(); ++r)
+            if (datvorgaenge->value(r, QStringLiteral("lnummer")).toLongLong() == m_standOn)
+                erinnert = datvorgaenge->value(r, feld);
     DoEvents();
     Anzeige();
     try {
@@ -243,15 +254,12 @@ void vorgaenge::nachLoeschen()
     } catch (const DbError &e) {
         fehler(QStringLiteral("anzeige"), e);
     }
-    if (art == 43 || gl.JournalNummer == 0)
+    if (erinnert.isNull() || !datvorgaenge->hasField(feld))
         return;
     // The first record at or after the one remembered; past the end the last one.
-    const QString feld = art == 47 ? QStringLiteral("lnummer") : QStringLiteral("nummer");
-    if (!datvorgaenge->hasField(feld))
-        return;
     for (int r = 0; r < datvorgaenge->recordCount(); ++r) {
         const QVariant v = datvorgaenge->value(r, feld);
-        if (!v.isNull() && v.toDouble() >= gl.JournalNummer) {
+        if (!v.isNull() && v.toDouble() >= erinnert.toDouble()) {
             datvorgaenge->moveTo(r);
             DoEvents();
             return;

@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/positionarray.h"
 #include "common/positionpricing.h"
+#include "common/recordnotice.h"
 
 #include "common/storesave.h"
 #include "platform/db.h"
@@ -406,6 +407,9 @@ Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDat
         DocumentStore::SaveRequest req;
         // The article texts are stored without the blanks that fill the position's text.
         req.textsTrimmed = true;
+        if (adresse == m_invoicedAddress)
+            for (const Wiegung &w : std::as_const(m_invoiced))
+                req.invoicedFrom << w.lnummer;
         DocumentHead &k = req.head;
         static_cast<DocumentTotals::StoredTotals &>(k) = preisen(db, positionen, &f);
         if (f)
@@ -593,6 +597,8 @@ bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, 
                                double start, const Beleg &beleg, PositionArray &positionen, const Melden &melden,
                                Progress *fortschritt)
 {
+    // The invoices of the run are announced once it is over: the journal stands on the last.
+    const RecordNotice::Batch stapel(RecordNotice::Batch::Announce::Last);
     // The weighings of every address read at once, in the order each address's own query gives.
     m_weighingsByAddress.clear();
     m_weighingsRead = readStateNow(db);

@@ -705,11 +705,9 @@ void befuellung::Kontrolle()
 
 void befuellung::Speichern()
 {
-    Globals &gl = g();
     if (!saveAllowed())
         return;
     const double nummer = txtbelegnummer->value().value_or(Currency()).toDouble();
-    gl.JournalNummer = nummer;
     const bool aendern = aktion() == JournalLink::Aendern;
     const int art = this->art() != 0 ? this->art() : switches().art;
     FeedingStore::SaveResult e;
@@ -735,7 +733,7 @@ void befuellung::Speichern()
     }
     if (e.outcome == FeedingStore::SaveResult::Outcome::Saved)
         m_geladeneNummer = nummer;
-    reportSaveOutcome(e, nummer);
+    reportSaveOutcome(e);
 }
 
 void befuellung::checkFields()

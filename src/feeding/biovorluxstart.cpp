@@ -16,6 +16,8 @@
 
 void bioVorluxImportStarten()
 {
+    // The feedings the run stores, announced as one batch once it is over.
+    const RecordNotice::Batch stapel;
     const std::unique_ptr<SerialLine> com = VorluxTelegramm::serialLineFactory()();
     BioVorluxImport import(*com, PlantDb::plantDatabase());
     std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Import vom Fütterungsrechner"), true);
@@ -47,6 +49,4 @@ void bioVorluxImportStarten()
     if (ergebnis.gestoppt)
         meldung += QStringLiteral("\n\n") + textlesen(vorgaenge, cmdimport, {}, QStringLiteral("gestoppt"));
     dialogs().message(meldung, g().ProgramTitle);
-    // The feedings the run stored, announced as one batch.
-    RecordNotice::announce(25, 0, 0);
 }

@@ -153,7 +153,8 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
 SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
 {
     return StoreSave::inTransaction<SaveResult>(
-        db, [&] { return checkSave(db, request); }, [&] { return write(db, request.feeding); }, request.loadedRecord);
+        db, request.feeding.art, [&] { return checkSave(db, request); }, [&] { return write(db, request.feeding); },
+        request.loadedRecord);
 }
 
 qint64 saveImported(const QSqlDatabase &db, const Feeding &f)

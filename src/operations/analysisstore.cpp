@@ -105,7 +105,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
             return std::nullopt;
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben, request.loadedRecord);
+    return StoreSave::inTransaction<SaveResult>(db, Art, pruefen, schreiben, request.loadedRecord);
 }
 
 std::array<Currency, Slots> sollwerte(const QSqlDatabase &db, const std::array<qint64, Slots> &parameter)

@@ -236,7 +236,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
         }
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben, request.loadedRecord);
+    return StoreSave::inTransaction<SaveResult>(db, Art, pruefen, schreiben, request.loadedRecord);
 }
 
 DbError remove(const QSqlDatabase &db, qint64 lnummer)

@@ -601,13 +601,11 @@ AnalysisStore::Verweis frmAnalysen::verweis(const DataControl *d, const char *nu
 
 void frmAnalysen::Speichern()
 {
-    Globals &gl = g();
     if (!saveAllowed())
         return;
     const QVariantMap w = RecordFields::writtenRecord(m_fields);
     AnalysisStore::Satz s;
     s.nummer = w.value(QStringLiteral("Nummer")).toLongLong();
-    gl.JournalNummer = double(s.nummer);
     const int a = aktion();
     AnalysisStore::SaveResult e;
     // A head look-up's row: the key the field table writes, the number and name beside it.
@@ -639,7 +637,7 @@ void frmAnalysen::Speichern()
         e.outcome = AnalysisStore::SaveResult::Outcome::Failed;
         e.fehler = f;
     }
-    reportSaveOutcome(e, double(s.nummer));
+    reportSaveOutcome(e);
 }
 
 void analysenFensterRegistrieren()

@@ -271,7 +271,7 @@ void frmArbeitszeit::Speichern()
     }
     // A working time has only the common outcomes, and no number of its own: the journal goes to
     // its key.
-    reportSaveOutcome(e, double(e.lnummer));
+    reportSaveOutcome(e);
 }
 
 QWidget *frmArbeitszeit::fieldOfColumn(const QString &column) const

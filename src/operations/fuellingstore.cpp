@@ -204,7 +204,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
             throw DbError::make(DbError::Kind::Other, f.number(), f.description());
         }
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreibenGeprueft, request.loadedRecord);
+    return StoreSave::inTransaction<SaveResult>(db, Art, pruefen, schreibenGeprueft, request.loadedRecord);
 }
 
 } // namespace FuellingStore

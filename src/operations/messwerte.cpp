@@ -282,7 +282,7 @@ void Messwerte::Speichern()
     using Outcome = MeasuredValueStore::SaveResult::Outcome;
     if (e.outcome == Outcome::Saved && a == JournalLink::Aendern)
         m_loadedHour = s.stunde;
-    reportSaveOutcome(e, 0, [&](Outcome o) {
+    reportSaveOutcome(e, [&](Outcome o) {
         switch (o) {
         case Outcome::SlotTaken:
             dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("speichern1"), QStringLiteral("fehler")),

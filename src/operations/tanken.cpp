@@ -931,7 +931,6 @@ void Tanken::Speichern()
     if (!saveAllowed())
         return;
     const double nummer = wert(txtbelegnummer).toDouble();
-    gl.JournalNummer = nummer;
     FuellingStore::Kopf k;
     k.nummer = nummer;
     k.datum = txtdatum->value();
@@ -951,7 +950,7 @@ void Tanken::Speichern()
         FuellingStore::save(PlantDb::databaseOrError(), {aktion(), m_lnummer, k, loadedRecord()}, m_pos);
     if (e.outcome == FuellingStore::SaveResult::Outcome::Saved)
         m_lnummer = e.lnummer;
-    reportSaveOutcome(e, nummer);
+    reportSaveOutcome(e);
 }
 
 // ---- Commands ---------------------------------------------------------------------------------

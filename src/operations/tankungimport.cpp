@@ -371,6 +371,8 @@ void Tankung_Importieren()
                 .trimmed();
         if (pfad.isEmpty() || pfad == QLatin1String("*.txt"))
             return;
+        // The fuellings the run books, announced as one batch once it is over.
+        const RecordNotice::Batch stapel;
         Lauf lauf;
         {
             ProgressDisplay box(QStringLiteral("Tankungen importieren"), true);
@@ -389,8 +391,6 @@ void Tankung_Importieren()
                               MessageTitle(2), Dialogs::Icon::Critical);
             return;
         }
-        // The fuellings the run booked, announced as one batch.
-        RecordNotice::announce(FuellingStore::Art, 0, 0);
     } catch (const DbError &e) {
         dialogs().message(
             textlesen(form, QStringLiteral("Tankung_Importieren"), {}, QStringLiteral("fehler"), e.code, e.text),

@@ -956,7 +956,6 @@ void Vertrag::Kontrolle()
 
 qint64 Vertrag::Speichern()
 {
-    Globals &gl = g();
     if (!saveAllowed())
         return 0;
     const QVariantMap w = RecordFields::writtenRecord(m_fields);
@@ -964,7 +963,6 @@ qint64 Vertrag::Speichern()
     const auto ganz = [&w](const char *spalte) { return w.value(QString::fromUtf8(spalte)).toInt(); };
     ContractStore::Kopf k;
     k.nummer = betrag("Nummer").toDouble();
-    gl.JournalNummer = k.nummer;
     ContractStore::SaveResult e;
     try {
         // Each look-up stands on a row: its key is the one written.
@@ -1000,7 +998,7 @@ qint64 Vertrag::Speichern()
     }
     if (e.outcome == ContractStore::SaveResult::Outcome::Saved)
         m_lnummer = e.lnummer;
-    return reportSaveOutcome(e, k.nummer) ? e.lnummer : 0;
+    return reportSaveOutcome(e) ? e.lnummer : 0;
 }
 
 void Vertrag::cmdLL_Click()

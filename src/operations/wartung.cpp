@@ -382,7 +382,6 @@ void Wartung::Speichern()
         return;
     MaintenanceStore::Kopf k;
     k.nummer = wert(txtbelegnummer).toDouble();
-    g().JournalNummer = k.nummer;
     k.datum = txtdatum->value();
     const QVariantMap w = RecordFields::writtenRecord(m_fields);
     k.wartungsarbeit = w.value(QStringLiteral("Wartungsarbeit")).toLongLong();
@@ -402,7 +401,7 @@ void Wartung::Speichern()
         m_lnummer = e.lnummer;
         m_geladeneNummer = k.nummer;
     }
-    reportSaveResult(e, k.nummer);
+    reportSaveResult(e);
 }
 
 void wartungFensterRegistrieren()

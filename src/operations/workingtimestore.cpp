@@ -51,14 +51,14 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
             return std::nullopt;
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben, request.loadedRecord);
+    return StoreSave::inTransaction<SaveResult>(db, Art, pruefen, schreiben, request.loadedRecord);
 }
 
 SaveResult keyOpen(const QSqlDatabase &db, const Satz &s)
 {
     const SaveRequest request{4, 0, s};
     return StoreSave::inTransaction<SaveResult>(
-        db, [&] { return checkSave(db, request); },
+        db, Art, [&] { return checkSave(db, request); },
         [&]() -> std::optional<qint64> {
             QSqlQuery q(db);
             StoreSave::run(q,
@@ -76,7 +76,7 @@ SaveResult keyClose(const QSqlDatabase &db, qint64 lnummer, const QString &bis, 
 {
     const SaveRequest request{3, lnummer, {}};
     return StoreSave::inTransaction<SaveResult>(
-        db, [&] { return checkSave(db, request); },
+        db, Art, [&] { return checkSave(db, request); },
         [&]() -> std::optional<qint64> {
             QSqlQuery q(db);
             StoreSave::run(q,

@@ -517,6 +517,10 @@ struct TxState
     bool savepoints = false;
     // A guard inside the open savepoint ended without commit.
     bool partFailed = false;
+    // What runs once the outer transaction is committed; `savepointMark` of them were queued
+    // before the open savepoint.
+    QList<std::function<void()>> afterCommit;
+    qsizetype savepointMark = 0;
 };
 
 QMutex txMutex;
@@ -1721,6 +1725,19 @@ DbError exec(const QSqlDatabase &db, const QString &sql, const QVariantList &val
     return query(q, sql, values);
 }
 
+void whenCommitted(const QSqlDatabase &db, std::function<void()> f)
+{
+    {
+        QMutexLocker lock(&txMutex);
+        const auto s = txStates().find(db.connectionName());
+        if (s != txStates().end() && s->depth > 0) {
+            s->afterCommit.append(std::move(f));
+            return;
+        }
+    }
+    f();
+}
+
 } // namespace Db
 
 // ---------------------------------------------------------------------------------------------
@@ -1740,7 +1757,7 @@ TransactionGuard::TransactionGuard(const QSqlDatabase &db, Inner inner) : m_name
             return;
         }
         m_outer = true;
-        txStates()[m_name] = TxState{1, false, inner == Inner::Savepoints, false};
+        txStates()[m_name] = TxState{1, false, inner == Inner::Savepoints, false, {}, 0};
     } else if (s.depth == 1 && s.savepoints) {
         lock.unlock();
         m_beginError = Db::exec(m_db, QStringLiteral("SAVEPOINT fermo_teil"));
@@ -1753,6 +1770,7 @@ TransactionGuard::TransactionGuard(const QSqlDatabase &db, Inner inner) : m_name
         TxState &t = txStates()[m_name];
         t.depth = 2;
         t.partFailed = false;
+        t.savepointMark = t.afterCommit.size();
     } else {
         ++s.depth;
     }
@@ -1792,6 +1810,7 @@ DbError TransactionGuard::commit()
     if (!m_outer)
         return {};
     const bool failed = s.failed;
+    const QList<std::function<void()>> danach = std::move(s.afterCommit);
     txStates().remove(m_name);
     lock.unlock();
     if (failed) {
@@ -1799,9 +1818,13 @@ DbError TransactionGuard::commit()
         return teilGescheitert;
     }
     DbError e = Db::exec(m_db, QStringLiteral("COMMIT"));
-    if (e)
+    if (e) {
         Db::exec(m_db, QStringLiteral("ROLLBACK"));
-    return e;
+        return e;
+    }
+    for (const std::function<void()> &f : danach)
+        f();
+    return {};
 }
 
 void TransactionGuard::rollback()
@@ -1832,6 +1855,11 @@ void TransactionGuard::rollback()
 
 void TransactionGuard::undoSavepoint()
 {
+    {
+        QMutexLocker lock(&txMutex);
+        TxState &s = txStates()[m_name];
+        s.afterCommit.resize(std::min(s.afterCommit.size(), s.savepointMark));
+    }
     // When the savepoint cannot be undone the outer transaction can no longer be trusted.
     if (Db::exec(m_db, QStringLiteral("ROLLBACK TO fermo_teil")) ||
         Db::exec(m_db, QStringLiteral("RELEASE fermo_teil"))) {

@@ -245,6 +245,11 @@ QString likePrefixPattern(const QString &typed);
 // wildcards, typed % _ and \ are literal, and # and [..] match only themselves.
 QString jetLikePattern(const QString &typed);
 
+// Runs `f` once the transaction open on `db` is committed: at once when none is open, never when it
+// is rolled back (nor when the savepoint open at the call is undone). What a commit queued runs
+// in the order queued, after COMMIT went through and outside the transaction.
+void whenCommitted(const QSqlDatabase &db, std::function<void()> f);
+
 // Three-way comparison used by the collation, exposed for tests and for sorting in C++.
 int compareText(const QString &a, const QString &b);
 int compareUtf8(const char *a, int lenA, const char *b, int lenB);

@@ -174,9 +174,6 @@ struct Globals : BuiltInRows
     QString JournalEditor;
     int JournalHandoverKind = 0;
     qint64 JournalKey = 0;
-    // The journal's current record, by which its list is positioned again: its `nummer` (for
-    // working times its `lnummer`); 0 = none. Also `AktuelleBelegnummer`.
-    double JournalNummer = 0;
 
     // --- Reports and devices ------------------------------------------------------------------
     // Printer a report job writes into its template.

@@ -363,9 +363,8 @@ void erzeugung::Eingabe()
         NeuDirektvorgang();
         endLoad();
     } else {
-        g().JournalNummer = fund->nummer;
         if (JournalLink *j = JournalLink::journal())
-            j->standOnRecord();
+            j->standOnRecord(fund->lnummer);
         changeHandover(JournalLink::Aendern, fund->lnummer);
         Laden();
     }
@@ -826,11 +825,9 @@ void erzeugung::vsb1_Change()
 
 void erzeugung::Speichern()
 {
-    Globals &gl = g();
     if (!saveAllowed())
         return;
     const double nummer = txtbelegnummer->value().value_or(Currency()).toDouble();
-    gl.JournalNummer = nummer;
     Berechnen();
     ProductionStore::Kopf k;
     k.nummer = nummer;
@@ -847,7 +844,7 @@ void erzeugung::Speichern()
         m_lnummer = e.lnummer;
         m_geladeneNummer = nummer;
     }
-    reportSaveOutcome(e, nummer);
+    reportSaveOutcome(e);
 }
 
 void erzeugungFensterRegistrieren()

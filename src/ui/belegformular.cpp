@@ -1428,11 +1428,9 @@ void Belegformular::cmdunten_Click()
 
 void Belegformular::Speichern()
 {
-    Globals &gl = g();
     if (!saveAllowed())
         return;
     const double nummer = wert(txtbelegnummer).toDouble();
-    gl.JournalNummer = nummer;
     VoucherStore::SaveRequest a;
     a.switches = m_switches;
     a.aktion = aktion();
@@ -1466,13 +1464,13 @@ void Belegformular::Speichern()
         m_lnummer = e.lnummer;
         m_geladeneNummer = nummer;
     }
-    reportSaveResult(e, nummer);
+    reportSaveResult(e);
 }
 
-void Belegformular::reportSaveResult(const VoucherStore::SaveResult &e, double nummer)
+void Belegformular::reportSaveResult(const VoucherStore::SaveResult &e)
 {
     using Outcome = VoucherStore::SaveResult::Outcome;
-    reportSaveOutcome(e, nummer, [&](Outcome o) {
+    reportSaveOutcome(e, [&](Outcome o) {
         switch (o) {
         case Outcome::NoArticle: {
             // The row without an article is brought into view and refused there.

@@ -179,7 +179,7 @@ protected:
     void readArticleRow(int z, const RecordSource &list, qint64 artikel);
     // How a save ended: a row without an article is brought into view and refused there, the
     // rest reported as every record window reports it.
-    void reportSaveResult(const VoucherStore::SaveResult &e, double nummer);
+    void reportSaveResult(const VoucherStore::SaveResult &e);
     // The lists of a row's look-ups: on entering the field (`?` its key) and narrowed while typing
     // (by the column `spalte`, `?` the typed prefix as a LIKE pattern), their values bound by the
     // caller; the storage places' as statements (%1 the column).

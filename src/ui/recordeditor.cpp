@@ -14,7 +14,6 @@
 #include "common/datacontrol.h"
 #include "common/plantdb.h"
 #include "common/protokoll.h"
-#include "common/recordnotice.h"
 #include "windowfactory.h"
 
 #include "common/texte.h"
@@ -595,18 +594,9 @@ bool RecordEditor::saveAllowed() const
     return m_NurLesen == 0 && LoadComplete;
 }
 
-void RecordEditor::recordSaved(double nummer, qint64 key)
-{
-    g().JournalNummer = nummer;
-    if (key == 0 && aktion() == JournalLink::Aendern)
-        key = schluessel();
-    RecordNotice::announce(art() != 0 ? art() : g().JournalArt, key, nummer);
-}
-
-bool RecordEditor::reportSaved(double nummer, qint64 key)
+bool RecordEditor::reportSaved()
 {
     g().FehlerGlobal = 0;
-    recordSaved(nummer, key);
     return true;
 }
 
@@ -776,18 +766,18 @@ void RecordEditor::refuseSave()
     g().FehlerGlobal = 1;
 }
 
-bool RecordEditor::reportSaveOutcome(SaveOutcome ausgang, double nummer, const DbError &fehler)
+bool RecordEditor::reportSaveOutcome(SaveOutcome ausgang, const DbError &fehler)
 {
-    return reportSaveOutcome(ausgang, nummer, StepError{Fehlernummer::von(fehler), fehler.text});
+    return reportSaveOutcome(ausgang, StepError{Fehlernummer::von(fehler), fehler.text});
 }
 
-bool RecordEditor::reportSaveOutcome(SaveOutcome ausgang, double nummer, const StepError &fehler)
+bool RecordEditor::reportSaveOutcome(SaveOutcome ausgang, const StepError &fehler)
 {
     Globals &gl = g();
     gl.FehlerGlobal = 1;
     switch (ausgang) {
     case SaveOutcome::Saved:
-        return reportSaved(nummer, 0);
+        return reportSaved();
     case SaveOutcome::NumberTaken:
         dialogs().message(
             text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +

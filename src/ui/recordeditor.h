@@ -41,7 +41,7 @@ class QPushButton;
 //  - before it writes, ask `saveAllowed` (false for a read-only user, whose typing is simply
 //    not stored, and after a load that did not complete); write a change by `schluessel()`, and
 //    when no row was updated (the record was deleted meanwhile) call `recordMissing` instead of
-//    writing another row; after a save call `recordSaved` with the record's number;
+//    writing another row; the store announces the record it saved (RecordNotice);
 //  - give the steps of a save as the hooks `checkFields` (its `Kontrolle`),
 //    `prepareSave` (what is taken from the fields first) and `executeSave` (its
 //    `Speichern`, which reports how it ended with `reportSaveOutcome`), and what follows a
@@ -123,10 +123,6 @@ public:
     // Whether a save may write: not for a read-only user (the save then silently stores nothing)
     // and not after a load that did not complete.
     bool saveAllowed() const;
-    // After a save: the journal remembers the record (`JournalNummer`), and the save is announced
-    // once (RecordNotice) with the editor's kind, the stored key (0: the key a change works on)
-    // and the number; the journal, listening, shows its list again with the record current.
-    void recordSaved(double nummer, qint64 key = 0);
     // The record to be changed was deleted meanwhile: says so, and the activity log notes it;
     // nothing is written.
     void recordMissing();
@@ -299,42 +295,42 @@ protected:
         RecordGone,  // the record to change was deleted meanwhile
         Failed,
     };
-    // Reports the end of a save and sets `FehlerGlobal` by it: a stored record is announced
-    // (`recordSaved` with `nummer`); a number taken, a record deleted meanwhile and a failure (the
+    // Reports the end of a save and sets `FehlerGlobal` by it: a stored record was announced by
+    // its store; a number taken, a record deleted meanwhile and a failure (the
     // save message with `fehler`) are said. True when the record is stored.
-    bool reportSaveOutcome(SaveOutcome ausgang, double nummer, const StepError &fehler);
-    bool reportSaveOutcome(SaveOutcome ausgang, double nummer, const DbError &fehler = {});
+    bool reportSaveOutcome(SaveOutcome ausgang, const StepError &fehler);
+    bool reportSaveOutcome(SaveOutcome ausgang, const DbError &fehler = {});
     // The same for a store's result whose outcomes are the common ones only (all four, or those
     // without NumberTaken for a store without numbers). When the store adds an outcome of its own,
     // the switch no longer covers it and the build stops where its window reports it
     // (-Werror=switch): that window then reports with a handler (below).
     template <class SaveResult>
         requires requires(SaveResult e) { e.outcome; }
-    bool reportSaveOutcome(const SaveResult &e, double nummer)
+    bool reportSaveOutcome(const SaveResult &e)
     {
         using Outcome = decltype(e.outcome);
         if constexpr (requires { Outcome::NumberTaken; }) {
             switch (e.outcome) {
             case Outcome::Saved:
-                return reportSaved(nummer, storedKey(e));
+                return reportSaved();
             case Outcome::NumberTaken:
-                return reportSaveOutcome(SaveOutcome::NumberTaken, nummer);
+                return reportSaveOutcome(SaveOutcome::NumberTaken);
             case Outcome::RecordGone:
-                return reportSaveOutcome(SaveOutcome::RecordGone, nummer);
+                return reportSaveOutcome(SaveOutcome::RecordGone);
             case Outcome::Failed:
                 break;
             }
         } else {
             switch (e.outcome) {
             case Outcome::Saved:
-                return reportSaved(nummer, storedKey(e));
+                return reportSaved();
             case Outcome::RecordGone:
-                return reportSaveOutcome(SaveOutcome::RecordGone, nummer);
+                return reportSaveOutcome(SaveOutcome::RecordGone);
             case Outcome::Failed:
                 break;
             }
         }
-        return reportSaveOutcome(SaveOutcome::Failed, nummer, saveError(e.fehler));
+        return reportSaveOutcome(SaveOutcome::Failed, saveError(e.fehler));
     }
     // The same for a store with outcomes of its own: the common ones are reported as above, every
     // other one by the window's `eigene(outcome)`, with `FehlerGlobal` 1 (nothing was stored), and
@@ -342,18 +338,18 @@ protected:
     // default, so that one the store adds is not passed over unseen.
     template <class SaveResult, class Own>
     requires requires(SaveResult e) { e.outcome; }
-    bool reportSaveOutcome(const SaveResult &e, double nummer, Own &&eigene)
+    bool reportSaveOutcome(const SaveResult &e, Own &&eigene)
     {
         using Outcome = decltype(e.outcome);
         if (e.outcome == Outcome::Saved)
-            return reportSaved(nummer, storedKey(e));
+            return reportSaved();
         if constexpr (requires { Outcome::NumberTaken; })
             if (e.outcome == Outcome::NumberTaken)
-                return reportSaveOutcome(SaveOutcome::NumberTaken, nummer);
+                return reportSaveOutcome(SaveOutcome::NumberTaken);
         if (e.outcome == Outcome::RecordGone)
-            return reportSaveOutcome(SaveOutcome::RecordGone, nummer);
+            return reportSaveOutcome(SaveOutcome::RecordGone);
         if (e.outcome == Outcome::Failed)
-            return reportSaveOutcome(SaveOutcome::Failed, nummer, saveError(e.fehler));
+            return reportSaveOutcome(SaveOutcome::Failed, saveError(e.fehler));
         refuseSave();
         return eigene(e.outcome);
     }
@@ -363,18 +359,8 @@ protected:
     template <class F> static StepError saveError(const F &f) { return StepError{f.nummer, f.text}; }
     // `FehlerGlobal` 1: the save stored nothing.
     static void refuseSave();
-    // A stored record: `FehlerGlobal` 0 and the record announced (`recordSaved`). True.
-    bool reportSaved(double nummer, qint64 key);
-    // The key a store's result names for the record it wrote, 0 when it names none.
-    template <class SaveResult> static qint64 storedKey(const SaveResult &e)
-    {
-        if constexpr (requires { e.lnummer; })
-            return qint64(e.lnummer);
-        else if constexpr (requires { e.schluessel; })
-            return qint64(e.schluessel);
-        else
-            return 0;
-    }
+    // A stored record: `FehlerGlobal` 0 (its store announced it). True.
+    static bool reportSaved();
 
     // Runs one step of a load, a new record or a display: a data error it raises is reported as
     // the window's failure of `teil`, and the caller goes on with its next step.

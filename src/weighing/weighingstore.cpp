@@ -4,6 +4,7 @@
 
 #include "common/datacontrol.h"
 #include "common/numbers.h"
+#include "common/recordnotice.h"
 #include "common/sqlidentifier.h"
 #include "common/stampvalues.h"
 #include "common/storesave.h"
@@ -249,7 +250,7 @@ AxleAndGross GewichtBerechnen(const QSqlDatabase &db, qint64 gewichtlnummer)
 
 // One write of a weighing in one transaction, after the changed-elsewhere check of `loaded`:
 // `schreiben` writes and gives its result; anything but Saved, or an error, leaves the plant as it
-// was. Saved only once the commit went through.
+// was. Saved only once the commit went through, and then announced (RecordNotice).
 template <class Write> SaveResult inWeighingTransaction(const QSqlDatabase &db, LoadedRecord *loaded, Write &&schreiben)
 {
     SaveResult antwort;
@@ -263,6 +264,7 @@ template <class Write> SaveResult inWeighingTransaction(const QSqlDatabase &db, 
         SaveResult e = schreiben();
         if (e.outcome == SaveResult::Outcome::Saved) {
             changeGuard.beforeCommit();
+            RecordNotice::afterCommit(db, {RecordChange::What::Saved, Art, e.schluessel, {}});
             if (const DbError f = guard.commit())
                 throw f;
             changeGuard.committed();

@@ -1007,7 +1007,7 @@ void Wiegungen::WiegungSpeichern()
         NummerGeladen = double(a.nummer);
         dropPendingAxleChanges();
     }
-    reportSaveOutcome(antwort, double(a.nummer));
+    reportSaveOutcome(antwort);
 }
 
 // ---- Registration ---------------------------------------------------------------------------

@@ -110,7 +110,7 @@ private slots:
             }
             return std::nullopt;
         };
-        const Result r = StoreSave::inTransaction<Result>(db, pruefen, schreiben);
+        const Result r = StoreSave::inTransaction<Result>(db, 7, pruefen, schreiben);
 
         QCOMPARE(int(r.outcome), outcome);
         QCOMPARE(r.lnummer, qint64(keyGiven ? 41 : 0));

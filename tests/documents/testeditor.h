@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/plantdb.h"
+#include "common/recordnotice.h"
 #include "platform/db.h"
 #include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
@@ -11,7 +12,8 @@
 #include <QVBoxLayout>
 
 // A record window of the tests: the number and one text field of a row of `tabelle`, loaded and
-// saved by the key its hand-over captured, as every editor of the journal does it. It notes what
+// saved by the key its hand-over captured, as every editor of the journal does it, and announced
+// as its store would. It notes what
 // its activations did ("Neu", "Laden <action> <key>").
 class Testeditor : public RecordEditor
 {
@@ -63,13 +65,20 @@ public:
                 recordMissing();
                 return false;
             }
-            recordSaved(txtnummer->text().toDouble());
+            gespeichert(schluessel());
         } else {
             Db::query(q, QStringLiteral("INSERT INTO %1 (nummer, %2) VALUES (?, ?)").arg(t, f),
                       {txtnummer->text().toInt(), txttext->text()});
-            recordSaved(txtnummer->text().toDouble(), q.lastInsertId().toLongLong());
+            gespeichert(q.lastInsertId().toLongLong());
         }
         return true;
+    }
+
+    // What a store announces once its write is committed (this editor writes without one).
+    void gespeichert(qint64 key)
+    {
+        RecordNotice::afterCommit(PlantDb::plantDatabase(),
+                                  {RecordChange::What::Saved, art() != 0 ? art() : g().JournalArt, key, {}});
     }
 
     QLineEdit *txtnummer;

@@ -75,6 +75,14 @@ class tst_journalbefehle : public QObject
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
         QCoreApplication::processEvents();
     }
+    // The record the journal remembers, by `feld`: the row its list finds again once the program
+    // moved it elsewhere.
+    static QVariant erinnert(vorgaenge *w, const QString &feld = QStringLiteral("nummer"))
+    {
+        w->datvorgaenge->moveFirst();
+        w->positionieren();
+        return w->datvorgaenge->field(feld);
+    }
     // A function chosen in the change command's list.
     static void aendernWaehlen(vorgaenge *w, int index)
     {
@@ -205,7 +213,7 @@ private slots:
             schluessel = lnummer(tabelle, nummer);
             // A click on the row that is current already changes no row.
             if (zeile > 0)
-                QCOMPARE(g().JournalNummer, double(nummer));
+                QCOMPARE(erinnert(w).toInt(), nummer);
         }
         if (befehl == QLatin1String("neu"))
             klick(w->cmdneu);
@@ -263,7 +271,7 @@ private slots:
         QCOMPARE(e->aktion(), 3);
     }
 
-    // A save is announced once, with the kind, the key and the number; the journal open behind
+    // A save is announced once, with the kind and the key; the journal open behind
     // hears it, reads its list again and stands on the record saved, without being activated.
     void speichernGemeldet()
     {
@@ -272,7 +280,7 @@ private slots:
         klick(w->cmdaendern);
         Testeditor *e = Testeditoren::beleg();
         const qint64 geaendert = e->schluessel();
-        QSignalSpy meldungen(&RecordNotice::instance(), &RecordNotice::saved);
+        QSignalSpy meldungen(&RecordNotice::instance(), &RecordNotice::changed);
         // The list moved by the program, and another workstation's record it has not read yet.
         w->datvorgaenge->moveLast();
         anlage->exec(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Kundenname) "
@@ -280,10 +288,11 @@ private slots:
         e->txttext->setText(QStringLiteral("Geändert"));
         QVERIFY(e->speichern());
         QCOMPARE(meldungen.size(), 1);
-        QCOMPARE(meldungen.at(0), QVariantList({1, geaendert, 2.0}));
+        QCOMPARE(meldungen.at(0).at(0).value<RecordChange>(),
+                 (RecordChange{RecordChange::What::Saved, 1, geaendert, {}}));
         QCOMPARE(w->datvorgaenge->field(QStringLiteral("lnummer")).toLongLong(), geaendert);
         QVERIFY(JournalAnlage::nummern(w).contains(QStringLiteral("120")));
-        QCOMPARE(g().JournalNummer, 2.0);
+        QCOMPARE(erinnert(w).toInt(), 2);
 
         toJournal(w);
         klick(w->cmdneu);
@@ -292,8 +301,12 @@ private slots:
         QVERIFY(e->speichern());
         QCOMPARE(meldungen.size(), 2);
         const qint64 neu = lnummer(QStringLiteral("Vorgänge"), 900);
-        QCOMPARE(meldungen.at(1), QVariantList({1, neu, 900.0}));
-        QCOMPARE(g().JournalNummer, 900.0);
+        QCOMPARE(meldungen.at(1).at(0).value<RecordChange>(), (RecordChange{RecordChange::What::Saved, 1, neu, {}}));
+        // The journal remembers the new record: once it is one of the list's, the list stands on it.
+        anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET Art = 1, Datum1 = '20240601', Aktiv = 1 WHERE lnummer = ?"),
+                     {neu});
+        w->refreshView();
+        QCOMPARE(w->datvorgaenge->field(QStringLiteral("nummer")).toInt(), 900);
     }
 
     // ">>" and "<<" move the journal's list and load the record it then stands on; at an end
@@ -308,7 +321,7 @@ private slots:
         QCOMPARE(e->txtnummer->text(), liste.at(liste.size() - 2));
         klick(e->cmdweiter);
         QCOMPARE(e->txtnummer->text(), liste.last());
-        QCOMPARE(g().JournalNummer, liste.last().toDouble());
+        QCOMPARE(erinnert(w).toString(), liste.last());
         QCOMPARE(e->schluessel(), lnummer(QStringLiteral("Vorgänge"), liste.last().toInt()));
         klick(e->cmdweiter);
         QVERIFY(!e->cmdweiter->isEnabled());
@@ -329,7 +342,7 @@ private slots:
         anlage->exec(QStringLiteral("DELETE FROM \"Vorgänge\" WHERE lnummer = ?"), {e->schluessel()});
         e->txttext->setText(QStringLiteral("verloren"));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("inzwischen gelöscht"));
-        QSignalSpy meldungen(&RecordNotice::instance(), &RecordNotice::saved);
+        QSignalSpy meldungen(&RecordNotice::instance(), &RecordNotice::changed);
         klick(e->cmdok);
         QCOMPARE(meldungen.size(), 0);
         QCOMPARE(anlage->wert("SELECT count(*) FROM \"Vorgänge\"").toInt(), vorher - 1);
@@ -513,12 +526,12 @@ private slots:
         QCOMPARE(w->cmdaendern->property("Tag").toString(), QStringLiteral("1"));
         QCOMPARE(g().JournalAktion, 6);
         QCOMPARE(g().JournalEditor, QStringLiteral("schwund"));
-        QCOMPARE(g().JournalNummer, 40.0);
+        QCOMPARE(erinnert(w).toInt(), 40);
         // With change disabled the double click only remembers the row.
         w->ArtAusKnoten(QStringLiteral("Angebote"));
         w->cmdaendern->setEnabled(false);
         doppelklicken(w->grdAngebote, 1);
-        QCOMPARE(g().JournalNummer, 2.0);
+        QCOMPARE(erinnert(w).toInt(), 2);
         QCOMPARE(g().JournalEditor, QStringLiteral("vorgänge1"));
         QCOMPARE(g().JournalAktionOffen, 1);
         QCOMPARE(w->cmdaendern->property("Tag").toString(), QStringLiteral("1"));
@@ -539,7 +552,7 @@ private slots:
                w->datvorgaenge->value(zeile, QStringLiteral("nummer")).toInt() != 5)
             ++zeile;
         zeileKlicken(w->grdAngebote, zeile);
-        QCOMPARE(g().JournalNummer, 5.0);
+        QCOMPARE(erinnert(w).toInt(), 5);
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
         QCoreApplication::processEvents();
         const int erste = w->datvorgaenge->value(0, QStringLiteral("nummer")).toInt();
@@ -566,14 +579,16 @@ private slots:
         zeileKlicken(w->grdAngebote, 3);
         QVERIFY(g().Eingabeart.isEmpty());
         QCOMPARE(g().KontrolleGlobal, 1);
-        QCOMPARE(g().JournalNummer, 5.0);
         QCOMPARE(g().JournalAktionOffen, 1);
+        QCOMPARE(erinnert(w).toInt(), 5);
         g().JournalAktionOffen = 0;
         w->Anzeige();
         QCOMPARE(g().JournalAktionOffen, 0);
-        QCOMPARE(g().JournalNummer, 5.0);
+        QCOMPARE(erinnert(w).toInt(), 5);
         // The activation positions the list on the record remembered.
-        g().JournalNummer = 104;
+        zeileKlicken(w->grdAngebote, int(JournalAnlage::nummern(w).indexOf(QStringLiteral("104"))));
+        g().JournalAktionOffen = 0;
+        w->datvorgaenge->moveFirst();
         w->Form_Activate();
         QCOMPARE(w->datvorgaenge->field(QStringLiteral("nummer")).toInt(), 104);
         // Working times are remembered by their key.
@@ -582,7 +597,6 @@ private slots:
         w->ArtAusKnoten(QStringLiteral("Arbeitszeit"));
         zeileKlicken(w->grdArbeitszeit, 1, QStringLiteral("MitarbeiterNamenszeile"));
         const double zweite = anlage->wert("SELECT max(lnummer) FROM Arbeitszeit").toDouble();
-        QCOMPARE(g().JournalNummer, zweite);
         w->datvorgaenge->moveFirst();
         w->positionieren();
         QCOMPARE(w->datvorgaenge->field(QStringLiteral("lnummer")).toDouble(), zweite);

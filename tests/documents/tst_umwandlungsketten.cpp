@@ -20,6 +20,7 @@
 #include "reports/reporthost.h"
 
 #include "common/documentconversion.h"
+#include "common/recordnotice.h"
 #include "common/voucherstore.h"
 #include "documents/vorgaengekonv.h"
 #include "ui/windownames.h"
@@ -699,6 +700,8 @@ private slots:
         {
             const QString name = QStringLiteral("arbeitsplatz2");
             QVERIFY(!Db::openExisting(PlantDb::pfad(), name));
+            // The other workstation's program announces its conversion there, not in this one.
+            const QSignalBlocker anderswo(&RecordNotice::instance());
             DocumentStore::ConvertRequest r;
             r.zielArt = 7;
             r.sources = {ls};

@@ -503,8 +503,7 @@ private slots:
             const qint64 key =
                 anlage->wert(QStringLiteral("SELECT lnummer FROM \"Vorgänge\" WHERE art = 1 AND nummer = ?"), {nummer})
                     .toLongLong();
-            g().JournalNummer = nummer.toDouble();
-            RecordNotice::announce(1, key, nummer.toDouble());
+            RecordNotice::afterCommit(PlantDb::plantDatabase(), {RecordChange::What::Saved, 1, key, {}});
             QCoreApplication::processEvents();
             return key;
         };
@@ -1070,8 +1069,9 @@ private slots:
             anlage->exec(sql);
         }
         QSignalSpy zurueckgesetzt(w->datvorgaenge, &QAbstractItemModel::modelReset);
-        g().JournalNummer = 2;
-        w->refreshView();
+        // The journal stands on the record numbered 2, wherever it is now.
+        w->standOnRecord(anlage->wert(QStringLiteral("SELECT lnummer FROM \"Vorgänge\" WHERE Art = 1 AND nummer = 2"))
+                             .toLongLong());
         QCOMPARE(zurueckgesetzt.isEmpty(), anOrt);
         QCOMPARE(JournalAnlage::nummern(w), nummern);
         // Every row as the table holds it now.
@@ -1240,8 +1240,7 @@ private slots:
         const qint64 erster = d->value(0, QStringLiteral("lnummer")).toLongLong();
         anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET Info = 'neu' WHERE lnummer = ?"), {erster});
         QSignalSpy zurueckgesetzt(d, &QAbstractItemModel::modelReset);
-        g().JournalNummer = d->value(0, QStringLiteral("nummer")).toDouble();
-        w->refreshView();
+        w->standOnRecord(erster);
         QVERIFY(zurueckgesetzt.isEmpty());
         QVERIFY(d->canFetchMore({}));
         QCOMPARE(d->value(0, QStringLiteral("Info")).toString(), QStringLiteral("neu"));

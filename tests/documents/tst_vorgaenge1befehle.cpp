@@ -15,9 +15,9 @@ public:
     Journalliste()
     {
         signOn(this);
-        QObject::connect(&RecordNotice::instance(), &RecordNotice::saved, &empfaenger,
-                         [this](int art, qint64 key, double nummer) {
-                             gemeldet << QStringLiteral("%1 %2 %3").arg(art).arg(key).arg(nummer);
+        QObject::connect(&RecordNotice::instance(), &RecordNotice::changed, &empfaenger,
+                         [this](const RecordChange &c) {
+                             gemeldet << QStringLiteral("%1 %2 %3").arg(int(c.what)).arg(c.art).arg(c.key);
                          });
     }
     ~Journalliste() override { signOff(this); }
@@ -170,9 +170,8 @@ private slots:
         QCOMPARE(grossAmount, *w->txtbruttosumme->value());
         QVERIFY(grossAmount >= betrag);
         QCOMPARE(journal->zurueck, fall == "zweimal" ? 2 : 1);
-        // Each save is announced once, with the document's kind, key and number.
-        const double nummer = anlage->wert("select nummer from \"Vorgänge\" order by lnummer desc").toDouble();
-        const QString notiz = QStringLiteral("1 %1 %2").arg(neu).arg(nummer);
+        // Each save is announced once as saved, with the document's kind and key.
+        const QString notiz = QStringLiteral("%1 1 %2").arg(int(RecordChange::What::Saved)).arg(neu);
         QCOMPARE(journal->gemeldet, QStringList(fall == "zweimal" ? 2 : 1, notiz));
     }
 

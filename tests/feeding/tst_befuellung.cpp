@@ -6,6 +6,7 @@
 #include "common/journallink.h"
 #include "feeding/befuellung.h"
 #include "feeding/feedingstore.h"
+#include "support/gehoertenotizen.h"
 #include "platform/dialogs.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
@@ -143,10 +144,11 @@ private slots:
         QCOMPARE(wert(w->txtSumme2Ist), c("600"));
         QVERIFY(w->txtSummeTM->text().isEmpty());
 
+        GehoerteNotizen notizen;
         w->cmdok->click();
         QCOMPARE(g().FehlerGlobal, 0);
-        QCOMPARE(g().JournalNummer, 6.0);
         const qint64 k = a.wert("select Lnummer from \"Vorgänge\" where Art = 25 and nummer = 6").toLongLong();
+        QCOMPARE(notizen.liste, QList<RecordChange>{GehoerteNotizen::gespeichert(25, k)});
         const QSqlRecord h = a.kopf(k);
         QCOMPARE(Currency::fromSql(h.value("Mengensumme")), c("2000"));
         QCOMPARE(Currency::fromSql(h.value("mengensumme2")), c("600"));

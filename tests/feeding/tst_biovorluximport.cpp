@@ -31,8 +31,9 @@ public:
     JournalProbe()
     {
         JournalLink::signOn(this);
-        QObject::connect(&RecordNotice::instance(), &RecordNotice::saved, &empfaenger,
-                         [this](int art, qint64 key) { rufe << QStringLiteral("gespeichert %1 %2").arg(art).arg(key); });
+        QObject::connect(&RecordNotice::instance(), &RecordNotice::changed, &empfaenger, [this](const RecordChange &c) {
+            rufe << QStringLiteral("gespeichert %1 %2").arg(c.art).arg(c.key);
+        });
     }
     ~JournalProbe() override { JournalLink::signOff(this); }
     std::optional<qint64> browse(int) override { return std::nullopt; }
@@ -163,13 +164,14 @@ private slots:
         QCOMPARE(logtexte().constLast(), QStringLiteral("Ende Import ") + QString(40, u'-'));
         QVERIFY(mitschrift->endsWith(VorluxTelegramm::telegramEnd() + "|zu"));
 
-        // The journal shows every period again, then its list with the new feedings.
+        // A run without new days shows the journal every period again; it stored nothing, so
+        // nothing is announced.
         JournalProbe journal;
         sim.rahmen.clear();
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keine neuen Befüllungen"));
         starten();
         QCOMPARE(p->koepfe(), 3);
-        QCOMPARE(journal.rufe, QStringList({"periodeAlle", "gespeichert 25 0"}));
+        QCOMPARE(journal.rufe, QStringList({"periodeAlle"}));
         QCOMPARE(anfragen(0xF1, 1), 1);
         QCOMPARE(anfragen(0xF2, 1), 0);
         QCOMPARE(sim.rahmen.constFirst(), VorluxTelegramm::telegramStart());
@@ -227,9 +229,13 @@ private slots:
         starten();
         QCOMPARE(p->koepfe(), koepfe);
         // A run that gets no (more) answers ends as usual, with every period shown again; one
-        // that fails leaves the journal's period and list as they were.
+        // that fails leaves the journal's period as it was. The feedings a run committed, also
+        // before it failed, are announced once as a batch, after it.
         const bool regulaer = fall == u"stumm" || fall == u"datum" || fall == u"kurz";
-        QCOMPARE(journal.rufe, regulaer ? QStringList({"periodeAlle", "gespeichert 25 0"}) : QStringList());
+        QStringList gehoert = regulaer ? QStringList({"periodeAlle"}) : QStringList();
+        if (koepfe > 0)
+            gehoert << QStringLiteral("gespeichert 25 0");
+        QCOMPARE(journal.rufe, gehoert);
         const QStringList l = logtexte();
         QVERIFY2(l.contains(logzeile), qPrintable(l.join(u'\n')));
         if (fall == u"port") {

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
+#include "support/gehoertenotizen.h"
 #include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
@@ -205,13 +206,17 @@ void tst_analysen::speichern()
     w->txtWert[9]->setValue(Currency::parse(u"-0,5"));
     if (aktion == 3)
         w->txtanmerkung->clear(); // emptying clears the stored remark
+    GehoerteNotizen notizen;
     w->cmdok->click();
     QCoreApplication::processEvents();
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(g().FehlerGlobal, 0);
     QCOMPARE(a.anzahl(), vorher + zuwachs);
     const int nummer = aktion == 4 ? 1 : aktion == 3 ? 5 : 6;
-    QCOMPARE(g().JournalNummer, double(nummer));
+    QCOMPARE(notizen.liste,
+             QList<RecordChange>{GehoerteNotizen::gespeichert(
+                 AnalysisStore::Art, a.wert(QStringLiteral("select lnummer from Analysen where Nummer = ?"), {nummer})
+                                         .toLongLong())});
     QSqlQuery q(PlantDb::plantDatabase());
     QVERIFY(!Db::query(q,
                        QStringLiteral("select AparameterNummer1, AparameterBezeichnung1, AWert1, Aparameter10, "
@@ -243,8 +248,8 @@ void tst_analysen::speichern()
     QCOMPARE(!q.value(15).isNull(), aenderung);
 }
 
-// A new record's number that another record holds is refused before anything is written; the
-// journal is still told the number.
+// A new record's number that another record holds is refused before anything is written, and
+// nothing is announced.
 void tst_analysen::nummerVergeben()
 {
     Anlage a;
@@ -252,11 +257,12 @@ void tst_analysen::nummerVergeben()
     frmAnalysen *w = a.oeffnen(JournalLink::Neu);
     w->txtnummer->setValue(Currency::fromInt(3));
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("bereits vergeben"));
+    GehoerteNotizen notizen;
     w->cmdok->click();
     QCoreApplication::processEvents();
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(g().FehlerGlobal, 1);
-    QCOMPARE(g().JournalNummer, 3.0);
+    QCOMPARE(notizen.liste, QList<RecordChange>{});
     QCOMPARE(a.anzahl(), 1);
 }
 

@@ -17,6 +17,7 @@
 #include "stock/repr.h"
 #include "stock/schwund.h"
 #include "support/fakeserialline.h"
+#include "support/gehoertenotizen.h"
 #include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
@@ -274,10 +275,11 @@ private slots:
         QCOMPARE(w->TMSumme, c("15000"));
         QCOMPARE(w->panEinheiten->text(), QStringLiteral("E5"));
 
+        GehoerteNotizen notizen;
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
         QCOMPARE(g().FehlerGlobal, 0);
-        QCOMPARE(g().JournalNummer, 7.0);
         const qint64 k = anlage->wert("select lnummer from \"Vorgänge\" where Art = 20 and nummer = 7").toLongLong();
+        QCOMPARE(notizen.liste, QList<RecordChange>{GehoerteNotizen::gespeichert(20, k)});
         QVERIFY(k > alt);
         const QSqlRecord h = anlage->kopf(k);
         QCOMPARE(h.value("Datum1").toString(), QStringLiteral("20240305"));

@@ -2,6 +2,7 @@
 #include "ui/accesskeys.h"
 #include "../documents/journalfixture.h"
 #include "support/anderswo.h"
+#include "support/gehoertenotizen.h"
 
 #include "common/datacontrol.h"
 #include "common/defaults.h"
@@ -402,6 +403,7 @@ private slots:
         QTest::mouseClick(w->optw2, Qt::LeftButton);
         WindowFixture::tippen(w->txtTM, QStringLiteral("32,5"), nullptr, WindowFixture::ueberschrieben(true));
 
+        GehoerteNotizen notizen;
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(gespeichert(QStringLiteral("Datum, Zeit, Gesamtgewicht, Leergewichtverwenden, Leergewicht, "
@@ -410,7 +412,10 @@ private slots:
                              4),
                  QStringLiteral("20240315|080503|123400000|1|82000000|41400000|13455000|12000000|1|0|"
                                 "Vorgänge_Wiegungen_Formular|1|nicht zugeordnet|0|20240315"));
-        QCOMPARE(g().JournalNummer, 4.0);
+        QCOMPARE(notizen.liste,
+                 QList<RecordChange>{GehoerteNotizen::gespeichert(
+                     WeighingStore::Art,
+                     anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 4")).toLongLong())});
     }
 
     // The net weight beside the gross weight follows the weight, the tares and the tare mode as
