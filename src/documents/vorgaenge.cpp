@@ -418,16 +418,16 @@ void vorgaenge::recordChanged(const RecordChange &c)
         // The journal's own delete reads its list again once, when every one of its rows is gone.
         if (m_deleting)
             return;
-        m_standOn = followingRow({c.key});
+        standOn() = followingRow({c.key});
         refreshView();
         return;
     }
     if (eigeneArt)
-        m_standOn = c.key;
+        standOn() = c.key;
     // A list of the sources (the documents converted, the weighings invoiced) stands on the first.
     else if (!c.sources.isEmpty() && ((c.what == What::Converted && Journalliste::art(art).inVorgaengen()) ||
                                       (c.what == What::Invoiced && art == 44)))
-        m_standOn = c.sources.first();
+        standOn() = c.sources.first();
     refreshView();
     // The period chosen stays for every kind: a record of the list's kind stored outside it (a
     // year chosen for another kind, a record dated in another year) would be missing from the
@@ -459,6 +459,11 @@ qint64 vorgaenge::followingRow(const QList<qint64> &geloescht) const
 }
 
 vorgaenge::~vorgaenge() = default;
+
+qint64 &vorgaenge::standOn()
+{
+    return g().journalStandOn;
+}
 
 vorgaenge *vorgaenge::instanz()
 {
@@ -805,7 +810,7 @@ void vorgaenge::ArtAusKnoten(const QString &knoten)
             // The record remembered is one of the kind left: a number of the new kind's list is
             // another record.
             if (auswahl->art != gl.JournalArt)
-                m_standOn = 0;
+                standOn() = 0;
             gl.JournalArt = auswahl->art;
             m_nurArt = auswahl->onlyKind;
         }
@@ -1775,7 +1780,7 @@ void vorgaenge::rememberRow(FilterGrid *grd)
         return;
     try {
         if (const qint64 k = aktuellerSchluessel(); k != 0)
-            m_standOn = k;
+            standOn() = k;
     } catch (const DbError &e) {
         if (grid->reportError)
             fehler(QStringLiteral("laden"), e);
@@ -1837,10 +1842,10 @@ void vorgaenge::grd_RowColChange(FilterGrid *grd)
 
 void vorgaenge::positionieren()
 {
-    if (g().JournalArt == 43 || m_standOn == 0)
+    if (g().JournalArt == 43 || standOn() == 0)
         return;
     try {
-        datvorgaenge->findFirst(QStringLiteral("lnummer"), m_standOn);
+        datvorgaenge->findFirst(QStringLiteral("lnummer"), standOn());
     } catch (const DbError &e) {
         fehler(QStringLiteral("laden"), e);
     }
@@ -1860,7 +1865,7 @@ std::optional<qint64> vorgaenge::browse(int richtung)
         return std::nullopt;
     }
     if (const qint64 k = aktuellerSchluessel(); k != 0)
-        m_standOn = k;
+        standOn() = k;
     return aktuellerSchluessel();
 }
 

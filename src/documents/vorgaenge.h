@@ -70,7 +70,7 @@ public:
     // window `frm` asks for itself, its `cmdok` follows the right. Returns `NurLesen` (1 = read
     // only) for the asking window; nothing changes for a user without an account row.
     int BenutzerVerwaltung(int modus, QWidget *frm = nullptr);
-    // Makes the record remembered (`m_standOn`) the list's current record again.
+    // Makes the record remembered (`standOn()`) the list's current record again.
     void positionieren();
     // The list queried again (`Anzeige`) and standing on the record remembered.
     void refreshView();
@@ -151,7 +151,7 @@ public:
     std::optional<qint64> browse(int richtung) override;
     void standOnRecord(qint64 schluessel) override
     {
-        m_standOn = schluessel;
+        standOn() = schluessel;
         refreshView();
     }
     void periodAll() override;
@@ -273,9 +273,8 @@ private:
 
     JournalDeviceHost *m_devices;
     int m_nurArt = 0;
-    // The key of the record the list stands on after it is read again: the row the user stood
-    // on last, or the one a notice named.
-    qint64 m_standOn = 0;
+    // The key of the record the list stands on after it is read again (`journalStandOn`).
+    static qint64 &standOn();
     // While the journal's own delete runs: its notices leave the list as it is, which is read
     // again once after the last delete (`nachLoeschen`).
     bool m_deleting = false;

@@ -243,9 +243,9 @@ void vorgaenge::nachLoeschen()
     // before the delete.
     const QString feld = art == 47 ? QStringLiteral("lnummer") : QStringLiteral("nummer");
     QVariant erinnert;
-    if (art != 43 && m_standOn != 0 && datvorgaenge->hasField(feld))
+    if (art != 43 && standOn() != 0 && datvorgaenge->hasField(feld))
         for (int r = 0; r < datvorgaenge->recordCount() && erinnert.isNull(); ++r)
-            if (datvorgaenge->value(r, QStringLiteral("lnummer")).toLongLong() == m_standOn)
+            if (datvorgaenge->value(r, QStringLiteral("lnummer")).toLongLong() == standOn())
                 erinnert = datvorgaenge->value(r, feld);
     DoEvents();
     Anzeige();

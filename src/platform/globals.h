@@ -174,6 +174,10 @@ struct Globals : BuiltInRows
     QString JournalEditor;
     int JournalHandoverKind = 0;
     qint64 JournalKey = 0;
+    // The key of the record the journal stands on (the row the user stood on last, or the one a
+    // store's notice named), written by the journal alone: it lives for the program run, as the
+    // kind on show does, so that a journal opened again stands where the one before it stood.
+    qint64 journalStandOn = 0;
 
     // --- Reports and devices ------------------------------------------------------------------
     // Printer a report job writes into its template.

@@ -645,6 +645,30 @@ private slots:
         QVERIFY(WindowFactory::find(WindowName::Journal));
     }
 
+    // The row the user stood on stays remembered when the journal is closed: opened again, the
+    // journal shows the same kind standing on that row.
+    void wiederGeoeffnetAufDerZeile()
+    {
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        FilterGrid *grd = w->JournalGridHolen();
+        QVERIFY(grd);
+        QVERIFY(w->datvorgaenge->recordCount() >= 3);
+        grd->setFocus();
+        QTest::keyClick(grd, Qt::Key_Down);
+        QTest::keyClick(grd, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        const qint64 zeile = w->datvorgaenge->field(QStringLiteral("lnummer")).toLongLong();
+        QVERIFY(zeile != w->datvorgaenge->value(0, QStringLiteral("lnummer")).toLongLong());
+        WindowFactory::close(WindowName::Journal);
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!WindowFactory::find(WindowName::Journal));
+        w = anlage->oeffnen();
+        QVERIFY(w);
+        QCOMPARE(g().JournalKnoten, QStringLiteral("Angebote"));
+        QCOMPARE(w->datvorgaenge->field(QStringLiteral("lnummer")).toLongLong(), zeile);
+    }
+
     void tasten()
     {
         QStringList geoeffnet;
