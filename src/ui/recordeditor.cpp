@@ -24,6 +24,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "platform/windowfront.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,6 +39,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTextEdit>
+
+#include <utility>
 
 RecordEditor::RecordEditor(const QString &name, QWidget *parent) : WindowBase(name, parent)
 {
@@ -93,6 +96,7 @@ void RecordEditor::Form_Activate()
         afterRightsCheck();
         return;
     }
+    const bool gefragt = std::exchange(m_handoverAsked, false);
     if (const auto u = JournalLink::fetch(objectName())) {
         m_handover = *u;
         ++m_takenOver;
@@ -106,6 +110,9 @@ void RecordEditor::Form_Activate()
     afterTakeOver();
     BenutzerVerwaltung();
     afterRightsCheck();
+    // The keys go where the record taken over put them, also once the question's box is gone.
+    if (gefragt)
+        WindowFront::keysOnReturn(focusWidget());
 }
 
 bool RecordEditor::releaseForHandover()
@@ -131,11 +138,14 @@ bool RecordEditor::releaseForHandover()
     case PendingChange::None:
     case PendingChange::Drop:
         g().KontrolleGlobal = 0;
+        m_handoverAsked = true;
         return true;
     case PendingChange::Store:
         m_saveCommand = SaveCommand::Ok;
-        if (checkAndSave())
+        if (checkAndSave()) {
+            m_handoverAsked = true;
             return true;
+        }
         break;
     case PendingChange::Keep:
         break;
