@@ -1,4 +1,5 @@
 #include "artikel.h"
+#include "ui/formfields.h"
 #include "ui_artikel.h"
 
 #include "articletable.h"
@@ -35,6 +36,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -189,6 +191,7 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
         f->setExcessDecimals(NumberField::ExcessDecimals::Keep);
 
     registerFields();
+    watchChanges();
     setUpEditing();
 
     // Events.
@@ -283,11 +286,6 @@ void artikel::registerFields()
         for (NumberField *f : {txtPreis[i], txtpreis1[i], txtpreis2[i], txtpreis3[i]}) {
             onLostFocus(f, [this] { FeldPruefung = 1; });
             f->installEventFilter(this);
-            // A price typed is a change of the article that Ok stores.
-            connect(f, &QLineEdit::textEdited, this, [this] {
-                if (Bearbeitungsmodus == WindowMode::Change && !datArtikel->isEmpty() && m_NurLesenRecht != -1)
-                    cmdok->setEnabled(true);
-            });
         }
         setEnterTarget(txtPreis[i], [this, i] { return txtpreis1[i]; });
         setEnterTarget(txtpreis1[i], [this, i] { return txtpreis2[i]; });
@@ -1006,6 +1004,7 @@ void artikel::ladenartikel()
     LadenSperre = 0;
     // A load that stops half-way leaves nothing of the article before and blocks the next save.
     m_shown.reset();
+    m_loadedView.reset();
     LoadComplete = false;
     SpeicherStatus = 0;
     // The price rows are shown anew by the load itself; only a load that stops before shows none.
@@ -1047,6 +1046,7 @@ void artikel::ladenartikel()
     if (!s.ended()) {
         endLoad();
         m_shown = ShownArticle{schluessel, Preiszeilen, recordFields()};
+        m_loadedView = FormFields::values(tabArtikel);
     }
 }
 
@@ -1133,9 +1133,43 @@ void artikel::FeldBetreten()
 {
     BearbeitungBeginnen(*this);
     EscapeSperre = 0;
-    // An article being changed can be stored by Ok.
+    // A field only entered is no change: Ok and Enter go on as for the article as it was.
+    showWhetherChanged();
+}
+
+void artikel::showWhetherChanged()
+{
+    // An article being changed can be stored by Ok once it shows otherwise than its load.
     if (Bearbeitungsmodus == WindowMode::Change && !datArtikel->isEmpty() && m_NurLesenRecht != -1)
-        cmdok->setEnabled(true);
+        cmdok->setEnabled(LoadComplete && m_loadedView && FormFields::values(tabArtikel) != *m_loadedView);
+}
+
+void artikel::watchChanges()
+{
+    // Whatever the user does in a field of the pages may change the article: once the field has
+    // taken it, Ok shows whether the article now differs from its load.
+    const auto pruefen = [this] { showWhetherChanged(); };
+    for (QLineEdit *e : tabArtikel->findChildren<QLineEdit *>())
+        connect(e, &QLineEdit::textEdited, this, pruefen);
+    for (QAbstractButton *b : tabArtikel->findChildren<QAbstractButton *>())
+        if (b->isCheckable())
+            connect(b, &QAbstractButton::clicked, this, pruefen);
+    for (QComboBox *c : tabArtikel->findChildren<QComboBox *>())
+        connect(c, &QComboBox::activated, this, pruefen);
+    for (LookupCombo *c : tabArtikel->findChildren<LookupCombo *>()) {
+        connect(c, &LookupCombo::rowChosen, this, pruefen);
+        connect(c, &LookupCombo::userTextChanged, this, pruefen);
+    }
+    for (QPlainTextEdit *t : tabArtikel->findChildren<QPlainTextEdit *>())
+        connect(t, &QPlainTextEdit::textChanged, this, pruefen);
+    for (QTextEdit *t : tabArtikel->findChildren<QTextEdit *>())
+        connect(t, &QTextEdit::textChanged, this, pruefen);
+    // A number, date or time field takes what was typed when it is left: typed back to what it
+    // held, it is no change.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *alt, QWidget *) {
+        if (alt && tabArtikel->isAncestorOf(alt))
+            showWhetherChanged();
+    });
 }
 
 void artikel::registerField(QWidget *feld, QWidget *ziel)

@@ -249,6 +249,9 @@ private:
     // The entry fields' shared handlers: entering arms the checks, leaving rearms them, Enter
     // moves to the field the window names.
     void FeldBetreten();
+    // Ok of an article being changed is enabled while the article differs from its load.
+    void showWhetherChanged();
+    void watchChanges();
     // Whether `felder` and the price rows are what the load of the shown article showed.
     bool showsLoadedValues(const QList<QPair<QString, QVariant>> &felder) const;
     // The entry fields other than the look-ups, with where Enter goes from each.
@@ -315,6 +318,8 @@ private:
         QList<QPair<QString, QVariant>> fields;
     };
     std::optional<ShownArticle> m_shown;
+    // What the pages showed when the article's load ended, as its fields show it.
+    std::optional<QStringList> m_loadedView;
     bool showsStoredArticle() const;
     Lookup m_artikelgruppe, m_einheit, m_gebinde1, m_gebinde2, m_gebinde3, m_lieferant, m_standort, m_lagerstelle;
     QList<RecordField> m_fields;

@@ -346,6 +346,7 @@ void artikel::cmdschrift_Click()
     neu.setStrikeOut(f->strikeOut());
     txtText->setFont(neu);
     txtschrift->setText(f->family());
+    showWhetherChanged();
 }
 
 void artikel::chooseColour(ColorSwatch *feld)
@@ -354,6 +355,7 @@ void artikel::chooseColour(ColorSwatch *feld)
     // The dialog does not start on the field's colour.
     if (const std::optional<QColor> c = dialogs().chooseColor(QColor(), QString()))
         feld->setColor(*c);
+    showWhetherChanged();
 }
 
 void artikel::cmdhintergrund_Click()
@@ -375,6 +377,7 @@ void artikel::cmdbild_Click()
                                     "(*.cur)|*.cur|EMF-Dateien (*.emf)|*.emf|DIB-Dateien (*.dib)|*.dib")));
     if (!datei.isEmpty())
         txtbild->setText(datei);
+    showWhetherChanged();
 }
 
 // ---- new, number, copy, delete -------------------------------------------------------------------

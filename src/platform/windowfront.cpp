@@ -7,6 +7,9 @@
 #include <QMdiSubWindow>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 namespace WindowFront {
 
 namespace {
@@ -76,14 +79,14 @@ void giveBack(QWidget *focus, QWidget *window, QMdiSubWindow *child)
 }
 
 // The window manager activates the window a box was over only after the box has gone, and the
-// work area may then make another child active: this watches the window's next activation (for
-// a short while) and gives the keys back once more, unless a window was brought to the front
-// meanwhile.
-class LateFocusReturn : public QObject
+// work area then gives the keys to a child of its own choice: this watches the window's next
+// activation (for a short while) and runs `step` once the work area is done, unless a window was
+// brought to the front meanwhile.
+class AtNextActivation : public QObject
 {
 public:
-    LateFocusReturn(QWidget *focus, QWidget *window, QMdiSubWindow *child)
-        : QObject(window), m_focus(focus), m_window(window), m_child(child), m_generation(generation())
+    AtNextActivation(QWidget *window, std::function<void()> step)
+        : QObject(window), m_window(window), m_step(std::move(step)), m_generation(generation())
     {
         m_clock.start();
         window->installEventFilter(this);
@@ -96,9 +99,9 @@ public:
         if (m_clock.elapsed() < 2000 && generation() == m_generation)
             QMetaObject::invokeMethod(
                 m_window,
-                [focus = m_focus, window = m_window, child = m_child, n = m_generation] {
-                    if (generation() == n && window && !keysAt(focus, window, child))
-                        giveBack(focus, window, child);
+                [step = m_step, n = m_generation] {
+                    if (generation() == n)
+                        step();
                 },
                 Qt::QueuedConnection);
         deleteLater();
@@ -106,14 +109,26 @@ public:
     }
 
 private:
-    QPointer<QWidget> m_focus;
     QPointer<QWidget> m_window;
-    QPointer<QMdiSubWindow> m_child;
+    std::function<void()> m_step;
     int m_generation;
     QElapsedTimer m_clock;
 };
 
 } // namespace
+
+void keysOnReturn(QWidget *control)
+{
+    if (!control)
+        return;
+    QWidget *window = control->window();
+    if (!window || QApplication::activeWindow() == window)
+        return;
+    new AtNextActivation(window, [control = QPointer<QWidget>(control)] {
+        if (control && control->isVisible() && control->isEnabled())
+            control->setFocus(Qt::OtherFocusReason);
+    });
+}
 
 void activate(QWidget *w)
 {
@@ -190,7 +205,10 @@ FocusReturn::~FocusReturn()
     auto *child = qobject_cast<QMdiSubWindow *>(m_child.data());
     giveBack(m_focus, m_window, child);
     if (m_window && m_window->isVisible() && QApplication::activeWindow() != m_window)
-        new LateFocusReturn(m_focus, m_window, child);
+        new AtNextActivation(m_window, [focus = m_focus, window = m_window, child = QPointer<QMdiSubWindow>(child)] {
+            if (window && !keysAt(focus, window, child))
+                giveBack(focus, window, child);
+        });
 }
 
 } // namespace WindowFront

@@ -27,6 +27,13 @@ bool isFront(const QWidget *window);
 // the focus never take the front back from a window brought forward meanwhile.
 void afterActivation(QWidget *window, std::function<void()> f);
 
+// Where a window puts its keys while a box over it is handing back: the window manager activates
+// the window again only after the box has gone, and its work area then gives the keys to the
+// control that had them as the box opened. `control` takes the keys at its window's next
+// activation (within a short while), unless a window was brought to the front meanwhile; where
+// its window is active already, the focus it was given stands.
+void keysOnReturn(QWidget *control);
+
 // The window in front: the active child of the main window's work area, else the active
 // top-level window; null when the program has none.
 QWidget *front();

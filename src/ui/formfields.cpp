@@ -16,6 +16,9 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <functional>
+
 namespace FormFields {
 
 namespace {
@@ -97,7 +100,11 @@ QList<std::pair<QWidget *, Kind>> below(const QObject *root)
 
 QStringList values(const QObject *root)
 {
-    QStringList r;
+    // Each field's text goes with the field: turning to a page of a tab control raises that page
+    // above the others, which reorders its parent's children, so the walk's order may change
+    // while the fields show the same.
+    QList<std::pair<const QWidget *, QString>> texts;
+    QString text;
     for (const auto &[w, kind] : below(root)) {
         // A field the user cannot type into holds no change of his (a figure the window computes).
         if (const auto *l = qobject_cast<const QLineEdit *>(w); l && l->isReadOnly())
@@ -111,49 +118,57 @@ QStringList values(const QObject *root)
             continue;
         case Kind::Number: {
             const auto *n = static_cast<const NumberField *>(w);
-            r << entry(n, n->value() ? QString::number(n->value()->raw()) : QString());
+            text = entry(n, n->value() ? QString::number(n->value()->raw()) : QString());
             break;
         }
         case Kind::Date: {
             const auto *d = static_cast<const DateField *>(w);
-            r << entry(d, d->value());
+            text = entry(d, d->value());
             break;
         }
         case Kind::Time: {
             const auto *t = static_cast<const TimeField *>(w);
-            r << entry(t, t->value());
+            text = entry(t, t->value());
             break;
         }
         case Kind::Line:
-            r << static_cast<const QLineEdit *>(w)->text();
+            text = static_cast<const QLineEdit *>(w)->text();
             break;
         case Kind::Lookup: {
             const auto *l = static_cast<const LookupCombo *>(w);
-            r << l->text() + QChar(0x1e) + l->tag();
+            text = l->text() + QChar(0x1e) + l->tag();
             break;
         }
         case Kind::Choice: {
             const auto *c = static_cast<const QComboBox *>(w);
-            r << QString::number(c->currentIndex()) + QChar(0x1e) + c->currentText();
+            text = QString::number(c->currentIndex()) + QChar(0x1e) + c->currentText();
             break;
         }
         case Kind::CheckBox:
-            r << QString::number(int(static_cast<const QCheckBox *>(w)->checkState()));
+            text = QString::number(int(static_cast<const QCheckBox *>(w)->checkState()));
             break;
         case Kind::Option:
-            r << QString::number(int(static_cast<const QRadioButton *>(w)->isChecked()));
+            text = QString::number(int(static_cast<const QRadioButton *>(w)->isChecked()));
             break;
         case Kind::Colour:
-            r << QString::number(static_cast<const ColorSwatch *>(w)->vbColor());
+            text = QString::number(static_cast<const ColorSwatch *>(w)->vbColor());
             break;
         case Kind::Text:
-            r << static_cast<const QPlainTextEdit *>(w)->toPlainText();
+            text = static_cast<const QPlainTextEdit *>(w)->toPlainText();
             break;
         case Kind::RichText:
-            r << static_cast<const QTextEdit *>(w)->toHtml();
+            text = static_cast<const QTextEdit *>(w)->toHtml();
             break;
         }
+        texts.append({w, text});
     }
+    // In the order of the fields' addresses, which stay while the window lives.
+    std::sort(texts.begin(), texts.end(),
+              [](const auto &a, const auto &b) { return std::less<const QWidget *>()(a.first, b.first); });
+    QStringList r;
+    r.reserve(texts.size());
+    for (const auto &e : texts)
+        r << e.second;
     return r;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "platform/windowfront.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,6 +38,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTextEdit>
+
+#include <utility>
 
 RecordEditor::RecordEditor(const QString &name, QWidget *parent) : WindowBase(name, parent)
 {
@@ -92,6 +95,7 @@ void RecordEditor::Form_Activate()
         afterRightsCheck();
         return;
     }
+    const bool gefragt = std::exchange(m_handoverAsked, false);
     if (const auto u = JournalLink::fetch(objectName())) {
         m_handover = *u;
         ++m_takenOver;
@@ -105,6 +109,9 @@ void RecordEditor::Form_Activate()
     afterTakeOver();
     BenutzerVerwaltung();
     afterRightsCheck();
+    // The keys go where the record taken over put them, also once the question's box is gone.
+    if (gefragt)
+        WindowFront::keysOnReturn(focusWidget());
 }
 
 bool RecordEditor::releaseForHandover()
@@ -130,11 +137,14 @@ bool RecordEditor::releaseForHandover()
     case PendingChange::None:
     case PendingChange::Drop:
         g().KontrolleGlobal = 0;
+        m_handoverAsked = true;
         return true;
     case PendingChange::Store:
         m_saveCommand = SaveCommand::Ok;
-        if (checkAndSave())
+        if (checkAndSave()) {
+            m_handoverAsked = true;
             return true;
+        }
         break;
     case PendingChange::Keep:
         break;

@@ -411,6 +411,9 @@ private:
     int m_NurLesen = 0;
     EscapeKey m_escape = EscapeKey::Abbrechen;
     bool m_askingHandover = false;
+    // The hand-over went on after its question: the box's hand-back gives the keys to the
+    // window's former control, which the new record's first field must take back.
+    bool m_handoverAsked = false;
     QString m_helpPage;
     QHash<QWidget *, QPointer<QWidget>> m_enter;
     QSet<QWidget *> m_multiLine;

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -76,6 +77,8 @@ private slots:
     void enterInNachschlagefeld();
     void schliessenSchreibtNurAenderungen_data();
     void schliessenSchreibtNurAenderungen();
+    void okNurNachAenderung_data();
+    void okNurNachAenderung();
 };
 
 namespace {
@@ -1051,7 +1054,8 @@ void TestArtikel::enterInNachschlagefeld()
 // Escape from a field of the shown article, or "Schließen", closes the window: a change is stored
 // only when the user says so (with a new change stamp), dropped when not, and "Abbrechen" keeps the
 // window with what was typed; an article only looked at closes without a question and keeps its
-// stamp. Ok, enabled once a field is entered, stores the change and the window stays.
+// stamp. Ok, enabled once the article differs from its load, stores the change and the window
+// stays.
 void TestArtikel::schliessenSchreibtNurAenderungen_data()
 {
     QTest::addColumn<QString>("weg"); // Escape, Schliessen, Ok
@@ -1083,7 +1087,7 @@ void TestArtikel::schliessenSchreibtNurAenderungen()
     QVERIFY(!w->cmdok->isEnabled());
     w->tabArtikel->setCurrentIndex(0);
     WindowFixture::tippen(w->txtbezeichnung, name, nullptr, WindowFixture::ueberschrieben());
-    QVERIFY(w->cmdok->isEnabled());
+    QCOMPARE(w->cmdok->isEnabled(), name != u"Apfel");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     WindowFixture::warten();
     const QString frage = QStringLiteral("Der Artikel wurde geändert. Sollen die Änderungen gespeichert werden?");
@@ -1119,6 +1123,119 @@ void TestArtikel::schliessenSchreibtNurAenderungen()
         a.env.dialogs().expectMessage(Dialogs::Answer::No, frage);
         QVERIFY(Windows::frameOf(w)->close());
     }
+}
+
+// Ok of the shown article is enabled while its pages differ from what its load showed: a field
+// only entered, or a change typed back, leaves Ok grey and Enter from the last field goes back
+// to the list, as for the unchanged article; a typed price, a ticked box or a chosen look-up
+// enable Ok, Enter from the last field goes to Ok, and Ok (or Escape, which still asks) stores it.
+void TestArtikel::okNurNachAenderung_data()
+{
+    QTest::addColumn<QString>("schritt");
+    QTest::addColumn<bool>("okEin");
+    QTest::addColumn<QString>("weg"); // Ok, Escape
+    QTest::addColumn<QString>("spalte"); // read from the plant file after the window is done
+    QTest::addColumn<QString>("gespeichert");
+    QTest::newRow("fields only entered") << "betreten" << false << "Escape" << "bezeichnung" << "Apfel";
+    QTest::newRow("price typed, Ok") << "preis" << true << "Ok" << "preis" << "125000";
+    QTest::newRow("price typed, Escape asks") << "preis" << true << "Escape" << "preis" << "125000";
+    QTest::newRow("box ticked, Ok") << "haken" << true << "Ok" << "Verkaufsartikel" << "1";
+    QTest::newRow("look-up chosen, Ok") << "gruppe" << true << "Ok" << "Artikelgruppe" << "gruppe 2";
+    QTest::newRow("name typed back") << "name zurück" << false << "Escape" << "bezeichnung" << "Apfel";
+    QTest::newRow("box ticked and unticked") << "haken zurück" << false << "Escape" << "Verkaufsartikel" << "0";
+    QTest::newRow("price typed back") << "preis zurück" << false << "Escape" << "preis" << "";
+}
+
+void TestArtikel::okNurNachAenderung()
+{
+    QFETCH(QString, schritt);
+    QFETCH(bool, okEin);
+    QFETCH(QString, weg);
+    QFETCH(QString, spalte);
+    QFETCH(QString, gespeichert);
+    ArtikelAnlage a;
+    const qint64 k = a.artikelAnlegen("A1", "Apfel", {{"Verkaufsartikel", 0}});
+    a.exec("update Artikel set LNrAenderung = 3, DatumAenderung = '20200101' where lnummer = ?", {k});
+    g().EnterAlsTab = 1;
+    artikel *w = a.oeffnen();
+    QVERIFY(w);
+    QVERIFY(!w->cmdok->isEnabled());
+    const auto preisTippen = [w](const QString &preis) {
+        w->tabArtikel->setCurrentIndex(1);
+        WindowFixture::tippen(w->txtPreis[0], preis, nullptr, WindowFixture::ueberschrieben());
+        QTest::keyClick(w->txtPreis[0], Qt::Key_Tab);
+        WindowFixture::warten();
+    };
+    w->tabArtikel->setCurrentIndex(0);
+    if (schritt == u"betreten") {
+        for (QWidget *f : std::initializer_list<QWidget *>{w->txtbezeichnung, w->chkverkaufsartikel})
+            WindowFixture::betreten(f);
+        WindowFixture::betreten(w->cboartikelgruppe->lineEdit());
+        w->tabArtikel->setCurrentIndex(1);
+        WindowFixture::betreten(w->txtPreis[0]);
+        QTest::keyClick(w->txtPreis[0], Qt::Key_Tab);
+    } else if (schritt == u"preis") {
+        preisTippen(QStringLiteral("12,5"));
+    } else if (schritt == u"preis zurück") {
+        preisTippen(QStringLiteral("12,5"));
+        QVERIFY(w->cmdok->isEnabled());
+        preisTippen(QStringLiteral("0"));
+    } else if (schritt.startsWith(u"haken")) {
+        WindowFixture::betreten(w->chkverkaufsartikel);
+        QTest::keyClick(w->chkverkaufsartikel, Qt::Key_Space);
+        if (schritt == u"haken zurück") {
+            QVERIFY(w->cmdok->isEnabled());
+            QTest::keyClick(w->chkverkaufsartikel, Qt::Key_Space);
+        }
+    } else if (schritt == u"gruppe") {
+        WindowFixture::tippen(w->cboartikelgruppe, QStringLiteral("Fu"), nullptr, WindowFixture::geklickt());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else if (schritt == u"name zurück") {
+        WindowFixture::tippen(w->txtbezeichnung, QStringLiteral("Apfelmus"), nullptr, WindowFixture::ueberschrieben());
+        QVERIFY(w->cmdok->isEnabled());
+        WindowFixture::tippen(w->txtbezeichnung, QStringLiteral("Apfel"), nullptr, WindowFixture::ueberschrieben());
+    }
+    WindowFixture::warten();
+    QCOMPARE(w->cmdok->isEnabled(), okEin);
+    // Enter from the page's last field goes on to Ok, or to the list for an unchanged article.
+    w->tabArtikel->setCurrentIndex(1);
+    WindowFixture::betreten(w->txttmabschlag);
+    QTest::keyClick(w->txttmabschlag, Qt::Key_Return);
+    WindowFixture::warten();
+    QCOMPARE(QApplication::focusWidget(), okEin ? static_cast<QWidget *>(w->cmdok) : w->grdArtikel);
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+
+    const QString frage = QStringLiteral("Der Artikel wurde geändert. Sollen die Änderungen gespeichert werden?");
+    if (weg == u"Ok") {
+        QTest::keyClick(w->cmdok, Qt::Key_Space);
+    } else {
+        if (okEin)
+            a.env.dialogs().expectMessage(Dialogs::Answer::Yes, frage);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    WindowFixture::warten();
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(a.env.dialogs().texts(), okEin && weg == u"Escape" ? QStringList{frage} : QStringList());
+    if (weg == u"Ok")
+        QTRY_VERIFY(!w->cmdok->isEnabled());
+    else
+        QVERIFY(QTest::qWaitFor([] { return !WindowFactory::find(WindowName::Articles); }, 2000));
+
+    // What the plant file holds now, read by another connection.
+    Anderswo::Verbindung anderswo;
+    QSqlQuery q(anderswo.db());
+    const QString sql = spalte == u"preis"
+                            ? QStringLiteral("select coalesce((select preis from Preise where artikel = a.lnummer), ''), "
+                                             "a.DatumAenderung from Artikel a where a.lnummer = ?")
+                            : QStringLiteral("select \"%1\", DatumAenderung from Artikel where lnummer = ?").arg(spalte);
+    QVERIFY(q.prepare(sql));
+    q.addBindValue(k);
+    QVERIFY(q.exec() && q.next());
+    if (gespeichert == u"gruppe 2")
+        gespeichert = QString::number(a.schluessel("Artikelgruppen", 2));
+    QCOMPARE(q.value(0).toString(), gespeichert);
+    QCOMPARE(q.value(1).toString(),
+             okEin ? QDate::currentDate().toString(u"yyyyMMdd") : QStringLiteral("20200101"));
 }
 
 QTEST_MAIN(TestArtikel)

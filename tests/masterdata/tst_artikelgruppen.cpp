@@ -149,12 +149,13 @@ void TestArtikelgruppen::browse_data()
     QTest::addColumn<bool>("blaettert");
     // sales account of tax group 0 after paging back and saving, or the field's text kept
     QTest::addColumn<QString>("gespeichert");
-    QTest::newRow("untouched") << -1 << "" << true << "0";
-    QTest::newRow("touched row goes into the store") << 3 << "4711" << true << "4711";
-    QTest::newRow("entered without a change") << 4 << "0" << true << "0";
-    QTest::newRow("account with a letter blocks") << 3 << "12a" << false << "12a";
-    QTest::newRow("share above 99,99 blocks") << 1 << "100" << false << "100,00";
-    QTest::newRow("empty look-up blocks") << 2 << "" << false << "";
+    QTest::addColumn<bool>("geschrieben"); // leaving the group writes its whole matrix
+    QTest::newRow("untouched") << -1 << "" << true << "0" << false;
+    QTest::newRow("touched row goes into the store") << 3 << "4711" << true << "4711" << true;
+    QTest::newRow("entered without a change") << 4 << "0" << true << "0" << false;
+    QTest::newRow("account with a letter blocks") << 3 << "12a" << false << "12a" << false;
+    QTest::newRow("share above 99,99 blocks") << 1 << "100" << false << "100,00" << false;
+    QTest::newRow("empty look-up blocks") << 2 << "" << false << "" << false;
 }
 
 // Paging checks the touched rows first: a failing check keeps the page and what was typed; a
@@ -165,6 +166,7 @@ void TestArtikelgruppen::browse()
     QFETCH(QString, text);
     QFETCH(bool, blaettert);
     QFETCH(QString, gespeichert);
+    QFETCH(bool, geschrieben);
     SteuerAnlage a;
     kostenstelleEingebaut(a);
     mehrSteuergruppen(a);
@@ -204,13 +206,14 @@ void TestArtikelgruppen::browse()
     ed->vsbsteuergruppen->setValue(1);
     QCoreApplication::processEvents();
     QCOMPARE(ed->txtsteuergruppenverkaufkonto[0]->text(), gespeichert);
-    // The list leaves the group: it is saved, with its whole matrix.
+    // The list leaves the group: a changed one is saved, with its whole matrix; one only entered
+    // is not written again.
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     QCOMPARE(a.wert("select count(*) from Steuertabellen t join Artikelgruppen g on g.lnummer = t.artikelgruppe "
                     "where g.nummer = 1")
                  .toInt(),
-             feld >= 0 ? 7 : 4);
+             geschrieben ? 7 : 4);
     QCOMPARE(matrixZeile(a, 1, 0).section(u'|', 3, 3), feld >= 0 ? gespeichert : QStringLiteral("0"));
 }
 
@@ -630,9 +633,8 @@ void TestArtikelgruppen::tabDurchAlle()
     QCOMPARE(tabGehen(int(reihe.size()) - 1, Qt::NoModifier, name), reihe);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCoreApplication::processEvents();
-    // The fields entered on the way, Ok stores the row and stands among the buttons.
+    // The fields entered on the way, on both pages, are no change: Ok stays grey and out of the way.
     QStringList rueckwaerts = reihe;
-    rueckwaerts.insert(rueckwaerts.indexOf(QStringLiteral("cmdschliessen")), QStringLiteral("cmdok"));
     std::reverse(rueckwaerts.begin(), rueckwaerts.end());
     rueckwaerts.prepend(rueckwaerts.takeLast());
     QCOMPARE(tabGehen(int(rueckwaerts.size()) - 1, Qt::ShiftModifier, name), rueckwaerts);

@@ -1214,8 +1214,7 @@ void TestKatalogformular::tabDurchAlle_data()
                                                              "txtKontoinhaber",    "txtKontoNr", "txtBLZ",
                                                              "txtBankbezeichnung", "txtIBAN",    "txtBIC",
                                                              "txtanmerkung"} +
-                                             QStringList{"cmdneu", "cmdkopieren",   "cmdlöschen",
-                                                         "cmdok",  "cmdschliessen", "tab"};
+                                             QStringList{"cmdneu", "cmdkopieren", "cmdlöschen", "cmdschliessen", "tab"};
 }
 
 void TestKatalogformular::tabDurchAlle()
