@@ -38,12 +38,14 @@ DbError movementColumns(const QSqlDatabase &db, QStringList &spalten)
     return {};
 }
 
-// Whether every dated document's invoice date lies from `von` to `bis`: the first and the last
-// read by the date's index.
+// Whether every dated document's invoice date lies from `von` to `bis`: the first and the last,
+// each read at its end of the date's index (the engine reads a lone min() or max() there; both in
+// one aggregate step through every document's date).
 bool allDocumentsInPeriod(const QSqlDatabase &db, const QString &von, const QString &bis)
 {
     QSqlQuery q(db);
-    return !Db::query(q, QStringLiteral("SELECT min(Datum1), max(Datum1) FROM \"Vorgänge\" WHERE Datum1 >= '1'")) &&
+    return !Db::query(q, QStringLiteral("SELECT (SELECT min(Datum1) FROM \"Vorgänge\" WHERE Datum1 >= '1'), "
+                                        "(SELECT max(Datum1) FROM \"Vorgänge\" WHERE Datum1 >= '1')")) &&
            q.next() && !q.isNull(0) && q.value(0).toString() >= von && q.value(1).toString() <= bis;
 }
 
