@@ -2,6 +2,7 @@
 
 #include "datacontrol.h"
 #include "documentstoreparts.h"
+#include "documenttexts.h"
 #include "positionarray.h"
 #include "sqlidentifier.h"
 
@@ -230,8 +231,7 @@ void rowAmounts(const QSqlQuery &q, Belegposition &p)
 
 DocumentError tooManyPositions()
 {
-    return {Fehlernummer::Overflow,
-            QStringLiteral("Ein Beleg kann höchstens %1 Positionen enthalten.").arg(PositionArray::MaxPositions)};
+    return {Fehlernummer::Overflow, DocumentTexts::positionLimit(PositionArray::MaxPositions)};
 }
 
 } // namespace DocumentStore::Parts

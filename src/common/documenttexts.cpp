@@ -25,4 +25,25 @@ QString removalRefused(const DocumentStore::RemovalBlockers &blockers)
     return teile.join(QStringLiteral("\n\n"));
 }
 
+namespace {
+
+QString error(const char *key, int n)
+{
+    return Texte::textOrEmpty(QStringLiteral("vorgänge"), QStringLiteral("Allgemein"), QStringLiteral("fehler"),
+                              QString::fromUtf8(key))
+        .arg(n);
+}
+
+} // namespace
+
+QString positionLimit(int n)
+{
+    return error("positionen", n);
+}
+
+QString taxRateLimit(int n)
+{
+    return error("steuersätze", n);
+}
+
 } // namespace DocumentTexts

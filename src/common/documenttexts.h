@@ -11,5 +11,8 @@ namespace DocumentTexts {
 // later documents made from it, the credit notes that reverse it, and for a credit note what its
 // invoice cannot take again, each part with its documents one a line.
 QString removalRefused(const DocumentStore::RemovalBlockers &blockers);
+// A document holds at most `n` positions, and at most `n` different VAT rates.
+QString positionLimit(int n);
+QString taxRateLimit(int n);
 
 } // namespace DocumentTexts

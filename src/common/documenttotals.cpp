@@ -1,6 +1,7 @@
 #include "documenttotals.h"
 
 #include "datacontrol.h"
+#include "documenttexts.h"
 #include "numbers.h"
 #include "positionarray.h"
 
@@ -38,9 +39,7 @@ Currency shown(Currency v)
 // The groups are an array of ten: an eleventh is an index out of its range.
 DocumentError tooManyGroups()
 {
-    return {Fehlernummer::IndexOutOfRange,
-            QStringLiteral("Ein Beleg kann höchstens %1 verschiedene Steuersätze enthalten.")
-                .arg(DocumentTotals::MaxGroups)};
+    return {Fehlernummer::IndexOutOfRange, DocumentTexts::taxRateLimit(DocumentTotals::MaxGroups)};
 }
 
 // The VAT groups of one computation and the two discount bases. Each group keeps the key of the

@@ -1183,6 +1183,15 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(DocumentTexts::removalRefused(blockers), expected);
     }
+    // The limits' messages come from the text table: a row missing there would leave the refusal
+    // without a word.
+    void limitTexts()
+    {
+        QCOMPARE(DocumentTexts::positionLimit(2000),
+                 QStringLiteral("Ein Beleg kann höchstens 2000 Positionen enthalten."));
+        QCOMPARE(DocumentTexts::taxRateLimit(10),
+                 QStringLiteral("Ein Beleg kann höchstens 10 verschiedene Steuersätze enthalten."));
+    }
     void changeWritesTheRowsThatDiffer_data()
     {
         QTest::addColumn<QString>("stammdaten");
