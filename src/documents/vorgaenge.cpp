@@ -1247,11 +1247,10 @@ SqlFilter vorgaenge::datumFilter(const QString &spalte)
         if (p.tag > 0)
             gl.JournalTag = p.tag;
     }
-    Journalliste::periodeAnhaengen(gl.JournalFilter, spalte, p);
     SqlFilter zeitraum;
-    if (p.bereich() || p.jahr > 0)
-        Journalliste::periodeAnhaengen(zeitraum, spalte, p);
-    return zeitraum;
+    Journalliste::periodeAnhaengen(zeitraum, spalte, p);
+    gl.JournalFilter.add(zeitraum.sql(), zeitraum.binds());
+    return p.bereich() || p.jahr > 0 ? zeitraum : SqlFilter();
 }
 
 void vorgaenge::waehlen(QComboBox *liste, int index)
