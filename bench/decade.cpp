@@ -1883,11 +1883,13 @@ QList<Figur> chartMessung(const QString &folder, const QString &datei)
     return {{QStringLiteral("a year's chart drawn"), ms, bar}};
 }
 
-// A catalogue window's floor: a plain window of its controls (its list's first screen read
-// bare), built, shown and painted, in a work area of the same size.
-double katalogBodenMs(const QWidget *fenster)
+// A catalogue's floor: the two windows its node opens, the tree and the catalogue's editor, each a
+// plain window of its controls (the editor's list's first screen read bare), built, shown and
+// painted, in a work area of the same size.
+double katalogBodenMs(const stamm *baum)
 {
-    return PlainWindow(fenster).floorMs();
+    const double editor = baum->editor() ? PlainWindow(baum->editor()).floorMs() : 0;
+    return PlainWindow(baum).floorMs() + editor;
 }
 
 // The settings page built, shown and painted, as the settings window shows it, against a plain
@@ -1966,12 +1968,21 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
     StammWartungsarbeit::registrieren();
     for (const char *knoten : {"Schläge", "Fahrzeuge", "Funksender", "Wartungsarbeit"}) {
         g().StammdatenKnoten = QString::fromUtf8(knoten);
-        QElapsedTimer t;
-        t.start();
-        stamm *st = stamm::oeffnen(flaeche);
-        QCoreApplication::processEvents();
-        const double geoeffnet = t.nsecsElapsed() / 1e6;
-        // The floor: a plain window of the catalogue window's controls in the same work area,
+        // Opened three times, closed in between, as its floor is built: the best of three.
+        stamm *st = nullptr;
+        double geoeffnet = 1e100;
+        for (int i = 0; i < 3; ++i) {
+            if (st) {
+                Windows::frameOf(st)->close();
+                QCoreApplication::processEvents();
+            }
+            QElapsedTimer t;
+            t.start();
+            st = stamm::oeffnen(flaeche);
+            QCoreApplication::processEvents();
+            geoeffnet = std::min(geoeffnet, t.nsecsElapsed() / 1e6);
+        }
+        // The floor: plain windows of the tree's and the editor's controls in the same work area,
         // created, shown and painted.
         f << Figur{QStringLiteral("catalogue %1 opened").arg(QString::fromUtf8(knoten)), geoeffnet,
                    st ? katalogBodenMs(st) : -1};

@@ -116,6 +116,31 @@ void StandardwerteLaden()
         }
     }
 
+    // Every window that opens a plant's lists asks for these: one statement, kept prepared, reads
+    // them all. Where it fails (a table an old plant lacks) each is read on its own.
+    static const QString alle = [] {
+        QStringList teile;
+        for (const MasterTable &t : MasterTables)
+            teile << u'(' + builtInRowSql(t.tabelle) + u')';
+        teile << u'(' + QString::fromLatin1(BuiltInMeasurementSql) + u')';
+        return QStringLiteral("SELECT ") + teile.join(QStringLiteral(", "));
+    }();
+    const auto uebernehmen = [](const QVariant &v, qint64 &ziel) {
+        bool ok = false;
+        const qint64 key = v.toLongLong(&ok);
+        if (!v.isNull() && ok)
+            ziel = key;
+    };
+    const DbError gemeinsam = Db::queryKept(db, alle, {}, [&](QSqlQuery &q) {
+        if (!q.next())
+            return;
+        int i = 0;
+        for (const MasterTable &t : MasterTables)
+            uebernehmen(q.value(i++), gl.*t.wert);
+        uebernehmen(q.value(i), gl.StdLNrMesswerteTM);
+    });
+    if (!gemeinsam)
+        return;
     for (const MasterTable &t : MasterTables) {
         if (const auto key = firstKey(db, builtInRowSql(t.tabelle)))
             gl.*t.wert = *key;

@@ -538,10 +538,11 @@ void vorgaenge1::BelegartInitialisieren(const QString &ereignis)
             w->setProperty("text", text(w->objectName(), {}, QStringLiteral("caption")));
         // A cash invoice the journal hands over is set up as its kind's invoice.
         if (const Art *a = kindOf(DocumentStore::belegeart(Belegart))) {
+            const ReportFolders ordner;
             for (int n = 1; n <= 3; ++n) {
                 int index = n;
                 // Rows 2 and 3 may print no form at all.
-                ReportAuswahlFuellen(this, QString::fromUtf8(a->bericht), QString(), index, n > 1);
+                ReportAuswahlFuellen(this, QString::fromUtf8(a->bericht), QString(), index, n > 1, true, ordner);
             }
             Bewegungsrichtung = DocumentStore::richtung(Belegart);
             const QString wort = QString::fromUtf8(a->wort);

@@ -423,9 +423,10 @@ void kunden::Form_Load()
     exitsperre1 = 0;
     EscapeSperre = 0;
     SpeicherStatus = 0;
+    const ReportFolders ordner;
     for (int k = 0; k < 8; ++k) {
         int nummer = k + 1;
-        ReportAuswahlFuellen(this, QString::fromUtf8(Formulare[k].vorlagen), {}, nummer, true);
+        ReportAuswahlFuellen(this, QString::fromUtf8(Formulare[k].vorlagen), {}, nummer, true, true, ordner);
     }
     sicher(QStringLiteral("laden"), [this] {
         DbError fehler;

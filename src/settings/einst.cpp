@@ -317,10 +317,11 @@ void Einst::DruckerAuswahlFuellen()
 void Einst::FormularAuswahlFuellen()
 {
     const QList<Slot> s = slotList();
+    const ReportFolders ordner;
     for (int i = 0; i < Formularslots; ++i) {
         const QSignalBlocker still(cboLLFilter[i]);
         int index = i + 1;
-        ReportAuswahlFuellen(this, s[i].bericht, QString(), index, !Druckerslots::ersteZeile(i + 1), false);
+        ReportAuswahlFuellen(this, s[i].bericht, QString(), index, !Druckerslots::ersteZeile(i + 1), false, ordner);
     }
 }
 

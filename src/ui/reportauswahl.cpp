@@ -16,17 +16,20 @@
 
 namespace {
 
-enum class FolderState { Ok, Missing, Unreadable };
-
-FolderState readTemplates(const QString &folder, const QString &prefix, const QString &lstFilter,
-                          const QString &lblFilter, QStringList &out)
+// The file names of one report folder, in the choosers' order.
+ReportFolders::Listing listFolder(const QString &folder)
 {
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.exists())
-        return FolderState::Missing;
+        return {ReportFolders::State::Missing, {}};
     if (!info.isDir() || !info.isReadable() || !info.isExecutable())
-        return FolderState::Unreadable;
-    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+        return {ReportFolders::State::Unreadable, {}};
+    return {ReportFolders::State::Ok, QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)};
+}
+
+void pickTemplates(const QStringList &files, const QString &prefix, const QString &lstFilter,
+                   const QString &lblFilter, QStringList &out)
+{
     for (const QString &file : files) {
         const QString name = file.trimmed();
         const bool lst = !lstFilter.isEmpty() && name.endsWith(QStringLiteral(".lst")) && name.contains(lstFilter);
@@ -34,18 +37,9 @@ FolderState readTemplates(const QString &folder, const QString &prefix, const QS
         if (lst || lbl)
             out << prefix + name.left(name.size() - 4);
     }
-    return FolderState::Ok;
 }
 
-// The templates of the program's folder, then those of the plant's own report folder.
-FolderState readTemplates(const QString &lstFilter, const QString &lblFilter, QStringList &out)
-{
-    FolderState result = readTemplates(File::inProgramFolder(File::Reporte), QString(), lstFilter, lblFilter, out);
-    if (result != FolderState::Unreadable)
-        result = readTemplates(File::withoutFinalSeparator(g().Auswertungspfad), QStringLiteral("*** "), lstFilter,
-                               lblFilter, out);
-    return result;
-}
+using FolderState = ReportFolders::State;
 
 void disablePrinting(QWidget *frm)
 {
@@ -57,10 +51,27 @@ void disablePrinting(QWidget *frm)
 
 } // namespace
 
+ReportFolders::ReportFolders() : m_program(listFolder(File::inProgramFolder(File::Reporte)))
+{
+    if (m_program.state != State::Unreadable)
+        m_plant = listFolder(File::withoutFinalSeparator(g().Auswertungspfad));
+}
+
+// The templates of the program's folder, then those of the plant's own report folder.
+ReportFolders::State ReportFolders::templates(const QString &lstFilter, const QString &lblFilter,
+                                              QStringList &out) const
+{
+    pickTemplates(m_program.files, QString(), lstFilter, lblFilter, out);
+    if (m_program.state == State::Unreadable)
+        return m_program.state;
+    pickTemplates(m_plant.files, QStringLiteral("*** "), lstFilter, lblFilter, out);
+    return m_plant.state;
+}
+
 QStringList ReportTemplates(const QString &lstFilter, const QString &lblFilter)
 {
     QStringList entries;
-    if (readTemplates(lstFilter, lblFilter, entries) == FolderState::Unreadable)
+    if (ReportFolders().templates(lstFilter, lblFilter, entries) == FolderState::Unreadable)
         return {};
     return entries;
 }
@@ -75,6 +86,12 @@ void KeinFormularMeldung()
 
 void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString &lblFilter, int &index,
                           bool leerEintrag, bool ohneVorlageMelden)
+{
+    ReportAuswahlFuellen(frm, lstFilter, lblFilter, index, leerEintrag, ohneVorlageMelden, ReportFolders());
+}
+
+void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString &lblFilter, int &index,
+                          bool leerEintrag, bool ohneVorlageMelden, const ReportFolders &ordner)
 {
     if (!frm)
         return;
@@ -97,7 +114,7 @@ void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString 
     }
 
     QStringList entries;
-    const FolderState result = readTemplates(lstFilter, lblFilter, entries);
+    const FolderState result = ordner.templates(lstFilter, lblFilter, entries);
 
     {
         const QSignalBlocker blocker(chooser);

@@ -15,6 +15,31 @@ class QWidget;
 // blank then says so, unless `ohneVorlageMelden` is false (a settings chooser simply stays empty).
 void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString &lblFilter, int &index,
                           bool leerEintrag = false, bool ohneVorlageMelden = true);
+
+// The file names of both report folders, read when made: a window that fills several choosers
+// lists the folders once for all of them.
+class ReportFolders
+{
+public:
+    enum class State { Ok, Missing, Unreadable };
+    struct Listing
+    {
+        State state = State::Missing;
+        QStringList files;
+    };
+    ReportFolders();
+    // The templates a chooser with these filters offers, added to `out` in its order; Unreadable
+    // where a folder cannot be read.
+    State templates(const QString &lstFilter, const QString &lblFilter, QStringList &out) const;
+
+private:
+    Listing m_program;
+    Listing m_plant;
+};
+
+// The same fill from folders read before.
+void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString &lblFilter, int &index,
+                          bool leerEintrag, bool ohneVorlageMelden, const ReportFolders &ordner);
 // The entries such a chooser offers, in its order, without the blank; none when a report folder
 // cannot be read.
 QStringList ReportTemplates(const QString &lstFilter, const QString &lblFilter);

@@ -224,6 +224,34 @@ private slots:
         QCOMPARE(g().StdLNrArtikel, 13);
     }
 
+    // Every master table there: read in one go, a table without its built-in row still keeps
+    // its value.
+    void standardwerteLadenAllTables()
+    {
+        QStringList extra;
+        for (const char *t :
+             {"Arbeitsbereiche", "Analyse", "Analyseparameter", "Artikel", "Formulare", "Artikelgruppen",
+              "Bankverbindungen", "Bezirke", "Einheiten", "Fahrzeuge", "Gebinde", "Kostenstellen", "Kundengruppen",
+              "Länder", "Mitarbeiter", "Messwerte", "Preislisten", "Qualitätskriterien", "Saisonen", "Schläge",
+              "Sorten", "Staaten", "Standorte", "Steuergruppen", "Touren", "Zahlungsziele", "Zeiträume",
+              "Zuordnungen", "Wartungsarbeit", "Zapfsäulen", "Kalibrierung"})
+            extra << QStringLiteral("CREATE TABLE \"%1\" (lnummer INTEGER PRIMARY KEY, aktiv INTEGER)")
+                         .arg(QString::fromUtf8(t));
+        extra << QStringLiteral("INSERT INTO Kunden VALUES (7, -1)") << QStringLiteral("INSERT INTO Kunden VALUES (3, 1)")
+              << QStringLiteral("INSERT INTO Artikel VALUES (9, -1)") << QStringLiteral("INSERT INTO Artikel VALUES (4, -1)")
+              << QStringLiteral("INSERT INTO MesswerteTM VALUES (5, '0', '0')");
+        makePlant(inData("Hof.0001"), extra);
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        g().StdLNrLagerstellen = 12;
+        g().StdLNrSchlaege = 14;
+        StandardwerteLaden();
+        QCOMPARE(g().StdLNrKunden, 7);
+        QCOMPARE(g().StdLNrArtikel, 4);
+        QCOMPARE(g().StdLNrMesswerteTM, 5);
+        QCOMPARE(g().StdLNrLagerstellen, 12);
+        QCOMPARE(g().StdLNrSchlaege, 14);
+    }
+
     // --- Listing plants ------------------------------------------------------------------
     void betriebeAuflisten_data()
     {
