@@ -553,6 +553,14 @@ DbError sichern::recordBackup(const QString &kopie, bool mitDatum, int wartenMs,
     Db::Options optionen;
     optionen.busyTimeoutMs = wartenMs;
     DbError e = Db::openExisting(kopie, name, optionen);
+    // The snapshot is a file of the run's own folder that reaches its target only copied and synced
+    // there: its record and its mark are written in one go, without waiting for its own disk.
+    std::optional<TransactionGuard> zusammen;
+    if (!e && markieren) {
+        e = Db::exec(Db::connection(name), QStringLiteral("PRAGMA synchronous = OFF"));
+        if (!e)
+            e = zusammen.emplace(Db::connection(name)).beginError();
+    }
     if (!e)
         e = PlantRow::schreiben(Db::connection(name), QStringLiteral("Betrieb2"), backupRecordValues(mitDatum));
     // The copy knows itself as a backup of this plant: the next backup to its place replaces it
@@ -560,6 +568,9 @@ DbError sichern::recordBackup(const QString &kopie, bool mitDatum, int wartenMs,
     if (!e && markieren)
         if (const Sicherung::Fehler f = setBackupMark(name, backupMark(PlantDb::pfad())))
             e = DbError::make(DbError::Kind::Other, f.nummer, f.text);
+    if (!e && zusammen)
+        e = zusammen->commit();
+    zusammen.reset();
     Db::close(name);
     return e;
 }
