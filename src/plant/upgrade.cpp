@@ -445,6 +445,8 @@ const QList<std::pair<QString, Schema::Index>> &speedIndexes()
         {QStringLiteral("Arbeitszeit"), {QStringLiteral("Datum"), {QStringLiteral("Datum")}}},
         {QStringLiteral("Analysen"), {QStringLiteral("DatumProbennahme"), {QStringLiteral("DatumProbennahme")}}},
         {QStringLiteral("Vertraege"), {QStringLiteral("Datum"), {QStringLiteral("Datum")}}},
+        // The contract evaluation's suppliers and crops of a harvest year: that year's contracts alone.
+        {QStringLiteral("Vertraege"), {QStringLiteral("Erntejahr"), {QStringLiteral("Erntejahr")}}},
         // The documents' lists of a kind in their shown order, the active mark, the date and the
         // number at hand for the condition of a period and the count: the rows before a record
         // in that order are counted in the index alone.

@@ -228,6 +228,9 @@ private slots:
             << QStringLiteral("SELECT Lnummer, \"kürzel\", Namenszeile, Aktiv FROM Kunden WHERE %1 ORDER BY \"kürzel\"")
                    .arg(Upgrade::staffCondition());
         // The fuelling evaluation steps from one pump the fuellings name to the next.
+        // The contract evaluation's lists of a harvest year read that year's contracts alone.
+        QTest::newRow("suppliers of a harvest year")
+            << "Vertraege.Erntejahr" << "SELECT Lieferant FROM Vertraege WHERE Erntejahr = '2026'";
         QTest::newRow("next pump fuelled") << "Vorgänge.TankungenZapfsäule"
                                            << "SELECT min(m.\"Zapfsäule\") FROM \"Vorgänge\" m WHERE (Art = 42) AND "
                                               "m.\"Zapfsäule\" > 3";
@@ -245,6 +248,8 @@ private slots:
                    "CREATE TABLE Bewegungen (Lnummer INTEGER PRIMARY KEY, Vorgang INTEGER, artikel INTEGER, "
                    "Datum TEXT COLLATE DE, Zeit TEXT COLLATE DE, Lagerbewegung INTEGER, Ursprung INTEGER, "
                    "UrsprungDatum TEXT COLLATE DE, UrsprungZeit TEXT COLLATE DE)",
+                   "CREATE TABLE Vertraege (Lnummer INTEGER PRIMARY KEY, Erntejahr TEXT COLLATE DE, Lieferant INTEGER, "
+                   "Artikel INTEGER, Datum TEXT COLLATE DE)",
                    "DROP TABLE IF EXISTS Artikel",
                    "CREATE TABLE Artikel (Lnummer INTEGER PRIMARY KEY, Lieferant INTEGER, Artikelgruppe INTEGER, "
                    "lagerstelle INTEGER, Standort INTEGER, bezeichnung TEXT COLLATE DE, aktiv INTEGER)",
