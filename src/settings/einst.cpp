@@ -206,7 +206,7 @@ Einst::Einst(QWidget *parent) : SettingsPage(QStringLiteral("Einst"), parent)
         kopien->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,3}")), kopien));
         auto *drucker = new QComboBox(seite);
         drucker->setObjectName(QStringLiteral("cboDrucker_%1").arg(i));
-        drucker->setMinimumContentsLength(16);
+        drucker->setMinimumContentsLength(22); // "kein Drucker vorhanden" whole
         g->addWidget(beleg, r, 0);
         g->addWidget(bericht, r, 1);
         g->addWidget(kopien, r, 2);
