@@ -714,8 +714,9 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
     // The key of the list's first row, which those before the place hold, comes with the count:
     // a window that keeps the record standing first (a header click) asks for it, and the list
     // need not read it in its order then.
+    // Asked for alone, the key is read by an index that holds it where one serves the order.
     m_place = PlaceCount{
-        QStringLiteral("SELECT (%1)%2, fermo_f.%3 FROM (SELECT 1) LEFT JOIN (%4 LIMIT 1) AS fermo_f ON 1")
+        QStringLiteral("SELECT (%1)%2, (SELECT fermo_f.%3 FROM (%4) AS fermo_f LIMIT 1)")
             .arg(zaehlen, mitAnzahl ? QStringLiteral(", (SELECT count(*) FROM (%1))").arg(basis) : QString(),
                  quoted(fields.fieldName(schluessel)), m_sql),
         zaehlWerte + (mitAnzahl ? m_binds : QVariantList()) + m_binds, davor, mitAnzahl};
