@@ -499,16 +499,6 @@ std::pair<QStringList, QStringList> journalKnoten(vorgaenge *w)
     return {knoten, listen};
 }
 
-// Until the list's count of the rows before its record, which runs beside the window, is in
-// (ten seconds at most).
-void placeAbwarten(const DataControl *d)
-{
-    QElapsedTimer t;
-    t.start();
-    while (d->placePending() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
-
 // The journal as a user opens it on the period, each record kind of its tree, a character in a
 // filter cell and a header click, each up to the rows in view painted, against the bare
 // statements of the same first screen, read and painted.

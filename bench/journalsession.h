@@ -31,6 +31,16 @@
 #include <cstdio>
 #include <functional>
 
+// Until the list's count of the rows before its record, which runs beside the window, is in
+// (ten seconds at most).
+inline void placeAbwarten(const DataControl *d)
+{
+    QElapsedTimer t;
+    t.start();
+    while (d->placePending() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
 // The journal open on a plant in its own program folder and settings, on a main window's work
 // area; every dialog answered at once.
 class JournalSitzung
@@ -202,7 +212,8 @@ public:
     }
 
     // Puts the list's order of now back (in the process and in the stored choice of `grd`) and
-    // shows the list in it again, as a header click does.
+    // shows the list in it again, as a header click does, up to the rows before its record
+    // counted beside the window: the list as it stands when the user clicks a header next.
     std::function<void()> ownOrder(const FilterGrid *grd) const
     {
         return [this, name = grd->objectName(), ordnung = g().SortierungVorgaenge,
@@ -210,6 +221,7 @@ public:
             SortierungSpeichern(name, gespeichert);
             g().SortierungVorgaenge = ordnung;
             w->Anzeige();
+            placeAbwarten(w->datvorgaenge);
         };
     }
 

@@ -711,15 +711,22 @@ bool DataControl::readAtPlace(const QString &feld, const QVariant &key)
     // The list's own count goes with it where the list is counted at once; a list whose count
     // waits (setCountOnDemand) is counted when the user scrolls past its rows, as from its top.
     const bool mitAnzahl = weiter && !m_countLater;
-    m_place = PlaceCount{mitAnzahl ? QStringLiteral("SELECT (%1), (SELECT count(*) FROM (%2))").arg(zaehlen, basis)
-                                   : QStringLiteral("SELECT (%1)").arg(zaehlen),
-                         mitAnzahl ? zaehlWerte + m_binds : zaehlWerte, davor, mitAnzahl};
+    // The key of the list's first row, which those before the place hold, comes with the count:
+    // a window that keeps the record standing first (a header click) asks for it, and the list
+    // need not read it in its order then.
+    // Asked for alone, the key is read by an index that holds it where one serves the order.
+    m_place = PlaceCount{
+        QStringLiteral("SELECT (%1)%2, (SELECT fermo_f.%3 FROM (%4) AS fermo_f LIMIT 1)")
+            .arg(zaehlen, mitAnzahl ? QStringLiteral(", (SELECT count(*) FROM (%1))").arg(basis) : QString(),
+                 quoted(fields.fieldName(schluessel)), m_sql),
+        zaehlWerte + (mitAnzahl ? m_binds : QVariantList()) + m_binds, davor, mitAnzahl};
     return true;
 }
 
 void DataControl::dropPlaceCount()
 {
     m_place.reset();
+    m_firstKey = QVariant();
     if (m_placeReader)
         m_placeReader->stop();
 }
@@ -738,11 +745,11 @@ void DataControl::startPlaceCount()
         m_placeReader = std::make_unique<SideReader>();
     m_placeReader->start(pfad, m_place->sql, m_place->binds, [this](const DbError &e, const QVariantList &row) {
         try {
-            if (e || row.isEmpty())
+            if (e || row.size() < (m_place && m_place->rest ? 3 : 2))
                 settlePlace();
-            else
-                placeCounted(row.value(0).toInt(),
-                             row.size() > 1 ? std::optional<int>(row.value(1).toInt()) : std::nullopt);
+            else if (m_place)
+                placeCounted(row.value(0).toInt(), m_place->rest ? std::optional<int>(row.value(1).toInt()) : std::nullopt,
+                             row.last());
         } catch (const DbError &) {
             // The rows stay as they are shown: a read above them or at the list's end counts again.
         }
@@ -756,18 +763,21 @@ void DataControl::settlePlace() const
     if (m_placeReader)
         m_placeReader->stop();
     std::optional<std::pair<int, std::optional<int>>> stelle;
+    QVariant erster;
     {
         QSqlQuery &q = keptStatement(m_place->sql, m_place->binds);
         const auto fertig = qScopeGuard([&q] { q.finish(); });
-        if (q.next())
+        if (q.next()) {
             stelle = std::pair{q.value(0).toInt(),
                                m_place->rest ? std::optional<int>(q.value(1).toInt()) : std::nullopt};
+            erster = q.value(m_place->rest ? 2 : 1);
+        }
     }
     if (stelle)
-        const_cast<DataControl *>(this)->placeCounted(stelle->first, stelle->second);
+        const_cast<DataControl *>(this)->placeCounted(stelle->first, stelle->second, erster);
 }
 
-void DataControl::placeCounted(int davor, std::optional<int> anzahl)
+void DataControl::placeCounted(int davor, std::optional<int> anzahl, const QVariant &ersterSchluessel)
 {
     if (!m_place)
         return;
@@ -786,6 +796,19 @@ void DataControl::placeCounted(int davor, std::optional<int> anzahl)
         }
         m_unread = int(std::count(m_read.cbegin(), m_read.cend(), false));
     };
+    // The rows after those read come first, with the list's count: the view that keeps its rows in
+    // view as the rows before come in above them then scrolls within the whole list, and does not
+    // take the list's end for reached and count it once more.
+    if (p.rest && anzahl) {
+        m_countOpen = false;
+        if (const int bekannt = int(m_rows.size()) + std::max(0, davor - p.before); *anzahl > bekannt) {
+            const int ab = int(m_rows.size());
+            beginInsertRows({}, ab, ab + *anzahl - bekannt - 1);
+            m_rows.resize(ab + *anzahl - bekannt);
+            bloecke();
+            endInsertRows();
+        }
+    }
     // Rows gone from before the place since it was read leave the rows where they are.
     if (const int mehr = davor - p.before; mehr > 0) {
         beginInsertRows({}, 0, mehr - 1);
@@ -793,16 +816,9 @@ void DataControl::placeCounted(int davor, std::optional<int> anzahl)
         if (m_current >= 0)
             m_current += mehr;
         bloecke();
+        // The first row is one of those not read: its key is the one counted with them.
+        m_firstKey = ersterSchluessel;
         endInsertRows();
-    }
-    if (p.rest && anzahl) {
-        if (const int bekannt = int(m_rows.size()); *anzahl > bekannt) {
-            beginInsertRows({}, bekannt, *anzahl - 1);
-            m_rows.resize(*anzahl);
-            bloecke();
-            endInsertRows();
-        }
-        m_countOpen = false;
     }
     m_lastRefresh = m_countOpen ? Read::FirstRows : Read::FirstRowsCounted;
 }
@@ -1451,6 +1467,9 @@ QVariant DataControl::firstValue(const QString &name) const
     const int i = indexOrThrow(name);
     if (m_rows.isEmpty() || ((m_read.isEmpty() || m_read[0]) && !m_place))
         return value(0, i);
+    if (!m_place && !m_firstKey.isNull() && m_rows[0].isEmpty() &&
+        m_fields.fieldName(i).compare(keyField(), Qt::CaseInsensitive) == 0)
+        return m_firstKey;
     // The statement the list's first rows are read by, for its first row alone: rows of equal
     // order come in the same sequence.
     QSqlQuery &q = keptStatement(m_sql + QStringLiteral(" LIMIT ? OFFSET ?"), m_binds + QVariantList{1, 0});

@@ -422,8 +422,12 @@ private:
     void dropPlaceCount();
     // Counts at once what the place's count has not given yet. Throws DbError.
     void settlePlace() const;
-    // The rows before the place come in above the rows read, and the rows after them at the end.
-    void placeCounted(int before, std::optional<int> count);
+    // The rows before the place come in above the rows read, and the rows after them at the end;
+    // `firstKey` is the key of the list's first row, counted with them.
+    void placeCounted(int before, std::optional<int> count, const QVariant &firstKey);
+    // Of a list whose first rows are not read (those before a place): its first row's key, once
+    // counted.
+    QVariant m_firstKey;
     // The rows read at a place shown: `rows` those from row `ab` on, the key's row at `row`, the
     // list's count (nullopt: the list goes on past them, counted when asked).
     void showPlace(const QSqlRecord &fields, const QVector<bool> &currency, int ab, QVector<QVector<QVariant>> &&rows,

@@ -1031,6 +1031,13 @@ void FilterGrid::arrangeFixedColumns()
                 syncPaneSoon();
                 return;
             }
+            // Rows that came in above those in view are in the pane's range once it has taken them:
+            // a value beyond it would stop at its end, which the pane would take for the list's end
+            // reached, fetching the rest of a list that counts it when scrolled to its end.
+            if (nach == m_fixedView->verticalScrollBar() && wert > nach->maximum()) {
+                syncPaneSoon();
+                return;
+            }
             m_inScrollSync = true;
             nach->setValue(wert);
             m_inScrollSync = false;

@@ -31,6 +31,20 @@ RecordSource liste(const QString &filter, const QList<Term> &order, const QStrin
     return out;
 }
 
+// Counts the engine's events of kind `art` (rows handed out, statements begun) on `handle` into
+// `zaehler`, until the trace is switched off.
+void zaehlen(sqlite3 *handle, unsigned art, int &zaehler)
+{
+    zaehler = 0;
+    sqlite3_trace_v2(
+        handle, art,
+        [](unsigned, void *z, void *, void *) {
+            ++*static_cast<int *>(z);
+            return 0;
+        },
+        &zaehler);
+}
+
 } // namespace
 
 class tst_datacontrol : public QObject
@@ -524,14 +538,7 @@ private slots:
                 for (const auto &[feld, wert] : std::as_const(gesucht)) {
                     QVERIFY(stuecke.refresh());
                     const bool gefunden = ganz.findFirst(feld, wert);
-                    zeilen = 0;
-                    sqlite3_trace_v2(
-                        handle, SQLITE_TRACE_ROW,
-                        [](unsigned, void *z, void *, void *) {
-                            ++*static_cast<int *>(z);
-                            return 0;
-                        },
-                        &zeilen);
+                    zaehlen(handle, SQLITE_TRACE_ROW, zeilen);
                     QCOMPARE(stuecke.findFirst(feld, wert), gefunden);
                     sqlite3_trace_v2(handle, 0, nullptr, nullptr);
                     if (gefunden) {
@@ -629,13 +636,7 @@ private slots:
             for (const qint64 key : {alle[0], alle[30], alle[63], alle[64], alle[129], alle[std::min(700, n - 2)],
                                      alle[n / 2], alle[n - 70], alle[n - 1], qint64(17)}) {
                 int zeilen = 0;
-                sqlite3_trace_v2(
-                    handle, SQLITE_TRACE_ROW,
-                    [](unsigned, void *z, void *, void *) {
-                        ++*static_cast<int *>(z);
-                        return 0;
-                    },
-                    &zeilen);
+                zaehlen(handle, SQLITE_TRACE_ROW, zeilen);
                 QVERIFY(stuecke.refreshAt("lnummer", key));
                 sqlite3_trace_v2(handle, 0, nullptr, nullptr);
                 const int soll = int(alle.indexOf(key));
@@ -654,7 +655,16 @@ private slots:
                 if (gleichGezaehlt)
                     QCOMPARE(stuecke.recordCount(), n);
                 QTRY_COMPARE(stuecke.currentRow(), stelle);
-                QVERIFY(vorlaeufig == stelle || (!oben.isEmpty() && oben.first().at(1).toInt() == 0));
+                QVERIFY(vorlaeufig == stelle || std::any_of(oben.cbegin(), oben.cend(), [](const QList<QVariant> &z) {
+                            return z.at(1).toInt() == 0;
+                        }));
+                // The list's first row is known with them: it is not read for it.
+                if (vorlaeufig != stelle) {
+                    zaehlen(handle, SQLITE_TRACE_STMT, zeilen);
+                    QCOMPARE(stuecke.firstValue("lnummer").toLongLong(), alle[0]);
+                    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+                    QCOMPARE(zeilen, 0);
+                }
                 // A list whose count waits, read at the place, gets the rows before the place
                 // counted, and its rest only once asked for (scrolled past the rows read).
                 if (wartend && !gleichGezaehlt && vorlaeufig != stelle && stelle + 200 < n) {

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <sqlite3.h>
+
 // Records the files the program asks the desktop to open.
 class UrlEmpfaenger : public QObject
 {
@@ -1116,7 +1118,9 @@ private slots:
     // and gives the rows and order of the list of every column; a header click keeps the record
     // that stood first current and at the top of the view, as the list read whole and searched for
     // it has it, with the rows around it those of the whole list, also when sorted back and again.
-    // A step that needs another column of the current record reads it by the record's key.
+    // The list's count comes with the rows before the record, counted beside the window: the
+    // window's connection does not count the list again as those rows come in above the rows in
+    // view. A step that needs another column of the current record reads it by the record's key.
     void listenspaltenWieGanz_data()
     {
         QTest::addColumn<QString>("knoten");
@@ -1191,6 +1195,17 @@ private slots:
             const qint64 oben = d->value(0, QStringLiteral("lnummer")).toLongLong();
             w->grd_HeadClick(grd, JournalAnlage::spalte(grd, spaltenfeld));
             const bool gezaehlt = !d->canFetchMore({});
+            sqlite3 *handle = Db::rawHandle(d->database());
+            int zaehlungen = 0;
+            sqlite3_trace_v2(
+                handle, SQLITE_TRACE_STMT,
+                [](unsigned, void *z, void *, void *text) {
+                    if (QString::fromUtf8(static_cast<const char *>(text)).startsWith(QLatin1String("SELECT count(*)")))
+                        ++*static_cast<int *>(z);
+                    return 0;
+                },
+                &zaehlungen);
+            const auto aus = qScopeGuard([handle] { sqlite3_trace_v2(handle, 0, nullptr, nullptr); });
             const int sichtbar = grd->viewport()->height() / grd->verticalHeader()->defaultSectionSize();
             // At once the record is current at the top of the view, among the rows around it;
             // its place in the whole list (the rows before it) comes once they are counted.
@@ -1207,6 +1222,9 @@ private slots:
             stelle = inVorgaengen ? int(soll.indexOf(oben)) : 0;
             QVERIFY(stelle >= 0);
             QTRY_COMPARE(d->currentRow(), stelle);
+            QTRY_VERIFY(!d->placePending());
+            sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+            QCOMPARE(zaehlungen, 0);
             QCOMPARE(d->field(QStringLiteral("lnummer")).toLongLong(), soll[stelle]);
             QCOMPARE(grd->currentIndex().row(), stelle);
             QVERIFY(grd->selectionModel()->isRowSelected(stelle, {}));
