@@ -11,6 +11,7 @@
 #include "platform/db.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
+#include "platform/freememory.h"
 #include "platform/globals.h"
 #include "platform/numberederror.h"
 #include "ui/datefield.h"
@@ -321,8 +322,15 @@ void Zeitraumauswertung::listeDrucken()
     const int modus = druck->modus();
     if (modus < Ausgabemodus::Vorschau || modus > Ausgabemodus::Pdf || eingabeAbgewiesen())
         return;
-    // A box the rows' reading opened and no job took over goes before any message.
-    const auto boxZu = qScopeGuard([] { frmAus9().ListLabel1.closeBox(); });
+    // A box the rows' reading opened and no job took over goes before any message. The rows go
+    // with the job that read them, once its box is closed: kept, they would be freed by the next
+    // print before its box comes up, in a time that grows with their number.
+    const auto boxZu = qScopeGuard([] {
+        ReportHost &h = frmAus9();
+        h.ListLabel1.closeBox();
+        h.datLL1 = RowCopy();
+        releaseFreeMemory();
+    });
     try {
         WaitCursor warten;
         const QString export_ = vorlageWaehlen();

@@ -80,7 +80,7 @@ protected:
 
     // The print of the windows that prepare their rows themselves (a list job over the report
     // host's `datLL1`): template, export name, connections and the plant's variables, then
-    // `prepareRows`, then the list job or its designer.
+    // `prepareRows`, then the list job or its designer; `datLL1` is empty again afterwards.
     void listeDrucken();
     // Fills `datLL1`; `KeineDaten` 1 (after its message) stops the print.
     virtual void prepareRows() {}

@@ -13,6 +13,7 @@
 #include "evaluations/masterrows.h"
 #include "evaluations/tankungsaufbau.h"
 #include "plant/upgrade.h"
+#include "reports/reporthost.h"
 #include "ui/datefield.h"
 #include "ui/numberfield.h"
 
@@ -1202,6 +1203,10 @@ private slots:
                 QVERIFY(xml.contains(QStringLiteral("<Data ss:Type=\"String\">Gülle</Data>")));
             }
         }
+        // The prepared rows go with their job in every mode: the next print has none of them to
+        // free before its box comes up.
+        if (fenster == u"AusUmsaetze")
+            QCOMPARE(frmAus9().datLL1.rowCount(), 0);
     }
     void feldfehler_data()
     {
