@@ -8,6 +8,7 @@
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <QVariant>
 
 namespace {
 
@@ -65,15 +66,33 @@ QString builtInRowSql(const char *tabelle)
 const char *const BuiltInMeasurementSql =
     "SELECT lnummer FROM MesswerteTM WHERE Datum = '0' AND Zeit = '0' ORDER BY lnummer LIMIT 1";
 
+// One statement of a column for each master table's built-in row, in the order of
+// MasterTables, and the built-in measurement's after them where asked for.
+QString builtInRowsSql(bool mitMessung)
+{
+    QStringList teile;
+    for (const MasterTable &t : MasterTables)
+        teile << u'(' + builtInRowSql(t.tabelle) + u')';
+    if (mitMessung)
+        teile << u'(' + QString::fromLatin1(BuiltInMeasurementSql) + u')';
+    return QStringLiteral("SELECT ") + teile.join(QStringLiteral(", "));
+}
+
+// A key read as a value: nothing for NULL or what is no number.
+std::optional<qint64> keyOf(const QVariant &v)
+{
+    bool ok = false;
+    const qint64 key = v.toLongLong(&ok);
+    return !v.isNull() && ok ? std::optional<qint64>(key) : std::nullopt;
+}
+
 // The key of the first row the query finds; nothing when there is none or the query fails.
 std::optional<qint64> firstKey(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
-    if (Db::query(q, sql) || !q.next() || q.isNull(0))
+    if (Db::query(q, sql) || !q.next())
         return std::nullopt;
-    bool ok = false;
-    const qint64 v = q.value(0).toLongLong(&ok);
-    return ok ? std::optional<qint64>(v) : std::nullopt;
+    return keyOf(q.value(0));
 }
 
 // Documents whose date begins with a year; an empty or damaged date must not make a year list
@@ -118,18 +137,10 @@ void StandardwerteLaden()
 
     // Every window that opens a plant's lists asks for these: one statement, kept prepared, reads
     // them all. Where it fails (a table an old plant lacks) each is read on its own.
-    static const QString alle = [] {
-        QStringList teile;
-        for (const MasterTable &t : MasterTables)
-            teile << u'(' + builtInRowSql(t.tabelle) + u')';
-        teile << u'(' + QString::fromLatin1(BuiltInMeasurementSql) + u')';
-        return QStringLiteral("SELECT ") + teile.join(QStringLiteral(", "));
-    }();
+    static const QString alle = builtInRowsSql(true);
     const auto uebernehmen = [](const QVariant &v, qint64 &ziel) {
-        bool ok = false;
-        const qint64 key = v.toLongLong(&ok);
-        if (!v.isNull() && ok)
-            ziel = key;
+        if (const auto key = keyOf(v))
+            ziel = *key;
     };
     const DbError gemeinsam = Db::queryKept(db, alle, {}, [&](QSqlQuery &q) {
         if (!q.next())
@@ -153,12 +164,7 @@ BuiltInRows readBuiltInRows(const QSqlDatabase &db)
 {
     // One statement for all of them, kept prepared on the connection: a store reads them at every
     // save.
-    static const QString sql = [] {
-        QStringList teile;
-        for (const MasterTable &t : MasterTables)
-            teile << u'(' + builtInRowSql(t.tabelle) + u')';
-        return QStringLiteral("SELECT ") + teile.join(QStringLiteral(", "));
-    }();
+    static const QString sql = builtInRowsSql(false);
     BuiltInRows r;
     if (const DbError e = Db::queryKept(db, sql, {}, [&r](QSqlQuery &q) {
             if (!q.next())
