@@ -828,6 +828,21 @@ bool isRowKey(const QSqlQuery &q, int column)
 }
 
 namespace {
+// Whether the file that `q`'s connection reads stores its texts as UTF-8: asked once a connection.
+bool textsUtf8(const QSqlQuery &q, sqlite3_stmt *stmt)
+{
+    static const char *const Kodierung = "fermoTexteUtf8";
+    auto *treiber = const_cast<QSqlDriver *>(q.driver());
+    if (!treiber)
+        return SqlCursor::fileIsUtf8(sqlite3_db_handle(stmt));
+    const QVariant bekannt = treiber->property(Kodierung);
+    if (bekannt.isValid())
+        return bekannt.toBool();
+    const bool utf8 = SqlCursor::fileIsUtf8(sqlite3_db_handle(stmt));
+    treiber->setProperty(Kodierung, utf8);
+    return utf8;
+}
+
 // The error of a step that gave neither a row nor the end.
 DbError stepError(sqlite3_stmt *stmt)
 {
@@ -847,11 +862,12 @@ DbError readRows(QSqlQuery &q, const std::function<bool(QVector<QVariant> &&)> &
         return {};
     const QSql::NumericalPrecisionPolicy genauigkeit = q.numericalPrecisionPolicy();
     const int n = sqlite3_column_count(stmt);
+    const bool utf8 = textsUtf8(q, stmt);
     for (;;) {
         QVector<QVariant> werte;
         werte.reserve(n);
         for (int i = 0; i < n; ++i)
-            werte.append(SqlCursor::readAsDriver(stmt, i, genauigkeit));
+            werte.append(SqlCursor::readAsDriver(stmt, i, genauigkeit, utf8));
         if (!zeile(std::move(werte)))
             return {};
         const int rc = sqlite3_step(stmt);

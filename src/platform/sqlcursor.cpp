@@ -37,6 +37,25 @@ QVariant readLikeDriver(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy 
     }
 }
 
+// A text of the current row as the driver reads it, from SQLite's UTF-16. Read from a file of
+// UTF-8, Qt reads its bytes as SQLite gives them as UTF-16, without SQLite's translation, but for
+// a byte-order mark at the start, which Qt drops, and for what either reads as U+FFFD, U+FFFE or
+// U+FFFF (a byte sequence that is no UTF-8), where they differ.
+QString textAsDriver(sqlite3_stmt *st, int c, bool utf8)
+{
+    if (utf8) {
+        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+        const QByteArrayView b = t ? QByteArrayView(t, sqlite3_column_bytes(st, c)) : QByteArrayView();
+        if (!b.startsWith("\xEF\xBB\xBF")) {
+            QString s = QString::fromUtf8(b);
+            if (std::none_of(s.cbegin(), s.cend(), [](QChar ch) { return ch.unicode() >= 0xfffd; }))
+                return s;
+        }
+    }
+    return QString(static_cast<const QChar *>(sqlite3_column_text16(st, c)),
+                   sqlite3_column_bytes16(st, c) / qsizetype(sizeof(QChar)));
+}
+
 } // namespace
 
 SqlCursor::SqlCursor(const QSqlDatabase &db, const QString &sql) : m_db(Db::rawHandle(db))
@@ -45,11 +64,7 @@ SqlCursor::SqlCursor(const QSqlDatabase &db, const QString &sql) : m_db(Db::rawH
     if (!m_db)
         throw NumberedError(SQLITE_MISUSE, QStringLiteral("no database"));
     pruefen(sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &m_st, nullptr));
-    sqlite3_stmt *kodierung = nullptr;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA encoding", -1, &kodierung, nullptr) == SQLITE_OK &&
-        sqlite3_step(kodierung) == SQLITE_ROW)
-        m_utf8 = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(kodierung, 0)), "UTF-8") == 0;
-    sqlite3_finalize(kodierung);
+    m_utf8 = fileIsUtf8(m_db);
     m_run.attach(m_st, m_utf8);
 }
 
@@ -73,22 +88,17 @@ void SqlCursor::bind(const QVariantList &werte)
     pruefen(m_run.bind(werte));
 }
 
-QString SqlCursor::textLesen(int c) const
+bool SqlCursor::fileIsUtf8(sqlite3 *db)
 {
-    // The reverse: Qt reads the file's UTF-8 as SQLite would give it as UTF-16, but for a
-    // byte-order mark at the start, which Qt drops, and for what either reads as U+FFFD,
-    // U+FFFE or U+FFFF (a byte sequence that is no UTF-8), where they differ.
-    if (m_utf8) {
-        const QByteArrayView b = rawAt(c);
-        if (!b.startsWith("\xEF\xBB\xBF")) {
-            QString s = QString::fromUtf8(b);
-            if (std::none_of(s.cbegin(), s.cend(), [](QChar ch) { return ch.unicode() >= 0xfffd; }))
-                return s;
-        }
-    }
-    return QString(static_cast<const QChar *>(sqlite3_column_text16(m_st, c)),
-                   sqlite3_column_bytes16(m_st, c) / qsizetype(sizeof(QChar)));
+    bool utf8 = false;
+    sqlite3_stmt *kodierung = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &kodierung, nullptr) == SQLITE_OK &&
+        sqlite3_step(kodierung) == SQLITE_ROW)
+        utf8 = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(kodierung, 0)), "UTF-8") == 0;
+    sqlite3_finalize(kodierung);
+    return utf8;
 }
+
 
 int SqlCursor::execute(const QVariantList &werte)
 {
@@ -124,16 +134,13 @@ QVariantList SqlCursor::werte() const
     QVariantList zeile;
     zeile.reserve(n);
     for (int i = 0; i < n; ++i)
-        zeile << readLikeDriver(m_st, i, QSql::HighPrecision, [&] { return textLesen(i); });
+        zeile << readLikeDriver(m_st, i, QSql::HighPrecision, [&] { return textAsDriver(m_st, i, m_utf8); });
     return zeile;
 }
 
-QVariant SqlCursor::readAsDriver(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy genauigkeit)
+QVariant SqlCursor::readAsDriver(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy genauigkeit, bool utf8)
 {
-    return readLikeDriver(st, i, genauigkeit, [&] {
-        return QString(static_cast<const QChar *>(sqlite3_column_text16(st, i)),
-                       sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar)));
-    });
+    return readLikeDriver(st, i, genauigkeit, [&] { return textAsDriver(st, i, utf8); });
 }
 
 QStringList SqlCursor::columnNames() const

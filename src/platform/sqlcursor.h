@@ -42,8 +42,11 @@ public:
     // Whether the driver binds the value as NULL.
     static bool bindsNull(const QVariant &v);
     // Column `i` of the current row of a statement of the engine as `werte` reads it, a float as
-    // the precision policy says, a text from SQLite's UTF-16.
-    static QVariant readAsDriver(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy genauigkeit);
+    // the precision policy says, a text as the driver gives it from SQLite's UTF-16; `utf8`: the
+    // file's texts are UTF-8 (fileIsUtf8).
+    static QVariant readAsDriver(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy genauigkeit, bool utf8);
+    // Whether the texts of the file a connection of the engine reads are stored as UTF-8.
+    static bool fileIsUtf8(sqlite3 *db);
 
     bool leer(int c) const;
     std::optional<qint64> integerAt(int c) const;
@@ -54,7 +57,6 @@ public:
 
 private:
     void pruefen(int rc) const;
-    QString textLesen(int c) const;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_st = nullptr;
     bool m_utf8 = false; // the file's texts are UTF-8

@@ -813,6 +813,7 @@ private slots:
     void cursorReadsBrokenTextsAsTheDriver_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("umlauts and a sign beyond the first plane") << QByteArray("Pr\xC3\xBC" "fstra\xC3\x9F" "e \xF0\x9F\x9A\x9C");
         QTest::newRow("lone continuation byte") << QByteArray("a\x80");
         QTest::newRow("lead byte at the end") << QByteArray("a\xC3");
         QTest::newRow("overlong zero") << QByteArray("\xC0\x80");
@@ -836,6 +837,15 @@ private slots:
         QVERIFY(!Db::query(q, QStringLiteral("SELECT x FROM t")));
         QVERIFY(q.next());
         QCOMPARE(c.werte().value(0).toString(), q.value(0).toString());
+        // And as the lists read their rows.
+        QSqlQuery zeilen(db);
+        QVERIFY(!Db::query(zeilen, QStringLiteral("SELECT x FROM t")));
+        QString gelesen;
+        QVERIFY(!Db::readRows(zeilen, [&](QVector<QVariant> &&row) {
+            gelesen = row.value(0).toString();
+            return false;
+        }));
+        QCOMPARE(gelesen, q.value(0).toString());
     }
 
     // Every kind of value the program binds is stored by each way a statement runs exactly as the
