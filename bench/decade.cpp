@@ -2721,13 +2721,17 @@ int wachstum(const QString &folder, const Messung &messung)
 
 // The steps whose cost must not grow with the years, a few runs each, lean enough to run under an
 // instruction counter (valgrind's callgrind, its collection toggled on vorgaenge::grd_HeadClick
-// and DataControl::readChangedRows): the journal's header sort on all years, a weighing saved
+// and DataControl::readChangedRows): the journal's header sort on all years and on a year, a weighing saved
 // back to the journal's year, a new document opened.
 QList<Figur> flacheSchritte(const QString &folder, const QString &datei)
 {
     QList<Figur> f;
-    {
-        JournalSitzung s(folder, datei, 0);
+    // On all years, and on the year the plant fills most: the rows of other years stand between
+    // its rows in the order of the click.
+    for (const Period zeitraum : {Period::AlleJahre, Period::Jahr}) {
+        JournalSitzung s(folder, datei, 0, false);
+        vollsterZeitraumSetzen(zeitraum);
+        s.journalOeffnen();
         vorgaenge *w = s.w;
         if (!w)
             return {};
@@ -2743,7 +2747,9 @@ QList<Figur> flacheSchritte(const QString &folder, const QString &datei)
                 s.gemalt();
             },
             3, zurueck);
-        f << Figur{QStringLiteral("journal header sort, CPU"), sortMs, -1, w->datvorgaenge->recordCount()};
+        f << Figur{zeitraum == Period::Jahr ? QStringLiteral("journal header sort, a year, CPU")
+                                            : QStringLiteral("journal header sort, CPU"),
+                   sortMs, -1, w->datvorgaenge->recordCount()};
         zurueck();
     }
     f += knotenSpeichernMessung(folder, datei, QStringLiteral("Wiegungen"), Period::Jahr);
