@@ -454,6 +454,13 @@ const QList<std::pair<QString, Schema::Index>> &speedIndexes()
          {QStringLiteral("ArtKundennameDatum1"),
           {QStringLiteral("Art"), QStringLiteral("Kundenname"), QStringLiteral("nummer"), QStringLiteral("Aktiv"),
            QStringLiteral("Datum1")}}},
+        // The same columns by date first: the rows before a record in that order on a period
+        // (a year, a month) are counted among the period's rows alone, not among those of every
+        // year before its name.
+        {QStringLiteral("Vorgänge"),
+         {QStringLiteral("ArtDatum1Kundenname"),
+          {QStringLiteral("Art"), QStringLiteral("Datum1"), QStringLiteral("Kundenname"), QStringLiteral("nummer"),
+           QStringLiteral("Aktiv")}}},
         // A kind's list in its own order: stepped through whole, with no sort of the kind's
         // rows; rows of equal number and date by key, as a sort of ArtNummer's rows gave them.
         // The active mark and the name at hand: a name typed into the filter cell is checked in

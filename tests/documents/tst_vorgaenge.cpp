@@ -947,7 +947,8 @@ private slots:
         // A period of kinds finds its smallest and largest number among the period's rows by kind
         // and date, not by walking the kind's numbers through the other years.
         if (!arten.isEmpty())
-            QVERIFY2(plan.count(QStringLiteral(".ArtDatum1 (Art=? AND Datum1>")) == 2, qPrintable(plan + u' ' + sql));
+            QVERIFY2(plan.count(QRegularExpression(QStringLiteral(R"(\.ArtDatum1(Kundenname)? \(Art=\? AND Datum1>)"))) == 2,
+                     qPrintable(plan + u' ' + sql));
         DataControl schlicht;
         schlicht.setDatabase(d->database());
         schlicht.setRecordSource(QStringLiteral("select * from %1").arg(t) + g().JournalFilter.whereClause() +

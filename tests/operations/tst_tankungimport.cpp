@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -344,7 +345,7 @@ void TestTankungimport::duplikatsuche()
     QStringList plan;
     while (q.next())
         plan << q.value(3).toString();
-    QVERIFY2(plan.join(u' ').contains(QStringLiteral("ArtDatum1 (Art=? AND Datum1=?)")),
+    QVERIFY2(plan.join(u' ').contains(QRegularExpression(QStringLiteral(R"(ArtDatum1(Kundenname)? \(Art=\? AND Datum1=\?\))"))),
              qPrintable(plan.join(QStringLiteral("; "))));
 }
 

@@ -161,6 +161,10 @@ private slots:
             << "Vorgänge.ArtDatum1"
             << "SELECT Lnummer FROM \"Vorgänge\" WHERE Art = 3 AND Datum1 BETWEEN '20240101' AND '20241231' "
                "ORDER BY Datum1";
+        QTest::newRow("rows before a record of a kind's period in the order of names")
+            << "Vorgänge.ArtDatum1Kundenname"
+            << "SELECT count(*) FROM \"Vorgänge\" WHERE Art = 4 AND Datum1 >= '2024' AND Datum1 < '2024:' "
+               "AND Aktiv = 1 AND Kundenname < 'M'";
         QTest::newRow("weighings of a period")
             << "Wiegungen.DatumZeit"
             << "SELECT Lnummer FROM Wiegungen WHERE Datum BETWEEN '20240101' AND '20241231' ORDER BY Datum, Zeit";
