@@ -615,7 +615,9 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
     placeAbwarten(w->datvorgaenge);
     const double sortBar = s->sortFloor(3, Gemalt::Zeilen, false);
     const double sortMitZaehlen = s->sortFloor(3, Gemalt::Zeilen);
-    const double gezaehltBar = s->sortFloor(3, Gemalt::Ganz);
+    // The click's sort choice written out to the settings file comes before the count, as the
+    // click's own events are handled first: the floor writes the same.
+    const double gezaehltBar = s->sortFloor(3, Gemalt::Ganz) + s->sortChoiceWrittenBare(grd);
     const int sortZeilen = w->datvorgaenge->recordCount();
     double gezaehltMs = 1e100;
     for (int i = 0; i < 3; ++i) {

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -209,6 +210,31 @@ public:
                 return !Db::query(q, abSql, binds + werte);
             },
             runs, was, countBefore ? std::function<int()>([&davor] { return davor; }) : std::function<int()>());
+    }
+
+    // A header click stores the sort choice in the program's settings file, which is written out
+    // once the click's events are handled: the same value set and written out bare, in a copy of
+    // that file, best of `runs` (each run a change, as the click's is).
+    double sortChoiceWrittenBare(const FilterGrid *grd, int runs = 3) const
+    {
+        const QString kopie = SettingsStore::instance().fileName() + QStringLiteral(".bar.ini");
+        SettingsStore::instance().sync();
+        QFile::remove(kopie);
+        QFile::copy(SettingsStore::instance().fileName(), kopie);
+        double best = 1e100;
+        {
+            QSettings datei(kopie, QSettings::IniFormat);
+            const QString schluessel = QStringLiteral("Grd_Sortierung/") + grd->objectName();
+            QElapsedTimer t;
+            for (int i = 0; i < runs; ++i) {
+                t.start();
+                datei.setValue(schluessel, i % 2 ? QStringLiteral("Nummer,Datum1") : QStringLiteral("Kundenname,Nummer"));
+                datei.sync();
+                best = std::min(best, t.nsecsElapsed() / 1e6);
+            }
+        }
+        QFile::remove(kopie);
+        return best;
     }
 
     // Puts the list's order of now back (in the process and in the stored choice of `grd`) and
