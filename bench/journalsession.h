@@ -225,10 +225,12 @@ public:
         {
             QSettings datei(kopie, QSettings::IniFormat);
             const QString schluessel = QStringLiteral("Grd_Sortierung/") + grd->objectName();
+            QString wert = datei.value(schluessel).toString();
             QElapsedTimer t;
             for (int i = 0; i < runs; ++i) {
+                wert = wert == u"Kundenname,Nummer" ? QStringLiteral("Nummer,Datum1") : QStringLiteral("Kundenname,Nummer");
                 t.start();
-                datei.setValue(schluessel, i % 2 ? QStringLiteral("Nummer,Datum1") : QStringLiteral("Kundenname,Nummer"));
+                datei.setValue(schluessel, wert);
                 datei.sync();
                 best = std::min(best, t.nsecsElapsed() / 1e6);
             }
