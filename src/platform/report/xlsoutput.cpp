@@ -7,6 +7,10 @@
 
 #include <map>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 namespace Report {
 
 namespace {
@@ -84,7 +88,7 @@ std::optional<NumberCell> numberCell(const QString &text)
 class XmlText
 {
 public:
-    explicit XmlText(QIODevice *file) : m_file(file) { m_block.reserve(Block + 4096); }
+    explicit XmlText(QFileDevice *file) : m_file(file) { m_block.reserve(Block + 4096); }
     void raw(const char *text) { m_block.append(text); }
     void indent(int depth) { m_block.append(QByteArray(4 * depth, ' ')); }
     // A text or an attribute's value with the characters XML reserves escaped; false for a
@@ -138,14 +142,29 @@ public:
         if ((always || m_block.size() >= Block) && m_ok && !m_block.isEmpty()) {
             if (m_file->write(m_block) != m_block.size())
                 m_ok = false;
+            m_written += m_block.size();
             m_block.resize(0);
+            // The written part starts on its way to the disk as the sheet grows, without waiting
+            // for it: the sync that makes the finished file safe then waits for its last part
+            // alone, not for a file of a gigabyte with the box standing still. A failure here is
+            // the commit's to report.
+            if (m_ok && m_written - m_started >= StartEvery && m_file->flush()) {
+#ifdef Q_OS_LINUX
+                ::sync_file_range(m_file->handle(), m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
+#endif
+                m_started = m_written;
+            }
         }
         return m_ok;
     }
 
 private:
     static constexpr qsizetype Block = 256 * 1024;
-    QIODevice *m_file;
+    static constexpr qint64 StartEvery = qint64(32) << 20;
+    QFileDevice *m_file;
+    // The bytes handed to the file, and those of them sent on to the disk.
+    qint64 m_written = 0;
+    qint64 m_started = 0;
     QByteArray m_block;
     bool m_ok = true;
 };
