@@ -35,6 +35,8 @@
 #include <utility>
 
 namespace {
+// The driver's note of whether its file stores texts as UTF-8 (readRows).
+constexpr const char *TextsUtf8 = "fermoTexteUtf8";
 
 // ---------------------------------------------------------------------------------------------
 // Text folding. A text is read as a stream of units (primary, secondary): the primary value is
@@ -828,18 +830,18 @@ bool isRowKey(const QSqlQuery &q, int column)
 }
 
 namespace {
-// Whether the file that `q`'s connection reads stores its texts as UTF-8: asked once a connection.
+// Whether the file that `q`'s connection reads stores its texts as UTF-8: asked once a connection
+// (and again when it follows a replaced file).
 bool textsUtf8(const QSqlQuery &q, sqlite3_stmt *stmt)
 {
-    static const char *const Kodierung = "fermoTexteUtf8";
     auto *treiber = const_cast<QSqlDriver *>(q.driver());
     if (!treiber)
         return SqlCursor::fileIsUtf8(sqlite3_db_handle(stmt));
-    const QVariant bekannt = treiber->property(Kodierung);
+    const QVariant bekannt = treiber->property(TextsUtf8);
     if (bekannt.isValid())
         return bekannt.toBool();
     const bool utf8 = SqlCursor::fileIsUtf8(sqlite3_db_handle(stmt));
-    treiber->setProperty(Kodierung, utf8);
+    treiber->setProperty(TextsUtf8, utf8);
     return utf8;
 }
 
@@ -923,6 +925,7 @@ DbError followReplacedFile(const QSqlDatabase &db)
         QSqlDatabase same = db;
         forgetKeptQueries(rawHandle(same));
         same.close();
+        same.driver()->setProperty(TextsUtf8, QVariant());
         if (same.open() && !configure(same, m.hasMatch() ? m.captured(1).toInt() : Options{}.busyTimeoutMs))
             return {};
         same.close();
