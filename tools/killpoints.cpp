@@ -2342,7 +2342,7 @@ void erzwungen(Auftrag &a, const Referenz &r, const QString &basis, const QStrin
         // A backup that ends well all the same (a stop) notes its target, which lies in this
         // run's folder, not in the reference run's.
         else if (l.exitCode == 0 && d != r.nachher &&
-                 !(p.sichert && nurNotiert(p, unterschied(r.tabellenNachher, zeile(c, QStringLiteral("tables "))))))
+                 !(p.gestoppt && nurNotiert(p, unterschied(r.tabellenNachher, zeile(c, QStringLiteral("tables "))))))
             fehler = QStringLiteral("the action reported success but its rows are not stored");
         else if (l.exitCode != 0 && zeile(l, QStringLiteral("done ")) != QLatin1String("0"))
             fehler = QStringLiteral("the action broke off without reporting its failure (exit %1)").arg(l.exitCode);

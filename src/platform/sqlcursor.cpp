@@ -99,7 +99,6 @@ bool SqlCursor::fileIsUtf8(sqlite3 *db)
     return utf8;
 }
 
-
 int SqlCursor::execute(const QVariantList &werte)
 {
     bind(werte);
